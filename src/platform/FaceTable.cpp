@@ -1,0 +1,139 @@
+#include "platform/FaceTable.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <fontconfig/fontconfig.h>
+
+namespace faces {
+namespace {
+
+struct Entry {
+    Face face;
+    const char16_t *names[3];     // design names that map to it
+    const char *families[3];      // installed families, in order of preference
+    int weight;                   // fontconfig weight asked for
+};
+
+const Entry kTable[] = {
+    {Face::Gothic, {u"ＭＳ ゴシック", u"MS Gothic", nullptr}, {"IPAGothic", "Noto Sans Mono CJK JP", "monospace"}, FC_WEIGHT_REGULAR},
+    {Face::Mincho, {u"ＭＳ 明朝", u"MS Mincho", nullptr}, {"IPAMincho", "Noto Serif CJK JP", "serif"}, FC_WEIGHT_REGULAR},
+    {Face::PGothic, {u"ＭＳ Ｐゴシック", u"MS PGothic", nullptr}, {"IPAPGothic", "Noto Sans CJK JP", "sans-serif"}, FC_WEIGHT_REGULAR},
+    {Face::DegitFontA, {u"DegitFontA", nullptr, nullptr}, {"DSEG7 Classic", nullptr, nullptr}, FC_WEIGHT_REGULAR},
+    {Face::DegitFontB, {u"DegitFontB", nullptr, nullptr}, {"DSEG7 Modern", nullptr, nullptr}, FC_WEIGHT_REGULAR},
+    {Face::DegitFontC, {u"DegitFontC", nullptr, nullptr}, {"DSEG7 Classic Mini", nullptr, nullptr}, FC_WEIGHT_REGULAR},
+    {Face::SeiriNumFont, {u"SeiriNumFont", nullptr, nullptr}, {"IPAPGothic", "IPAGothic", "sans-serif"}, FC_WEIGHT_REGULAR},
+};
+
+const Entry &entry(Face face)
+{
+    for (const Entry &e : kTable)
+        if (e.face == face)
+            return e;
+    return kTable[0];
+}
+
+struct Resolved {
+    QString family;
+    QString file;
+};
+
+// Asks fontconfig for the first family of the entry that is really installed.
+Resolved resolve(Face face)
+{
+    static QHash<int, Resolved> cache;
+    const int key = static_cast<int>(face);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    Resolved r;
+    const Entry &e = entry(face);
+    FcInit();
+    for (const char *fam : e.families) {
+        if (!fam)
+            break;
+        FcPattern *pat = FcNameParse(reinterpret_cast<const FcChar8 *>(fam));
+        FcPatternAddInteger(pat, FC_WEIGHT, e.weight);
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res = FcResultNoMatch;
+        FcPattern *match = FcFontMatch(nullptr, pat, &res);
+        if (match) {
+            FcChar8 *gotFamily = nullptr;
+            FcChar8 *gotFile = nullptr;
+            FcPatternGetString(match, FC_FAMILY, 0, &gotFamily);
+            FcPatternGetString(match, FC_FILE, 0, &gotFile);
+            const QString got = QString::fromUtf8(reinterpret_cast<const char *>(gotFamily));
+            const bool generic = qstrcmp(fam, "monospace") == 0 || qstrcmp(fam, "serif") == 0 || qstrcmp(fam, "sans-serif") == 0;
+            if (generic || got.compare(QString::fromUtf8(fam), Qt::CaseInsensitive) == 0) {
+                r.family = got;
+                r.file = QString::fromUtf8(reinterpret_cast<const char *>(gotFile));
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pat);
+        if (!r.family.isEmpty())
+            break;
+    }
+    if (r.family.isEmpty())
+        r.family = QString::fromUtf8(e.families[0]);
+    cache.insert(key, r);
+    return r;
+}
+
+QString firstExisting(std::initializer_list<const char *> paths)
+{
+    for (const char *p : paths) {
+        const QString s = QString::fromUtf8(p);
+        if (QFileInfo(s).isFile())
+            return s;
+    }
+    return QString();
+}
+
+} // namespace
+
+Face fromName(const QString &name)
+{
+    for (const Entry &e : kTable)
+        for (const char16_t *n : e.names)
+            if (n && name == QString::fromUtf16(n))
+                return e.face;
+    return Face::Gothic;
+}
+
+QString family(Face face) { return resolve(face).family; }
+
+QString outlineFile(Face face) { return resolve(face).file; }
+
+int pixelsForPoints(qreal pointSize) { return qRound(pointSize * 96.0 / 72.0); }
+
+QFont font(Face face, qreal pointSize, bool bold)
+{
+    QFont f(family(face));
+    f.setPixelSize(qMax(1, pixelsForPoints(pointSize)));
+    f.setBold(bold || face == Face::SeiriNumFont);
+    f.setStyleStrategy(QFont::PreferMatch);
+    return f;
+}
+
+DotFaceFiles dotFaceFiles(bool mincho, bool bold)
+{
+    const char *dir = "/usr/share/fonts/X11/misc/";
+    auto p = [dir](const char *name) { return QByteArray(dir) + name; };
+    DotFaceFiles f;
+    if (mincho)
+        f.kanji = bold ? firstExisting({p("shnmk16minb.pcf.gz").constData(), p("shnmk16min.pcf.gz").constData()})
+                       : firstExisting({p("shnmk16min.pcf.gz").constData()});
+    else
+        f.kanji = bold ? firstExisting({p("shnmk16b.pcf.gz").constData(), p("shnmk16.pcf.gz").constData()})
+                       : firstExisting({p("shnmk16.pcf.gz").constData()});
+    f.latin = bold ? firstExisting({p("shnm8x16ab.pcf.gz").constData(), p("shnm8x16a.pcf.gz").constData()})
+                   : firstExisting({p("shnm8x16a.pcf.gz").constData()});
+    f.kana = bold ? firstExisting({p("shnm8x16rb.pcf.gz").constData(), p("shnm8x16r.pcf.gz").constData()})
+                  : firstExisting({p("shnm8x16r.pcf.gz").constData()});
+    f.outline = outlineFile(mincho ? Face::Mincho : Face::Gothic);
+    return f;
+}
+
+} // namespace faces

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The one table that maps the font faces the program names onto faces
+// installed on a Linux desktop. Every window and control asks here.
+namespace faces {
+
+enum class Face {
+    Gothic,      // "ＭＳ ゴシック": Japanese fixed-pitch Gothic (IPAGothic)
+    Mincho,      // "ＭＳ 明朝": Japanese fixed-pitch Mincho (IPAMincho)
+    PGothic,     // "ＭＳ Ｐゴシック": Japanese proportional Gothic (IPAPGothic)
+    DegitFontA,  // seven-segment face of style 0 (DSEG7 Classic)
+    DegitFontB,  // seven-segment face of style 1 (DSEG7 Modern)
+    DegitFontC,  // seven-segment face of style 2 (DSEG7 Classic Mini)
+    SeiriNumFont // ticket-number face: a bold, legible Gothic
+};
+
+// Maps the names used in the program's designs ("ＭＳ ゴシック", "ＭＳ 明朝",
+// "ＭＳ Ｐゴシック", "DegitFontA" …) onto a Face; unknown names give Gothic.
+Face fromName(const QString &name);
+
+// The installed family that stands for the face, found through fontconfig.
+QString family(Face face);
+
+// The face's outline font file (for FreeType), or "" when none is installed.
+QString outlineFile(Face face);
+
+// A QFont of the face at a size in points, converted at 96 dpi to a pixel
+// size so that layouts in pixels hold on any screen.
+QFont font(Face face, qreal pointSize, bool bold = false);
+
+// Pixel size of a point size at 96 dpi, rounded to the nearest pixel.
+int pixelsForPoints(qreal pointSize);
+
+// The 16-dot bitmap faces of the stop-name display (Shinonome, PCF files
+// opened with FreeType directly, since fontconfig hides bitmap fonts).
+struct DotFaceFiles {
+    QString kanji;     // JIS X 0208 16 × 16 face (charmap FT_ENCODING_NONE, raw JIS codes)
+    QString latin;     // 8 × 16 ISO 8859-1 half-width face
+    QString kana;      // 8 × 16 JIS X 0201 half-width face (katakana at 0xA1..0xDF)
+    QString outline;   // the IPA outline face of the same style, for what the bitmaps lack
+};
+DotFaceFiles dotFaceFiles(bool mincho, bool bold);
+
+} // namespace faces
