@@ -1,0 +1,50 @@
+#include "app/Windows.h"
+
+namespace windows {
+namespace {
+struct Slot {
+    void *window = nullptr;
+    QWidget *widget = nullptr;
+    std::function<void()> make;
+    bool making = false;
+};
+Slot g_board, g_ctl, g_option;
+
+void *get(Slot &s)
+{
+    if (!s.window && s.make && !s.making) {
+        s.making = true; // a window whose construction asks for itself gets nullptr
+        s.make();
+        s.making = false;
+    }
+    return s.window;
+}
+} // namespace
+
+Form1 *board() { return static_cast<Form1 *>(get(g_board)); }
+frmCtl *ctl() { return static_cast<frmCtl *>(get(g_ctl)); }
+frmOption *option() { return static_cast<frmOption *>(get(g_option)); }
+
+QWidget *boardWidget() { return get(g_board) ? g_board.widget : nullptr; }
+QWidget *ctlWidget() { return get(g_ctl) ? g_ctl.widget : nullptr; }
+QWidget *optionWidget() { return get(g_option) ? g_option.widget : nullptr; }
+
+void registerBoard(Form1 *w, QWidget *asWidget) { g_board.window = w, g_board.widget = asWidget; }
+void registerCtl(frmCtl *w, QWidget *asWidget) { g_ctl.window = w, g_ctl.widget = asWidget; }
+void registerOption(frmOption *w, QWidget *asWidget) { g_option.window = w, g_option.widget = asWidget; }
+
+void unregister(QWidget *asWidget)
+{
+    for (Slot *s : {&g_board, &g_ctl, &g_option})
+        if (s->widget == asWidget)
+            s->window = nullptr, s->widget = nullptr;
+}
+
+void setFactories(std::function<void()> makeBoard, std::function<void()> makeCtl, std::function<void()> makeOption)
+{
+    g_board.make = std::move(makeBoard);
+    g_ctl.make = std::move(makeCtl);
+    g_option.make = std::move(makeOption);
+}
+
+} // namespace windows
