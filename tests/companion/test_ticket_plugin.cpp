@@ -340,3 +340,19 @@ TEST(TicketPluginFile, ReadsOncePerModificationAndRereadsAChangedFile)
     EXPECT_EQ(Kestrova4_GetPlgInfo(path, info), 1);
     EXPECT_EQ(info.maxRoute, 999);
 }
+
+TEST(TicketPluginFile, TheDocumentedExampleIsAUsablePlugin)
+{
+    QFile doc(QStringLiteral(KESTROVA_SOURCE_DIR "/docs/plugin-format.md"));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QByteArray text = doc.readAll();
+    const qsizetype section = text.indexOf("## An example");
+    ASSERT_GE(section, 0);
+    const qsizetype start = text.indexOf("```\n", section) + 4;
+    const qsizetype end = text.indexOf("```", start);
+    ASSERT_GT(end, start);
+    const PluginLoad load = parse(text.mid(start, end - start));
+    ASSERT_TRUE(load.ok()) << load.errors.join(u'\n').toStdString();
+    EXPECT_EQ(load.plugin->info.stopNamePrint, 1);
+    EXPECT_EQ(load.plugin->elements.size(), 3);
+}
