@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace optlayout;
 
@@ -130,6 +131,16 @@ void frmOption::reject()
 }
 
 void frmOption::closeEvent(QCloseEvent *event) { event->ignore(); }
+
+void frmOption::showEvent(QShowEvent *event)
+{
+    // Shown over the control panel, as its dialog, so that it stays out of the task bar.
+    if (!parentWidget() && windowHandle()) {
+        if (QWidget *ctl = windows::ctlWidget(); ctl && ctl->windowHandle() && ctl->window() != this)
+            windowHandle()->setTransientParent(ctl->windowHandle());
+    }
+    QDialog::showEvent(event);
+}
 
 QString frmOption::GetPathString(const QString &strDefPath)
 {
