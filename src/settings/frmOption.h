@@ -155,6 +155,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     template <typename T, std::size_t N> static T *at(const std::array<T *, N> &a, int index)
