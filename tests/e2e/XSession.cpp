@@ -1,0 +1,139 @@
+#include "XSession.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
+
+XSession::XSession(int width, int height) : m_width(width), m_height(height)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server->setStandardOutputFile(QProcess::nullDevice());
+    // -displayfd: the server picks a free display number and writes it to the pipe.
+    m_server->start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
+                     QStringLiteral("tcp"), QStringLiteral("-dpi"), QStringLiteral("96")});
+    ::close(fds[1]);
+    if (!m_server->waitForStarted(5000)) {
+        ::close(fds[0]);
+        return;
+    }
+    QByteArray number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+        number.append(c);
+    ::close(fds[0]);
+    if (!number.isEmpty())
+        m_display = QStringLiteral(":") + QString::fromLatin1(number);
+}
+
+XSession::~XSession()
+{
+    if (m_server) {
+        m_server->terminate();
+        if (!m_server->waitForFinished(3000))
+            m_server->kill();
+        m_server->waitForFinished(1000);
+    }
+}
+
+QProcessEnvironment XSession::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    return env;
+}
+
+QString XSession::run(const QString &program, const QStringList &args, int timeoutMs) const
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(1000);
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+QString XSession::waitForWindow(const QString &namePattern, int timeoutMs) const
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        const QStringList ids = run(QStringLiteral("xdotool"),
+                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern})
+                                    .split(u'\n', Qt::SkipEmptyParts);
+        if (!ids.isEmpty())
+            return ids.first().trimmed();
+        QThread::msleep(100);
+    }
+    return QString();
+}
+
+QRect XSession::geometry(const QString &windowId) const
+{
+    // "X=…\nY=…\nWIDTH=…\nHEIGHT=…" with --shell
+    const QString out = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
+    int x = 0, y = 0, w = 0, h = 0;
+    for (const QString &line : out.split(u'\n')) {
+        const auto kv = line.split(u'=');
+        if (kv.size() != 2)
+            continue;
+        const int v = kv[1].toInt();
+        if (kv[0] == u"X") x = v;
+        else if (kv[0] == u"Y") y = v;
+        else if (kv[0] == u"WIDTH") w = v;
+        else if (kv[0] == u"HEIGHT") h = v;
+    }
+    return QRect(x, y, w, h);
+}
+
+void XSession::click(const QString &windowId, int x, int y, int button) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QString::number(x),
+                                    QString::number(y), QStringLiteral("click"), QString::number(button)});
+}
+
+void XSession::doubleClick(const QString &windowId, int x, int y) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QString::number(x),
+                                    QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                    QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+}
+
+void XSession::key(const QString &keys) const { run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
+
+void XSession::drag(const QString &windowId, QPoint from, QPoint to) const
+{
+    const QRect g = geometry(windowId);
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(g.x() + from.x()), QString::number(g.y() + from.y()),
+         QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.2"),
+         QStringLiteral("mousemove"), QString::number(g.x() + (from.x() + to.x()) / 2), QString::number(g.y() + (from.y() + to.y()) / 2),
+         QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"), QString::number(g.x() + to.x()),
+         QString::number(g.y() + to.y()), QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+QImage XSession::screenshot() const
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shot.png"));
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}, 20000);
+    return QImage(file);
+}
+
+QImage XSession::screenshot(const QString &windowId) const
+{
+    const QRect g = geometry(windowId);
+    return screenshot().copy(g);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// A private X server (Xvfb) for end-to-end runs, with the xdotool and
+// screenshot helpers that drive the real program as a person would.
+class XSession
+{
+public:
+    XSession(int width = 1280, int height = 800);
+    ~XSession();
+    XSession(const XSession &) = delete;
+    XSession &operator=(const XSession &) = delete;
+
+    bool ok() const { return !m_display.isEmpty(); }
+    QString display() const { return m_display; }
+    QProcessEnvironment environment() const;
+
+    // Runs a helper program on the session's display; returns its standard output.
+    QString run(const QString &program, const QStringList &args, int timeoutMs = 10000) const;
+
+    // Waits for a window whose name matches the pattern; returns its id or "".
+    QString waitForWindow(const QString &namePattern, int timeoutMs = 20000) const;
+    QRect geometry(const QString &windowId) const;
+    // Clicks at a point inside the window (window coordinates).
+    void click(const QString &windowId, int x, int y, int button = 1) const;
+    void doubleClick(const QString &windowId, int x, int y) const;
+    void key(const QString &keys) const;
+    void drag(const QString &windowId, QPoint from, QPoint to) const;
+
+    QImage screenshot() const;                        // the whole screen
+    QImage screenshot(const QString &windowId) const; // one window's area of the screen
+
+private:
+    std::unique_ptr<QProcess> m_server;
+    QString m_display;
+    int m_width, m_height;
+};
