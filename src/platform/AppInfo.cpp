@@ -72,19 +72,37 @@ QString userConfigDir()
     return base + QStringLiteral("/kestrova");
 }
 
+SettingsPlace settingsReadPlace(bool folderWritable, bool besideExists, bool ownExists)
+{
+    if (folderWritable) {
+        // Saves go beside the executable; a file of an earlier, unwritable
+        // place is taken over once when nothing lies beside it yet.
+        return besideExists || !ownExists ? SettingsPlace::BesideExecutable : SettingsPlace::UserFolder;
+    }
+    // Saves go to the user's folder, so a file there is the latest: reading a
+    // file beside the executable first would lose every save.
+    if (ownExists)
+        return SettingsPlace::UserFolder;
+    return besideExists ? SettingsPlace::BesideExecutable : SettingsPlace::UserFolder;
+}
+
 QString settingsReadPath()
 {
-    const QString beside = QDir(executableDir()).filePath(modelName() + QStringLiteral(".in4"));
-    if (QFileInfo::exists(beside) || dirWritable(executableDir()))
-        return beside;
-    return QDir(userConfigDir()).filePath(modelName() + QStringLiteral(".in4"));
+    const QString name = modelName() + QStringLiteral(".in4");
+    const QString beside = QDir(executableDir()).filePath(name);
+    const QString own = QDir(userConfigDir()).filePath(name);
+    const SettingsPlace place =
+        settingsReadPlace(dirWritable(executableDir()), QFileInfo::exists(beside), QFileInfo::exists(own));
+    return place == SettingsPlace::BesideExecutable ? beside : own;
 }
 
 QString settingsWritePath()
 {
+    const QString name = modelName() + QStringLiteral(".in4");
     if (dirWritable(executableDir()))
-        return QDir(executableDir()).filePath(modelName() + QStringLiteral(".in4"));
-    return QDir(userConfigDir()).filePath(modelName() + QStringLiteral(".in4"));
+        return QDir(executableDir()).filePath(name);
+    QDir().mkpath(userConfigDir());
+    return QDir(userConfigDir()).filePath(name);
 }
 
 QStringList dataDirs()

@@ -28,10 +28,17 @@ int versionMajor();
 int versionMinor();
 int versionRevision();
 
-// The settings file: <exe folder>/<model>.in4. When that folder is not
-// writable, $XDG_CONFIG_HOME/kestrova/<model>.in4 (or ~/.config/kestrova).
-// A file beside the executable, when present, is always the one read.
+// The settings file: <exe folder>/<model>.in4 while that folder is writable,
+// else $XDG_CONFIG_HOME/kestrova/<model>.in4 (or ~/.config/kestrova). The read
+// path is where the last save went: beside the executable when that file
+// exists and the folder is writable; in the user's folder when the executable's
+// folder is not writable and a file has been saved there; otherwise a file
+// beside the executable (settings shipped with an installation) when present.
+// settingsWritePath() creates the user's folder when it chooses it.
 QString settingsReadPath();
+// The choice behind settingsReadPath().
+enum class SettingsPlace { BesideExecutable, UserFolder };
+SettingsPlace settingsReadPlace(bool folderWritable, bool besideExists, bool ownExists);
 QString settingsWritePath();
 // The user's configuration folder of the program (created on demand by writers).
 QString userConfigDir();
