@@ -92,6 +92,8 @@ Inspection inspect(fileio::ByteReader &in, int keepRecords)
             return result;
         }
         ++result.wholeRecords;
+        if (result.brokenNameRecord == 0 && record.Chimei.contains(QChar(QChar::ReplacementCharacter)))
+            result.brokenNameRecord = result.wholeRecords;
         if (result.records.size() < keepRecords)
             result.records.append(record);
     }
@@ -117,6 +119,8 @@ QStringList Inspection::faults() const
             s += QStringLiteral(" (record %1 is cut off at the end of the file)").arg(wholeRecords + 1);
         out << s;
     }
+    if (brokenNameRecord > 0)
+        out << QStringLiteral("record %1: the stop name is not valid Shift-JIS").arg(brokenNameRecord);
     if (trailingBytes > 0)
         out << QStringLiteral("%1 bytes after the last record").arg(trailingBytes);
     if (count > RouteTable::kRows)

@@ -42,6 +42,7 @@ struct Inspection
     int wholeRecords = 0;      // records present in full, counting no further than the count
     bool lastRecordCut = false; // the file ends inside record wholeRecords + 1
     qint64 trailingBytes = 0;  // bytes after the count's last record
+    int brokenNameRecord = 0;  // the first record whose name is not valid Shift-JIS, 0 for none
     QVector<StopRecord> records; // the first records, as many as asked for
 
     // The faults, one sentence each; empty for a sound file.

@@ -1,0 +1,6 @@
+// Applying the display options to the fare board.
+#include "settings/frmOption.h"
+
+void frmOption::SetProp()
+{
+}

@@ -1,0 +1,162 @@
+#include "settings/frmOption.h"
+
+#include "app/Windows.h"
+#include "companion/Pickers.h"
+#include "platform/Clock.h"
+#include "platform/Color.h"
+#include "platform/FaceTable.h"
+#include "platform/Twips.h"
+#include "settings/ColorButton.h"
+#include "settings/OptionLayout.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace optlayout;
+
+namespace {
+
+constexpr int kClientWidth = 9570;  // twips
+constexpr int kClientHeight = 5610; // twips
+constexpr int kPageButtonTops[6] = {45, 900, 1740, 2580, 3420, 4260};
+
+const char16_t *const kPageButtonCaptions[6] = {
+    u"運賃データと　放送用データ", u"パネルと整理券番号表示", u"デジタル部品と情報用数字",
+    u"停名の設定",                 u"サウンド",               u"　　整理券　　　プレビュー",
+};
+const char16_t *const kPageCaptions[6] = {
+    u"運賃データと放送用データ",
+    u"パネルと整理券番号表示",
+    u"デジタル部品と情報用数字",
+    u"停名の設定",
+    u"サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）",
+    u"整理券プレビュー",
+};
+
+// The colour dialog's custom colours, handed to the picker on every use.
+qint32 *customColorStore()
+{
+    static qint32 colours[kCustomColorCount] = {};
+    return colours;
+}
+
+} // namespace
+
+frmOption::frmOption(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmOption"));
+    setWindowTitle(QStringLiteral("オプション"));
+    setModal(true);
+    setFont(faces::font(faces::Face::PGothic, 9));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, vbcolor::toQColor(vbcolor::rgb(192, 192, 192)));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFixedSize(twips::toPixels(kClientWidth), twips::toPixels(kClientHeight));
+
+    auto *pages = new QButtonGroup(this);
+    pages->setExclusive(true);
+    for (int i = 0; i < 6; ++i) {
+        m_Frame1[i] = frame(this, indexed("Frame1", i), QString::fromUtf16(kPageCaptions[i]), 1455, 75, 8000, 5000);
+        m_Option1[i] = pageButton(this, indexed("Option1", i), QString::fromUtf16(kPageButtonCaptions[i]), 90,
+                                  kPageButtonTops[i], 1250, 833);
+        pages->addButton(m_Option1[i], i);
+        connect(m_Option1[i], &QPushButton::clicked, this, [this, i] { Option1_Click(i); });
+    }
+    m_Command4 = button(this, QStringLiteral("Command4"), QStringLiteral("OK"), 7995, 5145, 1380, 375);
+    connect(m_Command4, &QPushButton::clicked, this, &frmOption::Command4_Click);
+
+    buildPage0(m_Frame1[0]);
+    buildPage1(m_Frame1[1]);
+    buildPage2(m_Frame1[2]);
+    buildPage3(m_Frame1[3]);
+    buildPage4(m_Frame1[4]);
+    buildPage5(m_Frame1[5]);
+    buildFieldTable();
+
+    windows::registerOption(this, this);
+    Form_Load();
+    Option1_Click(0);
+}
+
+frmOption::~frmOption() { windows::unregister(this); }
+
+const OptionField *frmOption::optionField(int number) const
+{
+    for (const OptionField &f : m_fields)
+        if (f.number == number)
+            return &f;
+    return nullptr;
+}
+
+void frmOption::Form_Load()
+{
+    updateDegitPreview();
+    for (int i = 0; i < 4; ++i) {
+        m_Combo4[i]->clear();
+        for (int n = 1; n <= 50; ++n)
+            m_Combo4[i]->addItem(QString::number(n));
+        m_Combo4[i]->setCurrentIndex(0);
+    }
+    for (QComboBox *columns : {m_Combo1, m_Combo4[4]}) {
+        columns->clear();
+        for (int n = 1; n <= 150; ++n)
+            columns->addItem(QString::number(n));
+        columns->setCurrentIndex(0);
+    }
+    AddComboItem();
+    m_Label10->setText(Clock::instance().now().date().toString(QStringLiteral("yyyy/MM/dd")));
+}
+
+void frmOption::Option1_Click(int index)
+{
+    if (index < 0 || index >= 6)
+        return;
+    m_Option1[index]->setChecked(true);
+    m_frontPage = index;
+    for (int i = 0; i < 6; ++i)
+        m_Frame1[i]->setVisible(i == index);
+    m_Frame1[index]->raise();
+}
+
+void frmOption::Command4_Click()
+{
+    SetProp();
+    accept();
+}
+
+void frmOption::reject()
+{
+    // There is no cancel: the options are live, and "OK" applies them.
+}
+
+void frmOption::closeEvent(QCloseEvent *event) { event->ignore(); }
+
+QString frmOption::GetPathString(const QString &strDefPath)
+{
+    Q_UNUSED(strDefPath);
+    return Kestrova3FolderDlg(this, QStringLiteral("フォルダーを選択してください"));
+}
+
+void frmOption::GetBtnColor(ColorButton *objBtn)
+{
+    if (!objBtn)
+        return;
+    qint32 c = objBtn->color();
+    if (Kestrova3ChooseColor(this, c, customColorStore()) != 0)
+        objBtn->setColor(c);
+}
+
+QString frmOption::pickFile(const QString &title, const QStringList &filterPairs)
+{
+    QString filter;
+    for (const QString &item : filterPairs)
+        filter += item + QChar(0);
+    filter += QChar(0);
+    return Kestrova3FileDlg(this, 0, filter, QString(), title);
+}

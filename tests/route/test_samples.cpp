@@ -1,0 +1,142 @@
+// Loads every shipped sample route the way the route setting does and checks
+// that it is a sound, realistic route; checks the shipped announcement file.
+
+#include "platform/FileIo.h"
+#include "platform/RtError.h"
+#include "platform/ShiftJis.h"
+#include "route/DataIo.h"
+#include "route/FareFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString samplesDir()
+{
+    return QString::fromLocal8Bit(qgetenv("KESTROVA_BUILD_DIR")) + QStringLiteral("/share/kestrova/samples");
+}
+
+QStringList sampleRoutes() { return QDir(samplesDir()).entryList({QStringLiteral("*.hy3")}, QDir::Files); }
+
+TEST(SampleRoutes, BothRoutesAreShipped)
+{
+    const QStringList routes = sampleRoutes();
+    EXPECT_TRUE(routes.contains(QStringLiteral("12.hy3"))) << samplesDir().toStdString();
+    EXPECT_TRUE(routes.contains(QStringLiteral("7.hy3")));
+}
+
+TEST(SampleRoutes, EachLoadsAndHasRealisticFares)
+{
+    for (const QString &file : sampleRoutes()) {
+        SCOPED_TRACE(file.toStdString());
+        const QString path = QDir(samplesDir()).filePath(file);
+        fileio::InputFile in(path);
+        const farefile::Inspection found = farefile::inspect(in, RouteTable::kRows);
+        EXPECT_TRUE(found.faults().isEmpty()) << found.faults().join(u'\n').toStdString();
+
+        ASSERT_NO_THROW(DataIo::ReadFareFile(path));
+        const int n = DataIo::cursor().Count;
+        ASSERT_GE(n, 2);
+        ASSERT_LE(n, 50);
+        const RouteTable &t = DataIo::routeTable();
+        for (int s = 1; s <= n; ++s) {
+            const StopRecord &stop = t(s);
+            EXPECT_GE(stop.Chimei.size(), 1) << s;
+            EXPECT_LE(stop.Chimei.size(), 12) << s;
+            EXPECT_TRUE(sjis::canEncode(stop.Chimei)) << s;
+            EXPECT_EQ(stop.SeiriNum, s) << "one ticket number per stop";
+            for (int k = 1; k <= 50; ++k) {
+                const int fare = stop.Data(k);
+                if (k < s) {
+                    EXPECT_GE(fare, 100) << "stop " << s << " cell " << k;
+                    EXPECT_EQ(fare % 10, 0);
+                    // Fares rise with distance: further from where the ticket was taken, never cheaper.
+                    if (k < s - 1) {
+                        EXPECT_GE(fare, t(s - 1).Data(k)) << "stop " << s << " cell " << k;
+                    }
+                    if (k > 1) {
+                        EXPECT_LE(fare, stop.Data(k - 1)) << "a later ticket is never dearer";
+                    }
+                } else if (k == s) {
+                    EXPECT_EQ(fare, -1) << "the marker where the ticket is being taken";
+                } else {
+                    EXPECT_EQ(fare, 0) << "no ticket of this number issued yet";
+                }
+            }
+            EXPECT_GE(stop.Data(51), 1) << "step sound selector";
+            EXPECT_LE(stop.Data(51), 3);
+        }
+        EXPECT_EQ(t(n).Data(51), 3) << "the last stop has the terminal's sound";
+        EXPECT_GT(t(n).Data(1), t(2).Data(1)) << "the whole route costs more than one stop";
+        for (int s = n + 1; s <= RouteTable::kRows; ++s)
+            ASSERT_TRUE(t(s).isEmpty());
+    }
+}
+
+TEST(SampleRoutes, Route12ShowsEveryKindOfName)
+{
+    DataIo::ReadFareFile(QDir(samplesDir()).filePath(QStringLiteral("12.hy3")));
+    const int n = DataIo::cursor().Count;
+    EXPECT_GE(n, 18);
+    EXPECT_LE(n, 24);
+    QStringList names;
+    for (int s = 1; s <= n; ++s)
+        names << DataIo::routeTable()(s).Chimei;
+    auto any = [&](auto pred) { return std::any_of(names.begin(), names.end(), pred); };
+    EXPECT_TRUE(any([](const QString &s) { return s.size() == 1; }));
+    EXPECT_TRUE(any([](const QString &s) { return s.size() == 12; }));
+    EXPECT_TRUE(any([](const QString &s) { return s.size() > 6; })) << "a name that scrolls";
+    EXPECT_TRUE(any([](const QString &s) { return s.contains(u'ー'); }));
+    EXPECT_TRUE(any([](const QString &s) { return s.contains(u'「') && s.contains(u'」'); }));
+    EXPECT_TRUE(any([](const QString &s) { return s.contains(QRegularExpression(QStringLiteral("[０-９]"))); }));
+
+    DataIo::ReadFareFile(QDir(samplesDir()).filePath(QStringLiteral("7.hy3")));
+    EXPECT_EQ(DataIo::cursor().Count, 4);
+}
+
+TEST(SampleRoutes, AnnouncementsOfRoute12)
+{
+    const QByteArray bytes = fileio::readAll(QDir(samplesDir()).filePath(QStringLiteral("12tp.csv")), 1 << 20);
+    ASSERT_FALSE(bytes.isEmpty());
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString asUtf8 = utf8.decode(bytes);
+    Q_UNUSED(asUtf8);
+    EXPECT_TRUE(utf8.hasError()) << "Shift-JIS, not UTF-8";
+    const QString text = sjis::toUnicode(bytes);
+    EXPECT_FALSE(text.contains(QChar(QChar::ReplacementCharacter)));
+    ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(text.count(u'\n'), text.count(QStringLiteral("\r\n"))) << "every line ends in CR LF";
+
+    DataIo::ReadFareFile(QDir(samplesDir()).filePath(QStringLiteral("12.hy3")));
+    const int stops = DataIo::cursor().Count;
+    const QRegularExpression line(QStringLiteral("^\"([^\"]+)\",(-?\\d+),(-?\\d+)$"));
+    int steps = 0;
+    int withComma = 0;
+    QSet<int> sounds;
+    for (const QString &l : lines) {
+        const QRegularExpressionMatch m = line.match(l);
+        ASSERT_TRUE(m.hasMatch()) << l.toStdString();
+        const int step = m.captured(2).toInt();
+        const int sound = m.captured(3).toInt();
+        EXPECT_TRUE(step == 0 || step == 1) << l.toStdString();
+        EXPECT_TRUE(sound >= 0 && sound <= 3) << l.toStdString();
+        sounds.insert(sound);
+        withComma += m.captured(1).contains(u'、') || m.captured(1).contains(u',');
+        if (step == 1) {
+            ++steps;
+            // Stepping the tape onto this entry steps the display to stop steps + 1, named in the text.
+            EXPECT_TRUE(m.captured(1).contains(DataIo::routeTable()(steps + 1).Chimei)) << l.toStdString();
+        }
+    }
+    EXPECT_EQ(steps, stops - 1) << "the tape steps the display through the whole route";
+    EXPECT_GT(withComma, 0);
+    EXPECT_EQ(sounds, (QSet<int>{0, 1, 2, 3}));
+}
+
+} // namespace
