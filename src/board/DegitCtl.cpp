@@ -85,7 +85,7 @@ void DegitCtl::setZeroMode(qint16 zeroMode)
 
 void DegitCtl::setShift(qint16 shift)
 {
-    m_shift = qMax<qint16>(qMin<qint16>(shift, m_keta - 1), 0);
+    m_shift = static_cast<qint16>(qMax(qMin<int>(shift, m_keta - 1), 0));
     emit PropertyChanged(QStringLiteral("Shift"));
 }
 

@@ -267,6 +267,12 @@ TEST(DegitCtlProperties, SettersCorrectTheirValues)
         {"DegitSize 2", [](DegitCtl &c) { c.setDegitSize(2); }, [](const DegitCtl &c) { return c.width() * 100 + c.height(); }, 7629},
         {"DegitSize 3", [](DegitCtl &c) { c.setDegitSize(3); }, [](const DegitCtl &c) { return c.width() * 100 + c.height(); }, 4415},
         {"DegitStyle kept", [](DegitCtl &c) { c.setDegitStyle(7); }, [](const DegitCtl &c) { return c.DegitStyle(); }, 7},
+        {"Shift under a restored Keta of -32768",
+         [](DegitCtl &c) {
+             c.ReadProperties(PropertyBag{{QStringLiteral("Keta"), i16(-32768)}});
+             c.setShift(5);
+         },
+         [](const DegitCtl &c) { return c.Shift(); }, 0},
         {"Shift follows a smaller Keta", [](DegitCtl &c) { c.setKeta(2), c.setShift(3); }, [](const DegitCtl &c) { return c.Shift(); }, 1},
     };
     for (const Correction &c : cases) {

@@ -140,6 +140,44 @@ TEST_F(BoardTest, IndicesOutOfRangeRaiseError9)
     EXPECT_EQ(number([&] { board->setImgRes(-1, QImage()); }), 9);
 }
 
+TEST_F(BoardTest, BuiltInPanelPictureLinesUpWithCellsAndLabels)
+{
+    const QImage panel = Form1::builtInPanelPicture();
+    ASSERT_EQ(panel.size(), QSize(691, 249));
+    // Under every cell the picture shows the cell as it stands unlit in the
+    // board's face, so that a cell sits exactly on its printed eights. (The
+    // picture was drawn once with the faces; allow for another rasteriser's
+    // edge pixels, not for a shift: a shift by one pixel changes a third.)
+    DegitCtl unlit;
+    unlit.setDegitStyle(1);
+    unlit.ResetDegit(false);
+    const QImage cellFace = unlit.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int n = 1; n <= 50; ++n) {
+        const QRect cell = boardlayout::cellRect(n);
+        const QImage printed = panel.copy(cell);
+        int differing = 0;
+        for (int y = 0; y < printed.height(); ++y)
+            for (int x = 0; x < printed.width(); ++x) {
+                const QRgb a = printed.pixel(x, y), b = cellFace.pixel(x, y);
+                differing += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) > 12;
+            }
+        EXPECT_LT(differing, printed.width() * printed.height() / 30) << n;
+        // The label's strip is one plain colour: no rule runs through a label.
+        const QRect strip = boardlayout::labelRect(n).adjusted(0, 0, 0, -(boardlayout::labelRect(n).bottom() - cell.top() + 1));
+        const QRgb stripColour = panel.pixel(strip.topLeft());
+        int others = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                others += panel.pixel(x, y) != stripColour;
+        EXPECT_EQ(others, 0) << n;
+        EXPECT_LT(qGray(stripColour), 40) << n;
+    }
+    // The stop-name display's place is dark, framed by the grey window.
+    const QRect chimei = boardlayout::kChimeiRect;
+    EXPECT_EQ(panel.pixel(chimei.center()), qRgb(0, 0, 0));
+    EXPECT_GT(qGray(panel.pixel(chimei.left() - 6, chimei.center().y())), 90);
+}
+
 TEST_F(BoardTest, PictureIsCutOrLeavesTheWindowGrey)
 {
     // Free spots of the surface: above the grid, below it, right of it.
