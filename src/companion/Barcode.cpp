@@ -15,9 +15,18 @@ struct SymbolDeleter
 // Longest data handed to zint; every symbology here has a lower limit of its own.
 constexpr int kMaxData = 256;
 
-bool isNw7Body(char c) { return (c >= '0' && c <= '9') || QByteArrayView("-$:/.+").contains(c); }
-bool isNw7Guard(char c) { return c >= 'A' && c <= 'D'; }
-bool isCode39(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || QByteArrayView(" -.$/+%").contains(c); }
+bool isNw7Body(char c)
+{
+    return (c >= '0' && c <= '9') || QByteArrayView("-$:/.+").contains(c);
+}
+bool isNw7Guard(char c)
+{
+    return c >= 'A' && c <= 'D';
+}
+bool isCode39(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || QByteArrayView(" -.$/+%").contains(c);
+}
 
 QString describe(char c)
 {
@@ -45,15 +54,22 @@ std::optional<Symbology> symbologyFromName(const QString &name)
 QString symbologyName(Symbology symbology)
 {
     switch (symbology) {
-    case Symbology::Nw7: return QStringLiteral("nw7");
-    case Symbology::Code39: return QStringLiteral("code39");
-    case Symbology::Code128: return QStringLiteral("code128");
-    case Symbology::Itf: return QStringLiteral("itf");
+    case Symbology::Nw7:
+        return QStringLiteral("nw7");
+    case Symbology::Code39:
+        return QStringLiteral("code39");
+    case Symbology::Code128:
+        return QStringLiteral("code128");
+    case Symbology::Itf:
+        return QStringLiteral("itf");
     }
     return QString();
 }
 
-bool symbologyHasOptionalCheck(Symbology symbology) { return symbology != Symbology::Code128; }
+bool symbologyHasOptionalCheck(Symbology symbology)
+{
+    return symbology != Symbology::Code128;
+}
 
 QString barcodeCharacterProblem(Symbology symbology, const QByteArray &data)
 {
@@ -72,9 +88,15 @@ QString barcodeCharacterProblem(Symbology symbology, const QByteArray &data)
                 return QStringLiteral("%1 data must %2 with a start/stop letter A-D, not %3")
                     .arg(name, i == 0 ? QStringLiteral("start") : QStringLiteral("end"), describe(c));
             break;
-        case Symbology::Code39: good = isCode39(c); break;
-        case Symbology::Code128: good = c >= 0x20 && c < 0x7F; break;
-        case Symbology::Itf: good = c >= '0' && c <= '9'; break;
+        case Symbology::Code39:
+            good = isCode39(c);
+            break;
+        case Symbology::Code128:
+            good = c >= 0x20 && c < 0x7F;
+            break;
+        case Symbology::Itf:
+            good = c >= '0' && c <= '9';
+            break;
         }
         if (!good)
             return QStringLiteral("%1 cannot encode %2").arg(name, describe(c));
@@ -97,10 +119,18 @@ BarcodeModules encodeBarcode(Symbology symbology, const QByteArray &data, bool c
         return out;
     }
     switch (symbology) {
-    case Symbology::Nw7: symbol->symbology = BARCODE_CODABAR; break;
-    case Symbology::Code39: symbol->symbology = BARCODE_CODE39; break;
-    case Symbology::Code128: symbol->symbology = BARCODE_CODE128; break;
-    case Symbology::Itf: symbol->symbology = BARCODE_C25INTER; break;
+    case Symbology::Nw7:
+        symbol->symbology = BARCODE_CODABAR;
+        break;
+    case Symbology::Code39:
+        symbol->symbology = BARCODE_CODE39;
+        break;
+    case Symbology::Code128:
+        symbol->symbology = BARCODE_CODE128;
+        break;
+    case Symbology::Itf:
+        symbol->symbology = BARCODE_C25INTER;
+        break;
     }
     symbol->show_hrt = 0;
     symbol->input_mode = DATA_MODE;

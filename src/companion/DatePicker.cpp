@@ -40,7 +40,10 @@ dlg111::dlg111(QWidget *owner, const QDate &start) : QDialog(owner)
     connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
 }
 
-QDate dlg111::selectedDate() const { return m_calendar->selectedDate(); }
+QDate dlg111::selectedDate() const
+{
+    return m_calendar->selectedDate();
+}
 
 qint32 Call_dlg111(QWidget *owner, SystemTime &date)
 {

@@ -40,12 +40,12 @@ QStringList pluginPropertyLines(const PluginInfo &info)
     lines << QStringLiteral("バーコード印字 ") + can(info.barcodePrint);
     if (info.barcodePrint == 1) {
         lines << QStringLiteral("バーコード本数 ---> ") + QString::number(info.barcodeCount);
-        lines << QStringLiteral("バーコード系統方式 ") +
-                     (info.barcodeRouteMethod == 1 ? QStringLiteral("---> 連番式")
-                                                   : QStringLiteral("---> 系統番号＋往復フラグ"));
+        lines << QStringLiteral("バーコード系統方式 ") + (info.barcodeRouteMethod == 1
+                                                              ? QStringLiteral("---> 連番式")
+                                                              : QStringLiteral("---> 系統番号＋往復フラグ"));
         lines << QStringLiteral("設定可能な系統範囲 ") + QStringLiteral("---> 1 ～ ") + QString::number(info.maxRoute);
-        lines << QStringLiteral("停留所認識範囲 ---> ") + QString::number(info.stopRangeFirst) + QStringLiteral(" ～ ") +
-                     QString::number(info.stopRangeLast);
+        lines << QStringLiteral("停留所認識範囲 ---> ") + QString::number(info.stopRangeFirst) +
+                     QStringLiteral(" ～ ") + QString::number(info.stopRangeLast);
     }
     lines << QStringLiteral("社名切り替え:") +
                  (info.companySwitch >= 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"));

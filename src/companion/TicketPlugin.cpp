@@ -1,109 +1,15 @@
 #include "companion/TicketPlugin.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
+#include "companion/TicketPluginKeys.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <limits>
-
 namespace ticket {
 namespace {
 
-enum class Kind { Int, Color, ColorOrNone, Bool, Word, Text };
-enum class SectionKind { Plugin, Print, Line, Box, Text, Barcode };
-
-struct KeySpec
-{
-    const char16_t *name;
-    Kind kind;
-    qint64 min = 0;
-    qint64 max = 0;        // for Text: the longest text in characters
-    bool required = false;
-    int repeat = 1;        // how often the key may appear
-    const char16_t *words = nullptr; // for Word: the allowed words, space-separated
-};
-
-constexpr qint64 kI32Min = std::numeric_limits<qint32>::min();
-constexpr qint64 kI32Max = std::numeric_limits<qint32>::max();
-constexpr int kMaxTextChars = 200;
-
-// Keys every element with a place carries.
-#define KESTROVA_PLACE(minW, minH)                                                                                   \
-    {u"x", Kind::Int, 0, kMaxTicketWidth, true}, {u"y", Kind::Int, 0, kMaxTicketHeight, true},                       \
-        {u"width", Kind::Int, minW, kMaxTicketWidth, true}, {u"height", Kind::Int, minH, kMaxTicketHeight, true}
-
-const QList<KeySpec> &specsOf(SectionKind kind)
-{
-    static const QList<KeySpec> plugin = {
-        {u"format", Kind::Int, 1, 1, true},
-        {u"width", Kind::Int, kMinTicketWidth, kMaxTicketWidth, true},
-        {u"height", Kind::Int, kMinTicketHeight, kMaxTicketHeight, true},
-        {u"background", Kind::Color},
-        {u"comment", Kind::Text, 0, kMaxTextChars, false, kMaxCommentLines},
-        {u"company", Kind::Text, 1, 40, false, kMaxCompanies},
-    };
-    static const QList<KeySpec> print = {
-        {u"date", Kind::Int, kI32Min, kI32Max, true},
-        {u"time", Kind::Int, kI32Min, kI32Max, true},
-        {u"route", Kind::Int, kI32Min, kI32Max, true},
-        {u"stop-name", Kind::Int, kI32Min, kI32Max, true},
-        {u"barcode", Kind::Int, kI32Min, kI32Max, true},
-        {u"barcodes", Kind::Int, 0, kMaxBarcodes},
-        {u"barcode-route-method", Kind::Int, kI32Min, kI32Max},
-        {u"max-route", Kind::Int, 0, kI32Max},
-        {u"stop-first", Kind::Int, 0, 32767},
-        {u"stop-last", Kind::Int, 0, 32767},
-        {u"company-switch", Kind::Int, kI32Min, kI32Max, true},
-    };
-    static const QList<KeySpec> line = {
-        {u"x1", Kind::Int, 0, kMaxTicketWidth, true},
-        {u"y1", Kind::Int, 0, kMaxTicketHeight, true},
-        {u"x2", Kind::Int, 0, kMaxTicketWidth, true},
-        {u"y2", Kind::Int, 0, kMaxTicketHeight, true},
-        {u"color", Kind::Color},
-        {u"line-width", Kind::Int, 1, 20},
-        {u"style", Kind::Word, 0, 0, false, 1, u"solid dash dot"},
-    };
-    static const QList<KeySpec> box = {
-        KESTROVA_PLACE(1, 1),
-        {u"color", Kind::Color},
-        {u"line-width", Kind::Int, 0, 20},
-        {u"fill", Kind::ColorOrNone},
-    };
-    static const QList<KeySpec> text = {
-        KESTROVA_PLACE(1, 1),
-        {u"text", Kind::Text, 0, kMaxTextChars, true},
-        {u"size", Kind::Int, 6, 200, true},
-        {u"face", Kind::Word, 0, 0, false, 1, u"gothic mincho pgothic seirinum degit-a degit-b degit-c"},
-        {u"weight", Kind::Word, 0, 0, false, 1, u"normal bold"},
-        {u"align", Kind::Word, 0, 0, false, 1, u"left center right"},
-        {u"valign", Kind::Word, 0, 0, false, 1, u"top middle bottom"},
-        {u"color", Kind::Color},
-        {u"fit", Kind::Word, 0, 0, false, 1, u"clip shrink"},
-    };
-    static const QList<KeySpec> barcode = {
-        KESTROVA_PLACE(1, 8),
-        {u"symbology", Kind::Word, 0, 0, true, 1, u"nw7 codabar code39 code128 itf"},
-        {u"data", Kind::Text, 1, kMaxTextChars, true},
-        {u"color", Kind::Color},
-        {u"background", Kind::Color},
-        {u"module", Kind::Int, 1, 8},
-        {u"check-digit", Kind::Bool},
-    };
-    switch (kind) {
-    case SectionKind::Plugin: return plugin;
-    case SectionKind::Print: return print;
-    case SectionKind::Line: return line;
-    case SectionKind::Box: return box;
-    case SectionKind::Text: return text;
-    case SectionKind::Barcode: return barcode;
-    }
-    return plugin;
-}
-#undef KESTROVA_PLACE
+using namespace keys;
 
 struct Value
 {
@@ -144,7 +50,10 @@ std::optional<SectionKind> sectionFromName(const QString &name)
     return *it;
 }
 
-bool isElement(SectionKind kind) { return kind != SectionKind::Plugin && kind != SectionKind::Print; }
+bool isElement(SectionKind kind)
+{
+    return kind != SectionKind::Plugin && kind != SectionKind::Print;
+}
 
 faces::Face faceFromWord(const QString &w)
 {
@@ -219,7 +128,8 @@ void Reader::readLine(int lineNo, const QByteArray &rawLine)
     }
     for (const QChar c : text) {
         if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F) {
-            error(lineNo, QStringLiteral("control character U+%1 in the line").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+            error(lineNo,
+                  QStringLiteral("control character U+%1 in the line").arg(c.unicode(), 4, 16, QLatin1Char('0')));
             return;
         }
     }
@@ -301,7 +211,9 @@ void Reader::addValue(int lineNo, const QString &key, const QString &value)
     QList<Value> &list = s.values[key];
     if (list.size() >= spec->repeat) {
         if (spec->repeat == 1)
-            error(lineNo, QStringLiteral("'%1' given twice in [%2] (first on line %3)").arg(key, s.name).arg(list.first().line));
+            error(
+                lineNo,
+                QStringLiteral("'%1' given twice in [%2] (first on line %3)").arg(key, s.name).arg(list.first().line));
         else
             error(lineNo, QStringLiteral("more than %1 '%2' lines").arg(spec->repeat).arg(key));
         return;
@@ -328,7 +240,8 @@ bool Reader::parseValue(const KeySpec &spec, const QString &key, Value &v)
         }
         v.number = t.toLongLong();
         if (v.number < spec.min || v.number > spec.max) {
-            error(v.line, QStringLiteral("'%1' must be %2 to %3, not %4").arg(key).arg(spec.min).arg(spec.max).arg(v.number));
+            error(v.line,
+                  QStringLiteral("'%1' must be %2 to %3, not %4").arg(key).arg(spec.min).arg(spec.max).arg(v.number));
             return false;
         }
         return true;
@@ -356,7 +269,8 @@ bool Reader::parseValue(const KeySpec &spec, const QString &key, Value &v)
     case Kind::Word: {
         const QStringList words = QString::fromUtf16(spec.words).split(u' ');
         if (!words.contains(t)) {
-            error(v.line, QStringLiteral("'%1' must be one of %2, not '%3'").arg(key, words.join(QStringLiteral(", ")), t));
+            error(v.line,
+                  QStringLiteral("'%1' must be one of %2, not '%3'").arg(key, words.join(QStringLiteral(", ")), t));
             return false;
         }
         return true;
@@ -425,15 +339,21 @@ bool Reader::inTicket(const Section &s, const QRect &r, const TicketPlugin &p)
     if (r.x() + r.width() <= p.info.width && r.y() + r.height() <= p.info.height)
         return true;
     error(s.line, QStringLiteral("[%1] at %2,%3 size %4 × %5 reaches beyond the ticket (%6 × %7)")
-                      .arg(s.name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                      .arg(p.info.width).arg(p.info.height));
+                      .arg(s.name)
+                      .arg(r.x())
+                      .arg(r.y())
+                      .arg(r.width())
+                      .arg(r.height())
+                      .arg(p.info.width)
+                      .arg(p.info.height));
     return false;
 }
 
 QRect placeOf(const Section &s)
 {
     return QRect(static_cast<int>(s.number(QStringLiteral("x"), 0)), static_cast<int>(s.number(QStringLiteral("y"), 0)),
-                 static_cast<int>(s.number(QStringLiteral("width"), 1)), static_cast<int>(s.number(QStringLiteral("height"), 1)));
+                 static_cast<int>(s.number(QStringLiteral("width"), 1)),
+                 static_cast<int>(s.number(QStringLiteral("height"), 1)));
 }
 
 void Reader::build(TicketPlugin &p)
@@ -462,9 +382,7 @@ void Reader::build(TicketPlugin &p)
     for (const Value &v : plugin->values.value(QStringLiteral("company")))
         p.companies.append(v.text);
 
-    const auto n = [&](const char16_t *key) {
-        return static_cast<qint32>(print->number(QString::fromUtf16(key), 0));
-    };
+    const auto n = [&](const char16_t *key) { return static_cast<qint32>(print->number(QString::fromUtf16(key), 0)); };
     info.datePrint = n(u"date");
     info.timePrint = n(u"time");
     info.routePrint = n(u"route");
@@ -486,28 +404,36 @@ void Reader::build(TicketPlugin &p)
                 error(print->line, QStringLiteral("[print] needs '%1' when barcode = 1").arg(QString::fromUtf16(key)));
         if (print->has(QStringLiteral("barcodes")) && info.barcodeCount != barcodeSections)
             error(print->lineOf(QStringLiteral("barcodes")),
-                  QStringLiteral("barcodes = %1 but the file has %2 [barcode] sections").arg(info.barcodeCount).arg(barcodeSections));
+                  QStringLiteral("barcodes = %1 but the file has %2 [barcode] sections")
+                      .arg(info.barcodeCount)
+                      .arg(barcodeSections));
         if (info.stopRangeFirst > info.stopRangeLast)
-            error(print->lineOf(QStringLiteral("stop-last")),
-                  QStringLiteral("stop-last (%1) is below stop-first (%2)").arg(info.stopRangeLast).arg(info.stopRangeFirst));
+            error(print->lineOf(QStringLiteral("stop-last")), QStringLiteral("stop-last (%1) is below stop-first (%2)")
+                                                                  .arg(info.stopRangeLast)
+                                                                  .arg(info.stopRangeFirst));
     }
     if (info.companySwitch >= 1 && p.companies.isEmpty())
         error(print->lineOf(QStringLiteral("company-switch")),
               QStringLiteral("company-switch = %1 needs at least one 'company' in [plugin]").arg(info.companySwitch));
     if (info.companySwitch < 1 && !p.companies.isEmpty())
-        error(plugin->lineOf(QStringLiteral("company")), QStringLiteral("'company' given but company-switch is below 1"));
+        error(plugin->lineOf(QStringLiteral("company")),
+              QStringLiteral("'company' given but company-switch is below 1"));
 
     for (const Section &s : std::as_const(m_sections)) {
         const QColor color = s.color(QStringLiteral("color"), QColor(Qt::black));
         switch (s.kind) {
         case SectionKind::Plugin:
-        case SectionKind::Print: break;
+        case SectionKind::Print:
+            break;
         case SectionKind::Line: {
             LineElement e;
-            e.line = QLine(static_cast<int>(s.number(QStringLiteral("x1"), 0)), static_cast<int>(s.number(QStringLiteral("y1"), 0)),
-                           static_cast<int>(s.number(QStringLiteral("x2"), 0)), static_cast<int>(s.number(QStringLiteral("y2"), 0)));
+            e.line = QLine(static_cast<int>(s.number(QStringLiteral("x1"), 0)),
+                           static_cast<int>(s.number(QStringLiteral("y1"), 0)),
+                           static_cast<int>(s.number(QStringLiteral("x2"), 0)),
+                           static_cast<int>(s.number(QStringLiteral("y2"), 0)));
             if (qMax(e.line.x1(), e.line.x2()) > info.width || qMax(e.line.y1(), e.line.y2()) > info.height)
-                error(s.line, QStringLiteral("[line] reaches beyond the ticket (%1 × %2)").arg(info.width).arg(info.height));
+                error(s.line,
+                      QStringLiteral("[line] reaches beyond the ticket (%1 × %2)").arg(info.width).arg(info.height));
             e.color = color;
             e.lineWidth = static_cast<int>(s.number(QStringLiteral("line-width"), 1));
             const QString style = s.word(QStringLiteral("style"), QStringLiteral("solid"));
@@ -537,8 +463,12 @@ void Reader::build(TicketPlugin &p)
             e.bold = s.word(QStringLiteral("weight"), QStringLiteral("normal")) == u"bold";
             const QString align = s.word(QStringLiteral("align"), QStringLiteral("left"));
             const QString valign = s.word(QStringLiteral("valign"), QStringLiteral("middle"));
-            e.align = (align == u"center" ? Qt::AlignHCenter : align == u"right" ? Qt::AlignRight : Qt::AlignLeft) |
-                      (valign == u"top" ? Qt::AlignTop : valign == u"bottom" ? Qt::AlignBottom : Qt::AlignVCenter);
+            e.align = (align == u"center"  ? Qt::AlignHCenter
+                       : align == u"right" ? Qt::AlignRight
+                                           : Qt::AlignLeft) |
+                      (valign == u"top"      ? Qt::AlignTop
+                       : valign == u"bottom" ? Qt::AlignBottom
+                                             : Qt::AlignVCenter);
             e.color = color;
             e.shrink = s.word(QStringLiteral("fit"), QStringLiteral("clip")) == u"shrink";
             p.elements.append(e);
@@ -567,7 +497,8 @@ void Reader::buildBarcode(const Section &s, TicketPlugin &p)
     const QString name = symbologyName(e.symbology);
     if (e.checkDigit && !symbologyHasOptionalCheck(e.symbology))
         error(s.lineOf(QStringLiteral("check-digit")),
-              QStringLiteral("%1 always carries its own check character; check-digit is for nw7, code39 and itf").arg(name));
+              QStringLiteral("%1 always carries its own check character; check-digit is for nw7, code39 and itf")
+                  .arg(name));
 
     if (const QString why = parseTemplate(s.one(QStringLiteral("data")).text, e.data); !why.isEmpty()) {
         error(dataLine, why);
@@ -575,7 +506,8 @@ void Reader::buildBarcode(const Section &s, TicketPlugin &p)
     }
     if (const auto field = firstUnfixedField(e.data)) {
         error(dataLine, QStringLiteral("barcode data takes only placeholders of fixed digits; %1 is not one "
-                                       "(give numbers a width, as {route:3})").arg(*field));
+                                       "(give numbers a width, as {route:3})")
+                            .arg(*field));
         return;
     }
     const QString shape = probe(e.data);
@@ -592,80 +524,23 @@ void Reader::buildBarcode(const Section &s, TicketPlugin &p)
     const int total = static_cast<int>(modules.bars.size()) + 2 * kQuietModules;
     if (placed && e.module > 0 && total * e.module > e.rect.width())
         error(s.line, QStringLiteral("barcode needs %1 pixels (%2 modules of %3) but its box is %4 wide")
-                          .arg(total * e.module).arg(total).arg(e.module).arg(e.rect.width()));
+                          .arg(total * e.module)
+                          .arg(total)
+                          .arg(e.module)
+                          .arg(e.rect.width()));
     else if (placed && e.module == 0 && total > e.rect.width())
-        error(s.line, QStringLiteral("barcode needs at least %1 pixels (%1 modules with the quiet zones) but its box is %2 wide")
-                          .arg(total).arg(e.rect.width()));
+        error(s.line, QStringLiteral(
+                          "barcode needs at least %1 pixels (%1 modules with the quiet zones) but its box is %2 wide")
+                          .arg(total)
+                          .arg(e.rect.width()));
     p.elements.append(e);
-}
-
-struct CacheEntry
-{
-    QString path;
-    qint64 size = 0;
-    qint64 modified = 0;
-    PluginLoad load;
-};
-constexpr int kCacheSize = 8;
-QList<CacheEntry> &cache()
-{
-    static QList<CacheEntry> entries;
-    return entries;
-}
-
-PluginLoad fileError(const QString &path, const QString &what)
-{
-    PluginLoad out;
-    out.errors.append(QStringLiteral("%1: %2").arg(path, what));
-    return out;
 }
 
 } // namespace
 
-PluginLoad parseTicketPlugin(const QByteArray &bytes, const QString &fileName) { return Reader(fileName).read(bytes); }
-
-PluginLoad loadTicketPlugin(const QString &path)
+PluginLoad parseTicketPlugin(const QByteArray &bytes, const QString &fileName)
 {
-    if (path.isEmpty())
-        return fileError(path, QStringLiteral("no file named"));
-    const QFileInfo fi(path);
-    if (!fi.exists())
-        return fileError(path, QStringLiteral("no such file"));
-    // Only a regular file: a pipe or a device could block the reading or never end.
-    if (!fi.isFile())
-        return fileError(path, QStringLiteral("not a regular file"));
-    if (fi.size() > kMaxFileBytes)
-        return fileError(path, QStringLiteral("file is larger than %1 bytes").arg(kMaxFileBytes));
-
-    const QString key = fi.absoluteFilePath();
-    const qint64 modified = fi.lastModified().toMSecsSinceEpoch();
-    QList<CacheEntry> &entries = cache();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries[i].path == key && entries[i].size == fi.size() && entries[i].modified == modified) {
-            entries.move(i, 0);
-            return entries.first().load;
-        }
-    }
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fileError(path, QStringLiteral("cannot be read: %1").arg(file.errorString()));
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes)
-        return fileError(path, QStringLiteral("file is larger than %1 bytes").arg(kMaxFileBytes));
-
-    CacheEntry entry{key, fi.size(), modified, parseTicketPlugin(bytes, path)};
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        if (entries[i].path == key) {
-            entries.removeAt(i);
-            break;
-        }
-    entries.prepend(entry);
-    while (entries.size() > kCacheSize)
-        entries.removeLast();
-    return entry.load;
+    return Reader(fileName).read(bytes);
 }
-
-void clearTicketPluginCache() { cache().clear(); }
 
 } // namespace ticket

@@ -78,8 +78,8 @@ struct TicketPlugin
 {
     PluginInfo info;
     QColor background;
-    QStringList comment;   // lines of the comment
-    QStringList companies; // names offered when company switching is supported
+    QStringList comment;     // lines of the comment
+    QStringList companies;   // names offered when company switching is supported
     QList<Element> elements; // drawn in file order
 };
 

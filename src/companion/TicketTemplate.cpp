@@ -11,10 +11,12 @@ struct FieldName
     Field field;
 };
 constexpr FieldName kFields[] = {
-    {u"stop", Field::StopName},   {u"date", Field::Date},        {u"year", Field::Year},
-    {u"month", Field::Month},     {u"day", Field::Day},          {u"time", Field::Time},
-    {u"hour", Field::Hour},       {u"minute", Field::Minute},    {u"second", Field::Second},
-    {u"route", Field::Route},     {u"ticket", Field::Ticket},    {u"row", Field::Row},
+    {u"stop", Field::StopName},   {u"date", Field::Date},
+    {u"year", Field::Year},       {u"month", Field::Month},
+    {u"day", Field::Day},         {u"time", Field::Time},
+    {u"hour", Field::Hour},       {u"minute", Field::Minute},
+    {u"second", Field::Second},   {u"route", Field::Route},
+    {u"ticket", Field::Ticket},   {u"row", Field::Row},
     {u"company", Field::Company}, {u"companyno", Field::CompanyNo},
 };
 
@@ -30,13 +32,16 @@ QString nameOf(Field field)
 int fixedDigits(Field field)
 {
     switch (field) {
-    case Field::Year: return 4;
+    case Field::Year:
+        return 4;
     case Field::Month:
     case Field::Day:
     case Field::Hour:
     case Field::Minute:
-    case Field::Second: return 2;
-    default: return -1;
+    case Field::Second:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -80,7 +85,10 @@ TimeParts timeParts(const QString &time)
     return p;
 }
 
-QString digits(qint64 value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
+QString digits(qint64 value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
 
 QString number(qint64 value, int width)
 {
@@ -102,7 +110,8 @@ bool isNumberField(Field field)
 
 QString fieldText(Field field, int width)
 {
-    return width > 0 ? QStringLiteral("{%1:%2}").arg(nameOf(field)).arg(width) : QStringLiteral("{%1}").arg(nameOf(field));
+    return width > 0 ? QStringLiteral("{%1:%2}").arg(nameOf(field)).arg(width)
+                     : QStringLiteral("{%1}").arg(nameOf(field));
 }
 
 QString parseTemplate(const QString &text, Template &out)
@@ -197,20 +206,48 @@ QString expand(const Template &t, const DrawValues &v, const QStringList &compan
             timeRead = true;
         }
         switch (f) {
-        case Field::StopName: out += v.stopName; break;
-        case Field::Date: out += v.date; break;
-        case Field::Time: out += v.time; break;
-        case Field::Year: out += digits(d.year, 4); break;
-        case Field::Month: out += digits(d.month, 2); break;
-        case Field::Day: out += digits(d.day, 2); break;
-        case Field::Hour: out += digits(tm.hour, 2); break;
-        case Field::Minute: out += digits(tm.minute, 2); break;
-        case Field::Second: out += digits(tm.second, 2); break;
-        case Field::Route: out += number(v.route, p.width); break;
-        case Field::Ticket: out += number(v.ticket, p.width); break;
-        case Field::Row: out += number(v.row, p.width); break;
-        case Field::Company: out += hasCompany ? companies[v.company] : QString(); break;
-        case Field::CompanyNo: out += number(hasCompany ? v.company + 1 : 0, p.width); break;
+        case Field::StopName:
+            out += v.stopName;
+            break;
+        case Field::Date:
+            out += v.date;
+            break;
+        case Field::Time:
+            out += v.time;
+            break;
+        case Field::Year:
+            out += digits(d.year, 4);
+            break;
+        case Field::Month:
+            out += digits(d.month, 2);
+            break;
+        case Field::Day:
+            out += digits(d.day, 2);
+            break;
+        case Field::Hour:
+            out += digits(tm.hour, 2);
+            break;
+        case Field::Minute:
+            out += digits(tm.minute, 2);
+            break;
+        case Field::Second:
+            out += digits(tm.second, 2);
+            break;
+        case Field::Route:
+            out += number(v.route, p.width);
+            break;
+        case Field::Ticket:
+            out += number(v.ticket, p.width);
+            break;
+        case Field::Row:
+            out += number(v.row, p.width);
+            break;
+        case Field::Company:
+            out += hasCompany ? companies[v.company] : QString();
+            break;
+        case Field::CompanyNo:
+            out += number(hasCompany ? v.company + 1 : 0, p.width);
+            break;
         }
     }
     return out;

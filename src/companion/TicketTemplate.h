@@ -12,13 +12,13 @@
 namespace ticket {
 
 enum class Field {
-    StopName,  // {stop}: the stop name
-    Date,      // {date}: the date text as the program passes it
-    Year,      // {year}: four digits, read from the date text
-    Month,     // {month}: two digits
-    Day,       // {day}: two digits
-    Time,      // {time}: the time text as passed (hh:mm:ss)
-    Hour,      // {hour}, {minute}, {second}: two digits each, read from the time text
+    StopName, // {stop}: the stop name
+    Date,     // {date}: the date text as the program passes it
+    Year,     // {year}: four digits, read from the date text
+    Month,    // {month}: two digits
+    Day,      // {day}: two digits
+    Time,     // {time}: the time text as passed (hh:mm:ss)
+    Hour,     // {hour}, {minute}, {second}: two digits each, read from the time text
     Minute,
     Second,
     Route,     // {route}: the route number

@@ -108,6 +108,26 @@ QString outlineFile(Face face) { return resolve(face).file; }
 
 int pixelsForPoints(qreal pointSize) { return qRound(pointSize * 96.0 / 72.0); }
 
+int segmentPixelSize(Face face, int sizeRow)
+{
+    // The three DSEG7 families share their metrics: every digit, the minus and
+    // "!" advance by 0.8154 em, so these sizes round that to 13, 17, 19 and
+    // 11 px (the tests measure it for each face). Size 14 would give 11 px as
+    // well, but its "8" fills the 15 px cell of row 3 to the edge.
+    Q_UNUSED(face);
+    static const int kDseg[4] = {16, 21, 23, 13};
+    return kDseg[sizeRow >= 0 && sizeRow <= 3 ? sizeRow : 0];
+}
+
+QFont segmentFont(Face face, int sizeRow, bool bold)
+{
+    QFont f(family(face));
+    f.setPixelSize(segmentPixelSize(face, sizeRow));
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferMatch);
+    return f;
+}
+
 QFont font(Face face, qreal pointSize, bool bold)
 {
     QFont f(family(face));

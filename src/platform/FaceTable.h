@@ -34,6 +34,15 @@ QFont font(Face face, qreal pointSize, bool bold = false);
 // Pixel size of a point size at 96 dpi, rounded to the nearest pixel.
 int pixelsForPoints(qreal pointSize);
 
+// The seven-segment faces are drawn at a fixed pitch: the digit cells have
+// four size rows (0 to 3) whose digit positions are 13, 17, 19 and 11 px wide.
+// This gives, per face and size row, the pixel size at which the face's "8",
+// "-" and "!" (all segments off) advance by exactly that width, so that a
+// glyph fills its position as the designed faces did. Rows outside 0..3 use row 0.
+int segmentPixelSize(Face face, int sizeRow);
+// A QFont of a seven-segment face (DegitFontA/B/C) at the size row's pixel size.
+QFont segmentFont(Face face, int sizeRow, bool bold);
+
 // The 16-dot bitmap faces of the stop-name display (Shinonome, PCF files
 // opened with FreeType directly, since fontconfig hides bitmap fonts).
 struct DotFaceFiles {

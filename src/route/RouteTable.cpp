@@ -27,7 +27,8 @@ void StopRecord::clear()
 
 bool StopRecord::isEmpty() const
 {
-    return Chimei.isEmpty() && SeiriNum == 0 && std::all_of(Columns.begin(), Columns.end(), [](qint16 v) { return v == 0; });
+    return Chimei.isEmpty() && SeiriNum == 0 &&
+           std::all_of(Columns.begin(), Columns.end(), [](qint16 v) { return v == 0; });
 }
 
 StopRecord &RouteTable::operator()(int row)

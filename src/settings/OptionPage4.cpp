@@ -62,7 +62,7 @@ void frmOption::buildPage4(QGroupBox *page)
                                          "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"),
                           165, 1275, 7335, 450);
     // "運賃データの [list] 列目 / のデータが、" on three lines, the list in the first gap.
-    m_Label1[2] = label(step, indexed("Label1", 2), QStringLiteral("運賃データの"), 165, 1800);
+    m_Label1[2] = label(step, indexed("Label1", 2), QStringLiteral("運賃データの"), 165, 1800, 1320, 975);
     m_Combo1 = list(step, QStringLiteral("Combo1"), 240, 2115, 840, 300);
     captionPart(step, m_Label1[2], 1, QStringLiteral("列目"), 240 + 840 + 30, 2115, 300);
     captionPart(step, m_Label1[2], 2, QStringLiteral("のデータが、"), 165, 2460, 300);

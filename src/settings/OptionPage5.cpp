@@ -64,6 +64,7 @@ void frmOption::buildPage5(QGroupBox *page)
     m_Command7 = button(m_Frame7, QStringLiteral("Command7"), QStringLiteral("日付選択..."), 3630, 1245, 1170, 315);
 
     connect(m_chkUseSeiriPrev, &QCheckBox::toggled, this, &frmOption::chkUseSeiriPrev_Click);
+    connectPage5Plugin();
     chkUseSeiriPrev_Click();
 }
 

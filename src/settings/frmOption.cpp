@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionLayout.h"
+#include "settings/SettingsRecord.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace optlayout;
 
@@ -36,13 +38,6 @@ const char16_t *const kPageCaptions[6] = {
     u"サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）",
     u"整理券プレビュー",
 };
-
-// The colour dialog's custom colours, handed to the picker on every use.
-qint32 *customColorStore()
-{
-    static qint32 colours[kCustomColorCount] = {};
-    return colours;
-}
 
 } // namespace
 
@@ -137,6 +132,16 @@ void frmOption::reject()
 
 void frmOption::closeEvent(QCloseEvent *event) { event->ignore(); }
 
+void frmOption::showEvent(QShowEvent *event)
+{
+    // Shown over the control panel, as its dialog, so that it stays out of the task bar.
+    if (!parentWidget() && windowHandle()) {
+        if (QWidget *ctl = windows::ctlWidget(); ctl && ctl->windowHandle() && ctl->window() != this)
+            windowHandle()->setTransientParent(ctl->windowHandle());
+    }
+    QDialog::showEvent(event);
+}
+
 QString frmOption::GetPathString(const QString &strDefPath)
 {
     Q_UNUSED(strDefPath);
@@ -147,8 +152,10 @@ void frmOption::GetBtnColor(ColorButton *objBtn)
 {
     if (!objBtn)
         return;
+    // The custom colours of the settings record are live for the whole run.
+    static_assert(SettingsRecord::kCustomColors == kCustomColorCount);
     qint32 c = objBtn->color();
-    if (Kestrova3ChooseColor(this, c, customColorStore()) != 0)
+    if (Kestrova3ChooseColor(this, c, mdlIniIo::settingsRecord().CustomColors.data()) != 0)
         objBtn->setColor(c);
 }
 

@@ -62,6 +62,14 @@ public:
     void Command9_Click(int index);
     void cmdSelectSound_Click(int index);
     void chkUseSeiriPrev_Click();
+    void Command1_Click();
+    void Command11_Click();
+    void Command7_Click();
+
+    // Loads the ticket plugin at strFileName into page 5 and onto the control
+    // panel (preview size, company names); not 0 when it is a usable plugin,
+    // 0 (and nothing changed) otherwise.
+    qint32 SetPlgin(const QString &strFileName);
 
     // Which page frame is in front (0..5).
     int frontPage() const { return m_frontPage; }
@@ -147,6 +155,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     template <typename T, std::size_t N> static T *at(const std::array<T *, N> &a, int index)
@@ -162,6 +171,8 @@ private:
     void buildPage4(QGroupBox *page);
     void buildPage5(QGroupBox *page);
     void buildFieldTable();
+    // Connects page 5's plugin and date buttons to their handlers.
+    void connectPage5Plugin();
 
     // A file picker with the Windows filter pairs; "" when cancelled.
     QString pickFile(const QString &title, const QStringList &filterPairs);

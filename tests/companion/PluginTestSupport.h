@@ -10,8 +10,14 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
+}
 
 namespace plugintest {
 
@@ -20,7 +26,10 @@ inline QString sharedPlugin(const QString &name)
 {
     return qEnvironmentVariable("KESTROVA_BUILD_DIR") + QStringLiteral("/share/kestrova/plugins/") + name;
 }
-inline QString sourcePluginDir() { return QStringLiteral(KESTROVA_SOURCE_DIR "/assets/plugins"); }
+inline QString sourcePluginDir()
+{
+    return QStringLiteral(KESTROVA_SOURCE_DIR "/assets/plugins");
+}
 
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -14,7 +14,10 @@ using namespace plugintest;
 
 namespace {
 
-bool dark(QRgb p) { return qGray(p) < 128; }
+bool dark(QRgb p)
+{
+    return qGray(p) < 128;
+}
 
 // The stop name's text box of a plugin.
 QRect stopBox(const QString &path)
@@ -52,7 +55,8 @@ QImage draw(const QString &path, const QString &stop, const QString &date = QStr
             qint32 route = 12, qint16 ticketNo = 5, qint16 row = 3, qint16 company = -1)
 {
     const ticket::PluginLoad load = ticket::loadTicketPlugin(path);
-    QImage img(load.ok() ? load.plugin->info.width : 220, load.ok() ? load.plugin->info.height : 93, QImage::Format_RGB32);
+    QImage img(load.ok() ? load.plugin->info.width : 220, load.ok() ? load.plugin->info.height : 93,
+               QImage::Format_RGB32);
     img.fill(Qt::white);
     Kestrova4_DrawSeiriken(path, img, stop, date, QStringLiteral("09:30:00"), route, ticketNo, row, company);
     return img;
@@ -126,7 +130,8 @@ TEST(TicketDraw, FrameAndRulesAreWholePixels)
 {
     const QImage img = draw(sharedPlugin(QStringLiteral("standard.4SP")), QStringLiteral("駅前"));
     // The frame is two pixels wide on every side; the rule under the heading is one pixel.
-    for (const QPoint p : {QPoint(0, 40), QPoint(1, 40), QPoint(218, 40), QPoint(219, 40), QPoint(110, 0), QPoint(110, 92)})
+    for (const QPoint p :
+         {QPoint(0, 40), QPoint(1, 40), QPoint(218, 40), QPoint(219, 40), QPoint(110, 0), QPoint(110, 92)})
         EXPECT_TRUE(dark(img.pixel(p))) << p.x() << "," << p.y();
     EXPECT_FALSE(dark(img.pixel(2, 40)));
     EXPECT_TRUE(dark(img.pixel(150, 21)));
@@ -137,12 +142,23 @@ TEST(TicketDraw, FrameAndRulesAreWholePixels)
 TEST(TicketDraw, BarcodesDecodeToTheDrawnValues)
 {
     const QString path = sharedPlugin(QStringLiteral("barcode-company.4SP"));
-    struct Case { QString date; qint32 route; qint16 ticketNo, row, company; QStringList want; };
+    struct Case
+    {
+        QString date;
+        qint32 route;
+        qint16 ticketNo, row, company;
+        QStringList want;
+    };
     const Case cases[] = {
         {QStringLiteral("04-01-2026"), 12, 5, 3, 1, {QStringLiteral("A0012005003B"), QStringLiteral("C202604012D")}},
         // the fixed date form of the options dialog gives the same date digits
         {QStringLiteral("2026/04/01"), 12, 5, 3, 1, {QStringLiteral("A0012005003B"), QStringLiteral("C202604012D")}},
-        {QStringLiteral("12-31-2027"), 9999, 150, 42, -1, {QStringLiteral("A9999150042B"), QStringLiteral("C202712310D")}},
+        {QStringLiteral("12-31-2027"),
+         9999,
+         150,
+         42,
+         -1,
+         {QStringLiteral("A9999150042B"), QStringLiteral("C202712310D")}},
     };
     for (const Case &c : cases) {
         const QImage img = draw(path, QStringLiteral("市役所前"), c.date, c.route, c.ticketNo, c.row, c.company);

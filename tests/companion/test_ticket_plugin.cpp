@@ -19,7 +19,10 @@ using ticket::PluginLoad;
 
 namespace {
 
-PluginLoad parse(const QByteArray &text) { return ticket::parseTicketPlugin(text, QStringLiteral("t.4SP")); }
+PluginLoad parse(const QByteArray &text)
+{
+    return ticket::parseTicketPlugin(text, QStringLiteral("t.4SP"));
+}
 
 // The 1-based line of the first line of text that contains needle.
 int lineOf(const QByteArray &text, const QByteArray &needle)
@@ -43,9 +46,11 @@ const BadCase kBadCases[] = {
     {"unknown key", "size = 16\n", "size = 16\ncolour = #000000\n", "unknown key 'colour' in [text]", "colour"},
     {"unknown section", "[line]\n", "[logo]\nfile = a.png\n[line]\n", "unknown section [logo]", "[logo]"},
     {"key before any section", "# test plugin\n", "width = 3\n", "key 'width' before the first section", "width = 3"},
-    {"neither section nor key", "[box]\n", "[box]\njust words\n", "expected '[section]' or 'key = value'", "just words"},
+    {"neither section nor key", "[box]\n", "[box]\njust words\n", "expected '[section]' or 'key = value'",
+     "just words"},
     {"unclosed section header", "[line]\n", "[line\n", "a section header ends with ']'", "[line"},
-    {"second plugin section", "[print]\n", "[plugin]\n[print]\n", "second [plugin] section (the first is on line 2)", "[plugin]\n[print]"},
+    {"second plugin section", "[print]\n", "[plugin]\n[print]\n", "second [plugin] section (the first is on line 2)",
+     "[plugin]\n[print]"},
     {"key twice", "size = 16\n", "size = 16\nsize = 17\n", "'size' given twice in [text]", "size = 17"},
     // wrong types
     {"text for a number", "size = 16", "size = big", "'size' must be a whole number, not 'big'", ""},
@@ -54,7 +59,8 @@ const BadCase kBadCases[] = {
     {"colour by name", "background = #FFFFF0", "background = white", "'background' must be a colour #RRGGBB", ""},
     {"short colour", "background = #FFFFF0", "background = #FFF", "'background' must be a colour #RRGGBB", ""},
     {"fill neither colour nor none", "fill = none", "fill = empty", "'fill' must be a colour #RRGGBB or none", ""},
-    {"number for a yes/no", "symbology = nw7\n", "symbology = nw7\ncheck-digit = 1\n", "'check-digit' must be yes or no", "check-digit"},
+    {"number for a yes/no", "symbology = nw7\n", "symbology = nw7\ncheck-digit = 1\n",
+     "'check-digit' must be yes or no", "check-digit"},
     {"unknown alignment", "align = center", "align = middle", "'align' must be one of left, center, right", ""},
     {"unknown symbology", "symbology = nw7", "symbology = qr", "'symbology' must be one of nw7, codabar, code39", ""},
     {"flag beyond 32 bits", "date = 1", "date = 2147483648", "'date' must be -2147483648 to 2147483647", ""},
@@ -62,13 +68,18 @@ const BadCase kBadCases[] = {
     {"ticket too wide", "width = 220\n", "width = 5000\n", "'width' must be 16 to 800, not 5000", ""},
     {"ticket too small", "height = 93\n", "height = 10\n", "'height' must be 16 to 600, not 10", ""},
     {"font too large", "size = 16", "size = 500", "'size' must be 6 to 200, not 500", ""},
-    {"line too thick", "style = dash\n", "style = dash\nline-width = 50\n", "'line-width' must be 1 to 20", "line-width"},
-    {"barcode module too wide", "symbology = nw7\n", "symbology = nw7\nmodule = 9\n", "'module' must be 1 to 8", "module"},
+    {"line too thick", "style = dash\n", "style = dash\nline-width = 50\n", "'line-width' must be 1 to 20",
+     "line-width"},
+    {"barcode module too wide", "symbology = nw7\n", "symbology = nw7\nmodule = 9\n", "'module' must be 1 to 8",
+     "module"},
     {"too many barcodes declared", "barcodes = 1", "barcodes = 5", "'barcodes' must be 0 to 4", ""},
     {"unknown format", "format = 1", "format = 2", "'format' must be 1 to 1, not 2", ""},
-    {"box beyond the ticket", "[box]\nx = 0\n", "[box]\nx = 10\n", "[box] at 10,0 size 220 × 93 reaches beyond the ticket (220 × 93)", "[box]"},
+    {"box beyond the ticket", "[box]\nx = 0\n", "[box]\nx = 10\n",
+     "[box] at 10,0 size 220 × 93 reaches beyond the ticket (220 × 93)", "[box]"},
     {"line beyond the ticket", "x2 = 219", "x2 = 221", "[line] reaches beyond the ticket", "[line]"},
-    {"text too long", "text = {stop}", "text = {stop}" "0123456789012345678901234567890123456789012345678901234567890123456789"
+    {"text too long", "text = {stop}",
+     "text = {stop}"
+     "0123456789012345678901234567890123456789012345678901234567890123456789"
      "0123456789012345678901234567890123456789012345678901234567890123456789"
      "0123456789012345678901234567890123456789012345678901234567890123456789",
      "'text' is longer than 200 characters", "text = "},
@@ -76,16 +87,21 @@ const BadCase kBadCases[] = {
     {"text without size", "size = 16\n", "", "[text] needs 'size'", "[text]"},
     {"ticket without height", "height = 93\n", "", "[plugin] needs 'height'", "[plugin]"},
     {"print without company switching", "company-switch = 2\n", "", "[print] needs 'company-switch'", "[print]"},
-    {"no print section", "[print]\ndate = 1\ntime = 0\nroute = 1\nstop-name = 1\nbarcode = 1\nbarcodes = 1\n"
-     "barcode-route-method = 1\nmax-route = 999\nstop-first = 1\nstop-last = 99\ncompany-switch = 2\n", "",
-     "no [print] section", "data = A"},
-    {"barcodes without a route range", "max-route = 999\n", "", "[print] needs 'max-route' when barcode = 1", "[print]"},
+    {"no print section",
+     "[print]\ndate = 1\ntime = 0\nroute = 1\nstop-name = 1\nbarcode = 1\nbarcodes = 1\n"
+     "barcode-route-method = 1\nmax-route = 999\nstop-first = 1\nstop-last = 99\ncompany-switch = 2\n",
+     "", "no [print] section", "data = A"},
+    {"barcodes without a route range", "max-route = 999\n", "", "[print] needs 'max-route' when barcode = 1",
+     "[print]"},
     {"empty company", "company = 第二交通", "company = ", "'company' must not be empty", "company = \n"},
     // what the print section says must match the layout
     {"barcode count off", "barcodes = 1", "barcodes = 2", "barcodes = 2 but the file has 1 [barcode] sections", ""},
-    {"barcode without barcode printing", "barcode = 1\nbarcodes = 1\n", "barcode = 0\n", "[barcode] needs barcode = 1 in [print]", "[barcode]"},
-    {"company switching without names", "company = 第一交通\ncompany = 第二交通\n", "", "company-switch = 2 needs at least one 'company'", "company-switch"},
-    {"names without company switching", "company-switch = 2", "company-switch = 0", "'company' given but company-switch is below 1", "company = 第一"},
+    {"barcode without barcode printing", "barcode = 1\nbarcodes = 1\n", "barcode = 0\n",
+     "[barcode] needs barcode = 1 in [print]", "[barcode]"},
+    {"company switching without names", "company = 第一交通\ncompany = 第二交通\n", "",
+     "company-switch = 2 needs at least one 'company'", "company-switch"},
+    {"names without company switching", "company-switch = 2", "company-switch = 0",
+     "'company' given but company-switch is below 1", "company = 第一"},
     {"stop range reversed", "stop-last = 99", "stop-last = 0", "stop-last (0) is below stop-first (1)", ""},
     // templates
     {"unknown placeholder", "text = {stop}", "text = {stopname}", "unknown placeholder {stopname}", ""},
@@ -94,23 +110,31 @@ const BadCase kBadCases[] = {
     {"lone closing brace", "text = {stop}", "text = {stop}}", "'}' without '{'", ""},
     {"unclosed placeholder", "text = {stop}", "text = {stop", "'{' without '}'", ""},
     // barcodes their symbology cannot encode
-    {"nw7 without start letter", "data = A{route:3}{ticket:2}B", "data = {route:3}{ticket:2}B", "nw7 data must start with a start/stop letter A-D", ""},
-    {"nw7 without stop letter", "data = A{route:3}{ticket:2}B", "data = A{route:3}{ticket:2}", "nw7 data must end with a start/stop letter A-D", ""},
-    {"nw7 with a letter inside", "data = A{route:3}{ticket:2}B", "data = A{route:3}E{ticket:2}B", "nw7 cannot encode 'E'", ""},
+    {"nw7 without start letter", "data = A{route:3}{ticket:2}B", "data = {route:3}{ticket:2}B",
+     "nw7 data must start with a start/stop letter A-D", ""},
+    {"nw7 without stop letter", "data = A{route:3}{ticket:2}B", "data = A{route:3}{ticket:2}",
+     "nw7 data must end with a start/stop letter A-D", ""},
+    {"nw7 with a letter inside", "data = A{route:3}{ticket:2}B", "data = A{route:3}E{ticket:2}B",
+     "nw7 cannot encode 'E'", ""},
     {"nw7 with kanji", "data = A{route:3}{ticket:2}B", "data = A駅{route:3}B", "nw7 cannot encode '駅'", ""},
     {"stop name in a barcode", "data = A{route:3}{ticket:2}B", "data = A{stop}B", "{stop} is not one", ""},
     {"number without width in a barcode", "data = A{route:3}{ticket:2}B", "data = A{route}B", "{route} is not one", ""},
-    {"itf with letters", "symbology = nw7\ndata = A{route:3}{ticket:2}B", "symbology = itf\ndata = {route:3}X", "itf cannot encode 'X'", "data ="},
-    {"code39 lower case", "symbology = nw7\ndata = A{route:3}{ticket:2}B", "symbology = code39\ndata = r{route:3}", "code39 cannot encode 'r'", "data ="},
-    {"code128 control check digit", "symbology = nw7\n", "symbology = code128\ncheck-digit = yes\n", "code128 always carries its own check character", "check-digit"},
-    {"nw7 longer than zint allows", "data = A{route:3}{ticket:2}B", "data = A{route:10}{route:10}{route:10}{route:10}{route:10}{route:10}B", "Input too long", ""},
-    {"barcode wider than its box", "data = A{route:3}{ticket:2}B", "data = A{route:10}{ticket:10}B", "barcode needs at least", "[barcode]"},
-    {"barcode module too wide for its box", "symbology = nw7\n", "symbology = nw7\nmodule = 3\n", "barcode needs 273 pixels (91 modules of 3) but its box is 216 wide", "[barcode]"},
+    {"itf with letters", "symbology = nw7\ndata = A{route:3}{ticket:2}B", "symbology = itf\ndata = {route:3}X",
+     "itf cannot encode 'X'", "data ="},
+    {"code39 lower case", "symbology = nw7\ndata = A{route:3}{ticket:2}B", "symbology = code39\ndata = r{route:3}",
+     "code39 cannot encode 'r'", "data ="},
+    {"code128 control check digit", "symbology = nw7\n", "symbology = code128\ncheck-digit = yes\n",
+     "code128 always carries its own check character", "check-digit"},
+    {"nw7 longer than zint allows", "data = A{route:3}{ticket:2}B",
+     "data = A{route:10}{route:10}{route:10}{route:10}{route:10}{route:10}B", "Input too long", ""},
+    {"barcode wider than its box", "data = A{route:3}{ticket:2}B", "data = A{route:10}{ticket:10}B",
+     "barcode needs at least", "[barcode]"},
+    {"barcode module too wide for its box", "symbology = nw7\n", "symbology = nw7\nmodule = 3\n",
+     "barcode needs 273 pixels (91 modules of 3) but its box is 216 wide", "[barcode]"},
     // the file's bytes
     {"not UTF-8", "comment = 一行目", "comment = \x88\xea\x8d\x73\x96\xda", "not UTF-8 text", ""},
     {"NUL byte", "comment = 一行目", "comment = a\0b", "control character U+0000", "comment = a"},
-    {"line too long", "comment = 一行目", "comment = ........................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................",
-     "line is longer than 1024 bytes", "comment = ...."},
+    {"line too long", "comment = 一行目", "comment = (1100 dots)", "line is longer than 1024 bytes", "comment = ...."},
 };
 
 } // namespace
@@ -148,16 +172,27 @@ TEST(TicketPluginRead, AcceptsByteOrderMarkCrLfCommentsAndOtherGoodForms)
 {
     QByteArray crlf = goodPlugin();
     crlf.replace("\n", "\r\n");
-    struct Case { const char *name; QByteArray text; };
+    struct Case
+    {
+        const char *name;
+        QByteArray text;
+    };
     const Case cases[] = {
         {"BOM", QByteArray("\xEF\xBB\xBF") + goodPlugin()},
         {"CR LF", crlf},
         {"no final line end", goodPlugin().chopped(1)},
         {"spaces and tabs", QByteArray(goodPlugin()).replace("size = 16", "\t size\t=   16  ")},
         {"codabar is nw7", QByteArray(goodPlugin()).replace("symbology = nw7", "symbology = codabar")},
-        {"code128", QByteArray(goodPlugin()).replace("symbology = nw7\ndata = A{route:3}{ticket:2}B", "symbology = code128\ndata = R{route:3}-{ticket:2}")},
-        {"itf with check digit", QByteArray(goodPlugin()).replace("symbology = nw7\ndata = A{route:3}{ticket:2}B", "symbology = itf\ncheck-digit = yes\ndata = {year}{month}{day}")},
-        {"barcode printing 2 with no barcode", QByteArray(goodPlugin()).replace("barcode = 1", "barcode = 2").replace("[barcode]", "[box]").replace("symbology = nw7\ndata = A{route:3}{ticket:2}B\n", "")},
+        {"code128", QByteArray(goodPlugin())
+                        .replace("symbology = nw7\ndata = A{route:3}{ticket:2}B",
+                                 "symbology = code128\ndata = R{route:3}-{ticket:2}")},
+        {"itf with check digit", QByteArray(goodPlugin())
+                                     .replace("symbology = nw7\ndata = A{route:3}{ticket:2}B",
+                                              "symbology = itf\ncheck-digit = yes\ndata = {year}{month}{day}")},
+        {"barcode printing 2 with no barcode", QByteArray(goodPlugin())
+                                                   .replace("barcode = 1", "barcode = 2")
+                                                   .replace("[barcode]", "[box]")
+                                                   .replace("symbology = nw7\ndata = A{route:3}{ticket:2}B\n", "")},
         {"braces doubled", QByteArray(goodPlugin()).replace("text = {stop}", "text = {{{stop}}}")},
     };
     for (const Case &c : cases) {
@@ -173,8 +208,11 @@ TEST(TicketPluginRead, RefusesEveryFaultWithFileAndLine)
         QByteArray text = good;
         const QByteArray from(c.from);
         QByteArray to(c.to);
+        // Two changes that a C string cannot hold.
         if (QByteArrayView(c.name) == "NUL byte")
             to = QByteArray("comment = a\0b", 13);
+        if (QByteArrayView(c.name) == "line too long")
+            to = "comment = " + QByteArray(1100, '.');
         ASSERT_TRUE(text.contains(from)) << c.name;
         text.replace(from, to);
         const PluginLoad load = parse(text);
@@ -203,7 +241,8 @@ TEST(TicketPluginRead, BoundsCountsAndSize)
         barcodes += "[barcode]\nx = 2\ny = 40\nwidth = 216\nheight = 40\nsymbology = nw7\ndata = A1B\n";
     load = parse(barcodes);
     EXPECT_FALSE(load.ok());
-    EXPECT_TRUE(load.errors.first().contains(QStringLiteral("more than 4 barcodes"))) << load.errors.first().toStdString();
+    EXPECT_TRUE(load.errors.first().contains(QStringLiteral("more than 4 barcodes")))
+        << load.errors.first().toStdString();
 
     QByteArray comments = goodPlugin();
     for (int i = 0; i < 100; ++i)
@@ -266,7 +305,11 @@ TEST(TicketPluginFile, RefusesWhatIsNoRegularReadableFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(1 << 20));
     }
-    struct Case { QString path; const char *want; };
+    struct Case
+    {
+        QString path;
+        const char *want;
+    };
     const Case cases[] = {
         {QString(), "no file named"},
         {dir.filePath(QStringLiteral("missing.4SP")), "no such file"},
@@ -310,7 +353,8 @@ TEST(TicketPluginFile, ShippedSamplesReportWhatTheyPrint)
     const qint32 wantBars[14] = {0, 320, 160, 1, 1, 1, 1, 1, 2, 9999, 0, 1, 999, 1};
     EXPECT_EQ(std::memcmp(&bars, wantBars, sizeof wantBars), 0);
     EXPECT_EQ(pluginPropertyLines(bars).size(), 10);
-    EXPECT_EQ(ticket::loadTicketPlugin(sharedPlugin(QStringLiteral("barcode-company.4SP"))).plugin->companies.size(), 3);
+    EXPECT_EQ(ticket::loadTicketPlugin(sharedPlugin(QStringLiteral("barcode-company.4SP"))).plugin->companies.size(),
+              3);
 }
 
 TEST(TicketPluginFile, ReadsOncePerModificationAndRereadsAChangedFile)

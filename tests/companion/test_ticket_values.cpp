@@ -36,7 +36,11 @@ DrawValues values()
 TEST(TicketValues, PlaceholdersTakeTheDrawingsValues)
 {
     const QStringList companies{QStringLiteral("甲交通"), QStringLiteral("乙交通")};
-    struct Case { const char16_t *text; const char16_t *want; };
+    struct Case
+    {
+        const char16_t *text;
+        const char16_t *want;
+    };
     const Case cases[] = {
         {u"{stop}から乗車", u"市役所前から乗車"},
         {u"{date} {time}", u"04-01-2026 09:05:07"},
@@ -49,18 +53,24 @@ TEST(TicketValues, PlaceholdersTakeTheDrawingsValues)
         {u"", u""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(fill(c.text, values(), companies), QString::fromUtf16(c.want)) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(fill(c.text, values(), companies), QString::fromUtf16(c.want))
+            << QString::fromUtf16(c.text).toStdString();
 }
 
 TEST(TicketValues, NumbersOfAFixedWidthKeepTheirWidth)
 {
     DrawValues v = values();
-    struct Case { qint32 route; const char16_t *plain; const char16_t *wide; };
+    struct Case
+    {
+        qint32 route;
+        const char16_t *plain;
+        const char16_t *wide;
+    };
     const Case cases[] = {
         {0, u"0", u"000"},
         {7, u"7", u"007"},
-        {12345, u"12345", u"345"},   // only the lowest digits fit the field
-        {-4, u"-4", u"000"},         // a printed field carries no sign
+        {12345, u"12345", u"345"}, // only the lowest digits fit the field
+        {-4, u"-4", u"000"},       // a printed field carries no sign
         {2147483647, u"2147483647", u"647"},
     };
     for (const Case &c : cases) {
@@ -74,10 +84,15 @@ TEST(TicketValues, NumbersOfAFixedWidthKeepTheirWidth)
 
 TEST(TicketValues, DateAndTimeAreReadInBothFormsTheProgramPasses)
 {
-    struct Case { const char16_t *date; const char16_t *time; const char16_t *want; };
+    struct Case
+    {
+        const char16_t *date;
+        const char16_t *time;
+        const char16_t *want;
+    };
     const Case cases[] = {
-        {u"04-01-2026", u"09:05:07", u"20260401 090507"},  // the system date form
-        {u"2026/04/01", u"23:59:59", u"20260401 235959"},  // the fixed date as the options dialog shows it
+        {u"04-01-2026", u"09:05:07", u"20260401 090507"}, // the system date form
+        {u"2026/04/01", u"23:59:59", u"20260401 235959"}, // the fixed date as the options dialog shows it
         {u"4-1-2026", u"9:5:7", u"20260401 090507"},
         {u"2026/4/1", u"00:00:00", u"20260401 000000"},
         {u"令和8年4月1日", u"9時5分", u"00000000 000000"}, // anything else prints zeros
@@ -108,7 +123,12 @@ TEST(TicketValues, CompanyOutsideTheListPrintsNothing)
 
 TEST(TicketValues, BarcodeDataKnowsWhichPlaceholdersGiveFixedDigits)
 {
-    struct Case { const char16_t *text; const char16_t *unfixed; const char16_t *probe; };
+    struct Case
+    {
+        const char16_t *text;
+        const char16_t *unfixed;
+        const char16_t *probe;
+    };
     const Case cases[] = {
         {u"A{route:4}{ticket:3}B", nullptr, u"A0000000B"},
         {u"C{year}{month}{day}{hour}D", nullptr, u"C0000000000D"},
@@ -134,7 +154,12 @@ TEST(TicketValues, BarcodeDataKnowsWhichPlaceholdersGiveFixedDigits)
 
 TEST(Barcode, CharacterRulesOfEachSymbology)
 {
-    struct Case { Symbology s; const char *data; const char *problem; };
+    struct Case
+    {
+        Symbology s;
+        const char *data;
+        const char *problem;
+    };
     const Case cases[] = {
         {Symbology::Nw7, "A0123456789-$:/.+D", ""},
         {Symbology::Nw7, "C1D", ""},
@@ -222,7 +247,8 @@ TEST(PluginListing, SixLinesWithoutBarcodesTenWithThem)
                                          }));
     for (const qint32 method : {0, 2, -1}) {
         info.barcodeRouteMethod = method;
-        EXPECT_EQ(pluginPropertyLines(info)[6], QStringLiteral("バーコード系統方式 ---> 系統番号＋往復フラグ")) << method;
+        EXPECT_EQ(pluginPropertyLines(info)[6], QStringLiteral("バーコード系統方式 ---> 系統番号＋往復フラグ"))
+            << method;
     }
     for (const qint32 sw : {1, 2, 2147483647}) {
         info.companySwitch = sw;
@@ -236,7 +262,11 @@ TEST(PluginListing, SixLinesWithoutBarcodesTenWithThem)
 
 TEST(PluginListing, DateLabelIsYearSlashTwoDigitMonthSlashTwoDigitDay)
 {
-    struct Case { quint16 y, m, d; const char *want; };
+    struct Case
+    {
+        quint16 y, m, d;
+        const char *want;
+    };
     const Case cases[] = {
         {2026, 4, 1, "2026/04/01"},
         {2026, 12, 31, "2026/12/31"},

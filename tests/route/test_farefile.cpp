@@ -266,7 +266,8 @@ TEST_F(FareFileTest, CellStoreConvertsValuesLikeTheNumbersItHolds)
 {
     struct Case { QVariant value; int stored; };
     const Case cases[] = {
-        {QStringLiteral("12"), 12}, {QStringLiteral(" -7 "), -7}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {true, -1}, {QVariant(), 0}, {32767, 32767},
+        {QStringLiteral("12"), 12}, {QStringLiteral(" -7 "), -7}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {true, -1},
+        {QVariant(), 0}, {32767, 32767},
         {-32768, -32768},
     };
     for (const Case &c : cases) {
@@ -294,7 +295,8 @@ TEST(FareFileFormat, InspectionFindsEachFault)
         {"count too large", FareBytes().i16(3).record("A", 1).bytes(), 1,
          {QStringLiteral("the count says 3 records but only 1 are present")}},
         {"record cut", FareBytes().i16(2).record("A", 1).record("B", 2).cut(320).bytes(), 1,
-         {QStringLiteral("the count says 2 records but only 1 are present (record 2 is cut off at the end of the file)")}},
+         {QStringLiteral("the count says 2 records but only 1 are present "
+                         "(record 2 is cut off at the end of the file)")}},
         {"trailing bytes", FareBytes().i16(1).record("A", 1).raw("xyz").bytes(), 1,
          {QStringLiteral("3 bytes after the last record")}},
         {"negative count", FareBytes().i16(-1).bytes(), 0, {QStringLiteral("the record count -1 is negative")}},

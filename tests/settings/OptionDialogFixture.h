@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Modal.h"
+#include "settings/SettingsRecord.h"
 #include "settings/frmOption.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ protected:
         Clock::setInstance(&m_clock);
         modal::clearPending();
         modal::clearRecords();
+        mdlIniIo::settingsRecord() = SettingsRecord::startup();
         m_dialog = std::make_unique<frmOption>();
         m_dialog->show();
         QApplication::processEvents();

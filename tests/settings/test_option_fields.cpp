@@ -106,6 +106,23 @@ TEST_F(OptionDialogTest, FieldTableListsEveryOptionInFileOrder)
     EXPECT_EQ(dlg().optionField(62), nullptr);
 }
 
+TEST_F(OptionDialogTest, FieldTableAgreesWithTheSettingsRecord)
+{
+    // The dialog's controls and the record's fields are the same list.
+    ASSERT_EQ(dlg().optionFields().size(), kOptionFieldCount);
+    for (const OptionField &f : dlg().optionFields()) {
+        SCOPED_TRACE(f.number);
+        const FieldType t = settingsField(f.number).type;
+        switch (f.type) {
+        case T::Text: EXPECT_EQ(t, FieldType::Text); break;
+        case T::Check: EXPECT_EQ(t, FieldType::Check); break;
+        case T::Option: EXPECT_EQ(t, FieldType::Option); break;
+        case T::List: EXPECT_EQ(t, FieldType::List); break;
+        case T::Colour: EXPECT_EQ(t, FieldType::Colour); break;
+        }
+    }
+}
+
 TEST_F(OptionDialogTest, FieldsHoldTheirStartUpValues)
 {
     for (const Expected &e : kFields) {

@@ -265,11 +265,20 @@ TEST_F(OptionDialogTest, CustomColoursLiveAcrossPicks)
     dlg().Option1_Click(3);
     answerColour(QColor(1, 1, 1), true, [](QColorDialog &) { QColorDialog::setCustomColor(2, QColor(33, 44, 55)); });
     QTest::mouseClick(dlg().Command9(0), Qt::LeftButton);
+    EXPECT_EQ(mdlIniIo::settingsRecord().CustomColors[2], vbcolor::rgb(33, 44, 55));
     // Something else touches Qt's own slots in between; the dialog's store wins.
     QColorDialog::setCustomColor(2, QColor(0, 0, 0));
     answerColour(QColor(1, 1, 1), false,
                  [](QColorDialog &) { EXPECT_EQ(QColorDialog::customColor(2), QColor(33, 44, 55)); });
     QTest::mouseClick(dlg().Command9(1), Qt::LeftButton);
+    // A colour loaded from the settings file is offered at the next pick;
+    // the seventeenth is kept as it is.
+    mdlIniIo::settingsRecord().CustomColors[15] = vbcolor::rgb(1, 2, 3);
+    mdlIniIo::settingsRecord().CustomColors[16] = vbcolor::rgb(4, 5, 6);
+    answerColour(QColor(1, 1, 1), true,
+                 [](QColorDialog &) { EXPECT_EQ(QColorDialog::customColor(15), QColor(1, 2, 3)); });
+    QTest::mouseClick(dlg().Command9(1), Qt::LeftButton);
+    EXPECT_EQ(mdlIniIo::settingsRecord().CustomColors[16], vbcolor::rgb(4, 5, 6));
 }
 
 TEST_F(OptionDialogTest, FolderOpeningRefusesAnythingButAFolder)

@@ -125,8 +125,11 @@ TEST_F(RouteToolTest, ShiftJisInputGivesTheSameFile)
     const QString text = u(u"駅前,1,170,-1\n本町３丁目,2,210\n");
     writeBytes(path(QStringLiteral("u.csv")), text.toUtf8());
     writeBytes(path(QStringLiteral("s.csv")), sjis::fromUnicode(text));
-    ASSERT_EQ(run({QStringLiteral("import"), path(QStringLiteral("u.csv")), path(QStringLiteral("u.hy3"))}).exitCode, 0);
-    ASSERT_EQ(run({QStringLiteral("import"), path(QStringLiteral("s.csv")), path(QStringLiteral("s.hy3"))}).exitCode, 0);
+    for (const char *name : {"u", "s"}) {
+        const QString base = path(QString::fromLatin1(name));
+        const ToolRun r = run({QStringLiteral("import"), base + QStringLiteral(".csv"), base + QStringLiteral(".hy3")});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
     const QByteArray bytes = readBytes(path(QStringLiteral("s.hy3")));
     EXPECT_EQ(bytes, readBytes(path(QStringLiteral("u.hy3"))));
     // No header here: the first line is a stop.
@@ -173,8 +176,9 @@ TEST_F(RouteToolTest, EachErrorNamesItsLineAndWritesNothing)
     // An existing output file stays as it was, and nothing else is left in the folder.
     writeBytes(path(QStringLiteral("keep.hy3")), "previous");
     writeBytes(path(QStringLiteral("bad.csv")), "a,1\nb,x\n");
-    EXPECT_EQ(run({QStringLiteral("import"), path(QStringLiteral("bad.csv")), path(QStringLiteral("keep.hy3"))}).exitCode,
-              1);
+    const ToolRun kept =
+        run({QStringLiteral("import"), path(QStringLiteral("bad.csv")), path(QStringLiteral("keep.hy3"))});
+    EXPECT_EQ(kept.exitCode, 1);
     EXPECT_EQ(readBytes(path(QStringLiteral("keep.hy3"))), QByteArray("previous"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("bad.csv"), QStringLiteral("keep.hy3")}));

@@ -1,0 +1,262 @@
+#include "board/DegitCtl.h"
+
+#include "companion/DigitSettingsDialog.h"
+#include "platform/Color.h"
+#include "platform/PixelArt.h"
+#include "platform/PropertyBag.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <limits>
+
+namespace {
+
+const QVariant kDefaultValue = QVariant::fromValue<qint16>(0);
+
+qint16 toInt16(const QVariant &v, qint16 fallback)
+{
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok)
+        return fallback;
+    constexpr qlonglong lo = std::numeric_limits<qint16>::min();
+    constexpr qlonglong hi = std::numeric_limits<qint16>::max();
+    return static_cast<qint16>(qBound(lo, n, hi));
+}
+
+qint32 toInt32(const QVariant &v, qint32 fallback)
+{
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok)
+        return fallback;
+    constexpr qlonglong lo = std::numeric_limits<qint32>::min();
+    constexpr qlonglong hi = std::numeric_limits<qint32>::max();
+    return static_cast<qint32>(qBound(lo, n, hi));
+}
+
+} // namespace
+
+DegitCtl::DegitCtl(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DegitCtl"));
+    // Initialize: the platform rule, then the text "0" with no positions yet,
+    // which only clears the face.
+    const degit::PlatformRule rule = degit::platformRule();
+    m_extraSpacing = rule.extraSpacing;
+    m_bold = rule.bold;
+    renderFace(QStringLiteral("0"));
+    InitProperties();
+}
+
+void DegitCtl::setBaseForeColor(qint32 color)
+{
+    m_baseForeColor = color;
+    emit PropertyChanged(QStringLiteral("BaseForeColor"));
+    renderFace(m_value);
+}
+
+void DegitCtl::setDegitForeColor(qint32 color)
+{
+    m_degitForeColor = color;
+    emit PropertyChanged(QStringLiteral("DegitForeColor"));
+    renderFace(m_value);
+}
+
+void DegitCtl::setBackColor(qint32 color)
+{
+    m_backColor = color;
+    emit PropertyChanged(QStringLiteral("BackColor"));
+    renderFace(m_value);
+}
+
+void DegitCtl::setFillZero(qint16 fillZero)
+{
+    m_fillZero = qMin(fillZero, m_keta);
+    emit PropertyChanged(QStringLiteral("FillZero"));
+}
+
+void DegitCtl::setZeroMode(qint16 zeroMode)
+{
+    m_zeroMode = zeroMode >= 4 ? 0 : zeroMode;
+    emit PropertyChanged(QStringLiteral("ZeroMode"));
+}
+
+void DegitCtl::setShift(qint16 shift)
+{
+    m_shift = static_cast<qint16>(qMax(qMin<int>(shift, m_keta - 1), 0));
+    emit PropertyChanged(QStringLiteral("Shift"));
+}
+
+void DegitCtl::setKeta(qint16 keta)
+{
+    m_keta = keta <= 0 || keta >= 16 ? 4 : keta;
+    emit PropertyChanged(QStringLiteral("Keta"));
+    applySize();
+    renderFace(m_value);
+}
+
+void DegitCtl::setDegitSize(qint16 degitSize)
+{
+    m_degitSize = degitSize >= 1 && degitSize <= 3 ? degitSize : 0;
+    emit PropertyChanged(QStringLiteral("DegitSize"));
+    applySize();
+    renderFace(m_value);
+}
+
+void DegitCtl::setDegitStyle(qint16 degitStyle)
+{
+    m_degitStyle = degitStyle;
+    emit PropertyChanged(QStringLiteral("DegitStyle"));
+    renderFace(m_value);
+}
+
+void DegitCtl::setValue(const QVariant &value)
+{
+    m_value = value;
+    emit PropertyChanged(QStringLiteral("Value"));
+    renderFace(m_value);
+}
+
+void DegitCtl::setUserSet(bool userSet)
+{
+    m_userSet = userSet;
+    emit PropertyChanged(QStringLiteral("UserSet"));
+}
+
+void DegitCtl::ResetDegit(bool lit)
+{
+    const qint16 shift = m_shift;
+    const qint16 zeroMode = m_zeroMode;
+    const qint16 fillZero = m_fillZero;
+    setShift(0);
+    setZeroMode(0);
+    setFillZero(0);
+    setValue(lit ? QString(qMax<qint16>(m_keta, 0), u'8') : QString());
+    setShift(shift);
+    setZeroMode(zeroMode);
+    setFillZero(fillZero);
+}
+
+qint32 DegitCtl::ShowSetDlg()
+{
+    qint16 zeroMode = m_zeroMode;
+    qint16 shift = m_shift;
+    qint16 fillZero = m_fillZero;
+    const qint32 result = Call_dlg100(hwnd(), m_keta, zeroMode, shift, fillZero);
+    // Taken as the dialog left them: no corrections, no change notification.
+    m_zeroMode = zeroMode;
+    m_shift = shift;
+    m_fillZero = fillZero;
+    renderFace(m_value);
+    return result;
+}
+
+void DegitCtl::InitProperties()
+{
+    m_baseForeColor = 9868950;
+    m_degitForeColor = 7525112;
+    m_fillZero = 0;
+    m_zeroMode = 0;
+    m_shift = 0;
+    m_keta = 4;
+    m_degitSize = 0;
+    m_degitStyle = 0;
+    m_value = kDefaultValue;
+    m_userSet = true;
+    m_backColor = 8421504;
+    applySize();
+    clearFace();
+}
+
+void DegitCtl::ReadProperties(const PropertyBag &bag)
+{
+    m_baseForeColor = toInt32(bag.read(QStringLiteral("BaseForeColor"), 9868950), 9868950);
+    m_degitForeColor = toInt32(bag.read(QStringLiteral("DegitForeColor"), 7525112), 7525112);
+    m_fillZero = toInt16(bag.read(QStringLiteral("FillZero"), 0), 0);
+    m_zeroMode = toInt16(bag.read(QStringLiteral("ZeroMode"), 0), 0);
+    m_shift = toInt16(bag.read(QStringLiteral("Shift"), 0), 0);
+    m_keta = toInt16(bag.read(QStringLiteral("Keta"), 4), 4);
+    m_degitSize = toInt16(bag.read(QStringLiteral("DegitSize"), 0), 0);
+    m_degitStyle = toInt16(bag.read(QStringLiteral("DegitStyle"), 0), 0);
+    m_value = bag.read(QStringLiteral("Value"), kDefaultValue);
+    m_userSet = bag.read(QStringLiteral("UserSet"), true).toBool();
+    m_backColor = toInt32(bag.read(QStringLiteral("BackColor"), 8421504), 8421504);
+    applySize();
+    clearFace();
+}
+
+void DegitCtl::WriteProperties(PropertyBag &bag) const
+{
+    bag.write(QStringLiteral("BaseForeColor"), m_baseForeColor, 9868950);
+    bag.write(QStringLiteral("DegitForeColor"), m_degitForeColor, 7525112);
+    bag.write(QStringLiteral("FillZero"), QVariant::fromValue(m_fillZero), QVariant::fromValue<qint16>(0));
+    bag.write(QStringLiteral("ZeroMode"), QVariant::fromValue(m_zeroMode), QVariant::fromValue<qint16>(0));
+    bag.write(QStringLiteral("Shift"), QVariant::fromValue(m_shift), QVariant::fromValue<qint16>(0));
+    bag.write(QStringLiteral("Keta"), QVariant::fromValue(m_keta), QVariant::fromValue<qint16>(4));
+    bag.write(QStringLiteral("DegitSize"), QVariant::fromValue(m_degitSize), QVariant::fromValue<qint16>(0));
+    bag.write(QStringLiteral("DegitStyle"), QVariant::fromValue(m_degitStyle), QVariant::fromValue<qint16>(0));
+    bag.write(QStringLiteral("Value"), m_value, kDefaultValue);
+    bag.write(QStringLiteral("UserSet"), m_userSet, true);
+    bag.write(QStringLiteral("BackColor"), m_backColor, 8421504);
+}
+
+void DegitCtl::renderFace(const QVariant &value)
+{
+    const QString working = degit::workingText(value, m_zeroMode, m_fillZero, m_shift);
+    clearFace();
+    m_shownKeta = qMax<int>(m_keta, 0);
+    m_shown = degit::shownText(working, m_shownKeta);
+    degit::Look look;
+    look.keta = m_keta;
+    look.degitSize = m_degitSize;
+    look.degitStyle = m_degitStyle;
+    look.baseForeColor = m_baseForeColor;
+    look.degitForeColor = m_degitForeColor;
+    look.bold = m_bold;
+    look.extraSpacing = m_extraSpacing;
+    degit::drawDigits(m_face, look, m_shown);
+    update();
+}
+
+void DegitCtl::clearFace()
+{
+    if (!m_face.isNull())
+        m_face.fill(vbcolor::toQColor(m_backColor));
+    update();
+}
+
+void DegitCtl::applySize()
+{
+    // The size follows Keta and the size row; a restored Keta outside 0..15
+    // is sized as its nearest valid count so a bad value cannot make a huge face.
+    const degit::SizeRow row = degit::sizeRow(m_degitSize);
+    const int positions = qBound(0, static_cast<int>(m_keta), 15);
+    const QSize size(positions * row.digitWidthPx(), row.heightPx());
+    setFixedSize(size);
+    if (m_face.size() != size) {
+        m_face = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
+        if (!m_face.isNull())
+            m_face.fill(vbcolor::toQColor(m_backColor));
+    }
+}
+
+void DegitCtl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    pixelart::draw(p, QPoint(0, 0), m_face);
+}
+
+void DegitCtl::mousePressEvent(QMouseEvent *event)
+{
+    // A press on a cell is the cell's own: it never drags the board.
+    event->accept();
+}
+
+void DegitCtl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "board/DegitFace.h"
+
+#include <QImage>
+#include <QVariant>
+#include <QWidget>
+
+class PropertyBag;
+
+// The seven-segment cell: a right-aligned row of digit positions, each always
+// showing an unlit "8", with the value's characters lit over it. The fare
+// board holds fifty of them, the clock two, the options dialog one preview.
+//
+// Setters that redraw render the face at once; FillZero, ZeroMode and Shift
+// only store, and take effect at the next assignment of Value.
+class DegitCtl : public QWidget
+{
+    Q_OBJECT
+public:
+    // Creates the cell with the properties of a new instance (InitProperties):
+    // 4 positions of size 0, nothing drawn but the background.
+    explicit DegitCtl(QWidget *parent = nullptr);
+
+    qint32 BaseForeColor() const { return m_baseForeColor; }
+    void setBaseForeColor(qint32 color);
+    qint32 DegitForeColor() const { return m_degitForeColor; }
+    void setDegitForeColor(qint32 color);
+    qint32 BackColor() const { return m_backColor; }
+    void setBackColor(qint32 color);
+    qint16 FillZero() const { return m_fillZero; }
+    void setFillZero(qint16 fillZero);
+    qint16 ZeroMode() const { return m_zeroMode; }
+    void setZeroMode(qint16 zeroMode);
+    qint16 Shift() const { return m_shift; }
+    void setShift(qint16 shift);
+    qint16 Keta() const { return m_keta; }
+    void setKeta(qint16 keta);
+    qint16 DegitSize() const { return m_degitSize; }
+    void setDegitSize(qint16 degitSize);
+    qint16 DegitStyle() const { return m_degitStyle; }
+    void setDegitStyle(qint16 degitStyle);
+    QVariant Value() const { return m_value; }
+    void setValue(const QVariant &value);
+    bool UserSet() const { return m_userSet; }
+    void setUserSet(bool userSet);
+    // The face's window: the owner of the digit settings dialog.
+    QWidget *hwnd() { return this; }
+
+    // Lights every position as "8" (true) or none (false), keeping ZeroMode,
+    // Shift and FillZero. Value then holds Keta "8"s or the empty text.
+    void ResetDegit(bool lit);
+    // Opens the digit settings dialog for this cell, stores the three values it
+    // hands back as they are, redraws the stored Value and returns the dialog's
+    // result (1: confirmed).
+    qint32 ShowSetDlg();
+
+    // Persistence with the form that holds the cell (keys, defaults and order
+    // as the form files have them). Restoring assigns without corrections and
+    // draws nothing but the background.
+    void InitProperties();
+    void ReadProperties(const PropertyBag &bag);
+    void WriteProperties(PropertyBag &bag) const;
+
+    // What the face shows now: the persistent bitmap, and the lit character of
+    // each position from the left (space: unlit) as of the last rendering.
+    const QImage &face() const { return m_face; }
+    QList<QChar> litPositions() const { return degit::litPositions(m_shown, m_shownKeta); }
+
+signals:
+    void DblClick();
+    // A property was set through its setter (the name is its persistence key).
+    void PropertyChanged(const QString &name);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void renderFace(const QVariant &value);
+    void clearFace();
+    void applySize();
+
+    // Fixed once at creation (the platform rule).
+    int m_extraSpacing = 0;
+    bool m_bold = true;
+
+    qint32 m_baseForeColor = 9868950;
+    qint32 m_degitForeColor = 7525112;
+    qint32 m_backColor = 8421504;
+    qint16 m_fillZero = 0;
+    qint16 m_zeroMode = 0;
+    qint16 m_shift = 0;
+    qint16 m_keta = 0;
+    qint16 m_degitSize = 0;
+    qint16 m_degitStyle = 0;
+    QVariant m_value;
+    bool m_userSet = true;
+
+    QImage m_face;
+    QString m_shown;
+    int m_shownKeta = 0;
+};

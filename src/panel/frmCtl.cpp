@@ -1,0 +1,270 @@
+#include "panel/frmCtl.h"
+
+#include "panel/PanelWidgets.h"
+
+#include "app/Windows.h"
+#include "platform/AppInfo.h"
+#include "platform/FaceTable.h"
+#include "platform/Modal.h"
+#include "platform/Twips.h"
+#include "settings/frmOption.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QRegion>
+#include <QScrollBar>
+
+namespace {
+
+// The keypad buttons' shape in a 30 × 26 button: the rectangle from (2, 2) to
+// (28, 25), right and bottom edges excluded, so that the button's own border
+// is cut away, with each corner cut by a 2 × 2 ellipse, which takes the
+// corner pixel.
+QRegion keypadRegion()
+{
+    const QRect r(2, 2, 26, 23);
+    QRegion region(r);
+    region -= QRegion(r.left(), r.top(), 1, 1);
+    region -= QRegion(r.right(), r.top(), 1, 1);
+    region -= QRegion(r.left(), r.bottom(), 1, 1);
+    region -= QRegion(r.right(), r.bottom(), 1, 1);
+    return region;
+}
+
+} // namespace
+
+int frmCtl::clientWidthForOuterTwips(int twips)
+{
+    return twips::toPixels(twips) - kFramePixels;
+}
+
+frmCtl::frmCtl(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCtl"));
+    setWindowTitle(QStringLiteral("集中操作盤"));
+    // A fixed dialog frame with only a close box, kept out of the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFont(faces::font(faces::Face::PGothic, 9));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFixedSize(clientWidthForOuterTwips(kClosedWidthTwips), kClientHeight);
+
+    createEntryPanels();
+    createTripControls();
+    createBacklight();
+    createScrollFrame();
+    createPreviewPane();
+    connectControls();
+
+    m_quitSequence = [] { QCoreApplication::exit(0); };
+    windows::registerCtl(this, this);
+    Form_Load();
+}
+
+frmCtl::~frmCtl()
+{
+    windows::unregister(this);
+}
+
+// ---- accessors
+
+PanelFrame *frmCtl::Frame1(int index) const
+{
+    return m_Frame1.at(index);
+}
+QLabel *frmCtl::Label9() const
+{
+    return m_Label9;
+}
+QLabel *frmCtl::Label2(int index) const
+{
+    return m_Label2.at(index);
+}
+QPushButton *frmCtl::CommandButton1(int index) const
+{
+    return m_CommandButton1.at(index);
+}
+QPushButton *frmCtl::Command1(int index) const
+{
+    return m_Command1.at(index);
+}
+QLabel *frmCtl::Label5() const
+{
+    return m_Label5;
+}
+QLabel *frmCtl::Label6() const
+{
+    return m_Label6;
+}
+QLabel *frmCtl::Label7() const
+{
+    return m_Label7;
+}
+QListWidget *frmCtl::List2(int index) const
+{
+    return m_List2.at(index);
+}
+QListWidget *frmCtl::List3(int index) const
+{
+    return m_List3.at(index);
+}
+QWidget *frmCtl::Picture1() const
+{
+    return m_Picture1;
+}
+QPushButton *frmCtl::Check1() const
+{
+    return m_Check1;
+}
+QPushButton *frmCtl::Command2(int index) const
+{
+    return m_Command2.at(index);
+}
+QGroupBox *frmCtl::grpTape() const
+{
+    return m_grpTape;
+}
+QPushButton *frmCtl::cmdTapeBack() const
+{
+    return m_cmdTapeBack;
+}
+QPushButton *frmCtl::cmdTapeNext() const
+{
+    return m_cmdTapeNext;
+}
+QPushButton *frmCtl::cmdTapeStop() const
+{
+    return m_cmdTapeStop;
+}
+QPushButton *frmCtl::cmdTapeSet() const
+{
+    return m_cmdTapeSet;
+}
+QGroupBox *frmCtl::Frame2() const
+{
+    return m_Frame2;
+}
+QPushButton *frmCtl::Option4(int index) const
+{
+    return m_Option4.at(index);
+}
+PanelFrame *frmCtl::Frame6() const
+{
+    return m_Frame6;
+}
+QLabel *frmCtl::Label3() const
+{
+    return m_Label3;
+}
+QLabel *frmCtl::Label8() const
+{
+    return m_Label8;
+}
+QScrollBar *frmCtl::HScroll1(int index) const
+{
+    return m_HScroll1.at(index);
+}
+QLabel *frmCtl::Label1(int index) const
+{
+    return m_Label1.at(index);
+}
+QCheckBox *frmCtl::Check2() const
+{
+    return m_Check2;
+}
+QPushButton *frmCtl::Command4() const
+{
+    return m_Command4;
+}
+QPushButton *frmCtl::Command8() const
+{
+    return m_Command8;
+}
+QPushButton *frmCtl::Check4() const
+{
+    return m_Check4;
+}
+QLabel *frmCtl::Label4() const
+{
+    return m_Label4;
+}
+PictureBox *frmCtl::picSeirikenPrev() const
+{
+    return m_picSeirikenPrev;
+}
+QComboBox *frmCtl::Combo1() const
+{
+    return m_Combo1;
+}
+QMenu *frmCtl::MnuHide() const
+{
+    return m_MnuHide;
+}
+QAction *frmCtl::MnuHideCopy() const
+{
+    return m_MnuHideCopy;
+}
+
+// ---- wiring
+
+void frmCtl::connectControls()
+{
+    for (int i = 0; i < 2; ++i)
+        connect(m_Frame1[i], &PanelFrame::doubleClicked, this, [this, i] { Frame1_DblClick(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(m_HScroll1[i], &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
+    // A change of state runs the handler, whether the user or the settings made it.
+    connect(m_Check4, &QPushButton::toggled, this, [this] { Check4_Click(); });
+    connect(m_Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(m_Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(
+        m_picSeirikenPrev, &PictureBox::mouseDown, this,
+        [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) { picSeirikenPrev_MouseDown(b, m, x, y); });
+    connect(m_MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(m_Option4[i], &QPushButton::clicked, this, [this, i] { Option4_Click(i); });
+}
+
+// ---- window handlers
+
+void frmCtl::Form_Load()
+{
+    if (QWidget *board = windows::boardWidget())
+        board->setWindowTitle(QStringLiteral("Kestrova - 型番:") + appinfo::modelName());
+    const QRegion shape = keypadRegion();
+    for (QPushButton *key : m_CommandButton1)
+        key->setMask(shape);
+}
+
+void frmCtl::closeEvent(QCloseEvent *event)
+{
+    bool cancel = false;
+    Form_QueryUnload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void frmCtl::Form_QueryUnload(bool &cancel)
+{
+    const int answer = modal::messageBox(this, QStringLiteral("Kestrovaを終了しますか？"), modal::Buttons::YesNo,
+                                         modal::Icon::Question, QStringLiteral("Kestrovaの終了確認"), true);
+    if (answer != modal::Yes) {
+        cancel = true;
+        return;
+    }
+    if (m_quitSequence)
+        m_quitSequence();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// Reads a seven-segment cell's pixels back as characters. For each digit
+// position and each candidate character, the test draws by itself what the
+// position must look like — the background, the unlit "8" in the base colour
+// and the candidate over it in the lit colour, with the cell's face at the
+// position's origin — and the position shows the candidate whose drawing
+// matches its pixels exactly.
+
+#include "board/DegitCtl.h"
+#include "board/DegitFace.h"
+#include "platform/Color.h"
+#include "platform/FaceTable.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace probe {
+
+inline QFont faceFont(const DegitCtl &cell)
+{
+    return faces::segmentFont(degit::faceForStyle(cell.DegitStyle()), degit::sizeRowIndex(cell.DegitSize()), true);
+}
+
+inline int baseline(const DegitCtl &cell)
+{
+    return degit::baselineY(degit::faceForStyle(cell.DegitStyle()), cell.DegitSize(), true);
+}
+
+// One digit position as it must look when it shows c (' ': nothing lit).
+inline QImage expectedPosition(const DegitCtl &cell, QChar c)
+{
+    const degit::SizeRow row = degit::sizeRow(cell.DegitSize());
+    QImage img(row.digitWidthPx(), row.heightPx(), QImage::Format_RGB32);
+    img.fill(vbcolor::toQColor(cell.BackColor()));
+    QPainter p(&img);
+    p.setFont(faceFont(cell));
+    p.setPen(vbcolor::toQColor(cell.BaseForeColor()));
+    p.drawText(QPoint(0, baseline(cell)), QStringLiteral("8"));
+    if (c != u' ') {
+        p.setPen(vbcolor::toQColor(cell.DegitForeColor()));
+        p.drawText(QPoint(0, baseline(cell)), QString(c));
+    }
+    return img;
+}
+
+// How much of each pixel of a position the character c covers (0..255).
+inline QImage coverage(const DegitCtl &cell, QChar c)
+{
+    const degit::SizeRow row = degit::sizeRow(cell.DegitSize());
+    QImage img(row.digitWidthPx(), row.heightPx(), QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setFont(faceFont(cell));
+    p.setPen(Qt::white);
+    p.drawText(QPoint(0, baseline(cell)), QString(c));
+    return img;
+}
+
+// What position p (from the left) of a grab shows: the matching candidate,
+// ' ' for only the unlit "8", '?' for anything else.
+inline QChar readPosition(const DegitCtl &cell, const QImage &img, int p,
+                          const QString &candidates = QStringLiteral(" 0123456789-"))
+{
+    const int pitch = degit::sizeRow(cell.DegitSize()).digitWidthPx();
+    const QImage here = img.copy(p * pitch, 0, pitch, img.height()).convertToFormat(QImage::Format_RGB32);
+    for (QChar c : candidates)
+        if (expectedPosition(cell, c) == here)
+            return c;
+    return u'?';
+}
+
+// The whole cell, from the left, read from a grab of the widget.
+inline QString read(DegitCtl &cell)
+{
+    const QImage img = cell.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QString out;
+    for (int p = 0; p < cell.Keta(); ++p)
+        out.append(readPosition(cell, img, p));
+    return out;
+}
+
+} // namespace probe

@@ -1,0 +1,486 @@
+// The seven-segment cell as a widget: what its face shows (read back from
+// grabs), its setters' corrections, ResetDegit, persistence, the digit
+// settings dialog, the faces' metrics and high-density drawing.
+#include "CellProbe.h"
+
+#include "board/DegitCtl.h"
+#include "board/DegitFace.h"
+#include "companion/DigitSettingsDialog.h"
+#include "platform/FaceTable.h"
+#include "platform/Modal.h"
+#include "platform/PropertyBag.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QVariant i16(qint16 v) { return QVariant::fromValue(v); }
+
+struct FaceCase {
+    const char *what;
+    std::function<void(DegitCtl &)> setup;
+    QVariant value;
+    const char16_t *expected; // positions from the left; space = only the unlit 8
+};
+
+TEST(DegitCtlFace, EdgeCasesReadBackFromThePixels)
+{
+    auto mode = [](qint16 m) { return [m](DegitCtl &c) { c.setZeroMode(m); }; };
+    auto none = [](DegitCtl &) {};
+    const FaceCase cases[] = {
+        {"0, defaults", none, i16(0), u"    "},
+        {"0, mode 1", mode(1), i16(0), u"   0"},
+        {"-1, mode 0", mode(0), i16(-1), u"  -1"},
+        {"-1, mode 1", mode(1), i16(-1), u"  -1"},
+        {"-1, mode 2", mode(2), i16(-1), u"   0"},
+        {"-1, mode 3", mode(3), i16(-1), u"   0"},
+        {"empty, mode 0", mode(0), QString(), u"    "},
+        {"empty, mode 1", mode(1), QString(), u"   0"},
+        {"empty, mode 2", mode(2), QString(), u"    "},
+        {"empty, mode 3", mode(3), QString(), u"   0"},
+        {"space, mode 1", mode(1), QStringLiteral(" "), u"    "},
+        {"space, mode 3", mode(3), QStringLiteral(" "), u"    "},
+        {"text 12, fill 3", [](DegitCtl &c) { c.setFillZero(3); }, QStringLiteral("12"), u" 012"},
+        {"5, fill 3", [](DegitCtl &c) { c.setFillZero(3); }, i16(5), u" 005"},
+        {"double 9, fill 2", [](DegitCtl &c) { c.setFillZero(2); }, QVariant(9.0), u"  09"},
+        {"123, keta 2", [](DegitCtl &c) { c.setKeta(2); }, i16(123), u"23"},
+        {"12, shift 1", [](DegitCtl &c) { c.setShift(1); }, i16(12), u" 12 "},
+        {"1234, shift 1", [](DegitCtl &c) { c.setShift(1); }, i16(1234), u"234 "},
+        {"fare 2340", none, i16(2340), u"2340"},
+        {"all eights", none, QStringLiteral("8888"), u"8888"},
+        {"board style", [](DegitCtl &c) { c.setDegitStyle(1); }, i16(-7), u"  -7"},
+        {"mini style", [](DegitCtl &c) { c.setDegitStyle(2); }, i16(905), u" 905"},
+    };
+    for (const FaceCase &c : cases) {
+        DegitCtl cell;
+        c.setup(cell);
+        cell.setValue(c.value);
+        EXPECT_EQ(probe::read(cell), QString::fromUtf16(c.expected)) << c.what;
+        QString data;
+        for (QChar ch : cell.litPositions())
+            data.append(ch);
+        EXPECT_EQ(data, QString::fromUtf16(c.expected)) << c.what << " (data)";
+    }
+}
+
+TEST(DegitCtlFace, EverySizeAndFaceLandsOnItsPositions)
+{
+    for (qint16 size : {0, 1, 2, 3}) {
+        for (qint16 style : {0, 1, 2}) {
+            DegitCtl cell;
+            cell.setDegitStyle(style);
+            cell.setDegitSize(size);
+            cell.setKeta(13);
+            cell.setValue(QStringLiteral("-1234567890"));
+            EXPECT_EQ(probe::read(cell), QStringLiteral("  -1234567890")) << "size " << size << " style " << style;
+            EXPECT_EQ(cell.size(), QSize(13 * degit::sizeRow(size).digitWidthPx(), degit::sizeRow(size).heightPx()));
+        }
+    }
+}
+
+// The number of pixels that "8" covers fully when nothing can cut it.
+int fullPixelsOfEight(const DegitCtl &cell)
+{
+    QImage img(64, 80, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        p.setFont(probe::faceFont(cell));
+        p.setPen(Qt::white);
+        p.drawText(QPoint(20, 40), QStringLiteral("8"));
+    }
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) == qRgb(255, 255, 255);
+    return n;
+}
+
+TEST(DegitCtlFace, TheEightSitsWholeInTheMiddleOfTheCell)
+{
+    for (qint16 size : {0, 1, 2, 3}) {
+        for (qint16 style : {0, 1, 2}) {
+            DegitCtl cell;
+            cell.setDegitStyle(style);
+            cell.setDegitSize(size);
+            cell.setKeta(1);
+            cell.setValue(QStringLiteral("8"));
+            const QImage img = cell.grab().toImage();
+            const QRgb lit = vbcolor::toQRgb(cell.DegitForeColor());
+            const QRgb back = vbcolor::toQRgb(cell.BackColor());
+            int top = img.height(), bottom = -1, count = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    if (img.pixel(x, y) == lit)
+                        ++count;
+                    if (img.pixel(x, y) != back)
+                        top = qMin(top, y), bottom = qMax(bottom, y);
+                }
+            // Nothing of the glyph is cut by the face's edges …
+            EXPECT_EQ(count, fullPixelsOfEight(cell)) << "size " << size << " style " << style;
+            // … and it stands in the middle of the height, off the edges where there is room.
+            const int above = top, below = img.height() - 1 - bottom;
+            EXPECT_LE(qAbs(above - below), 1) << "size " << size << " style " << style;
+            if (bottom - top + 1 <= img.height() - 2) {
+                EXPECT_GT(above, 0) << "size " << size << " style " << style;
+                EXPECT_GT(below, 0) << "size " << size << " style " << style;
+            }
+        }
+    }
+}
+
+TEST(DegitCtlFace, LitCharactersLeaveTheRestOfTheEightVisible)
+{
+    DegitCtl cell;
+    cell.setValue(i16(1));
+    const QImage img = cell.grab().toImage();
+    // Where the 8 has segments that the lit 1 does not touch, the unlit colour
+    // stays: the drawing is transparent.
+    const QImage eight = probe::coverage(cell, u'8');
+    const QImage one = probe::coverage(cell, u'1');
+    int unlitLeft = 0, oneLit = 0;
+    for (int y = 0; y < eight.height(); ++y)
+        for (int x = 0; x < eight.width(); ++x) {
+            const QRgb px = img.pixel(39 + x, y);
+            if (qRed(eight.pixel(x, y)) == 255 && qRed(one.pixel(x, y)) == 0) {
+                EXPECT_EQ(px, vbcolor::toQRgb(cell.BaseForeColor())) << x << "," << y;
+                ++unlitLeft;
+            }
+            if (qRed(one.pixel(x, y)) == 255) {
+                EXPECT_EQ(px, vbcolor::toQRgb(cell.DegitForeColor())) << x << "," << y;
+                ++oneLit;
+            }
+        }
+    EXPECT_GT(unlitLeft, oneLit);
+    EXPECT_GE(oneLit, 8);
+    EXPECT_EQ(probe::readPosition(cell, img, 3), QChar(u'1'));
+}
+
+TEST(DegitCtlFace, ColoursOfTheFace)
+{
+    DegitCtl cell;
+    cell.setValue(i16(8));
+    cell.setBackColor(vbcolor::rgb(0, 0, 64));
+    cell.setBaseForeColor(vbcolor::rgb(40, 40, 40));
+    cell.setDegitForeColor(vbcolor::rgb(255, 0, 0));
+    const QImage img = cell.grab().toImage();
+    EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 64));
+    EXPECT_EQ(probe::read(cell), QStringLiteral("   8"));
+    EXPECT_EQ(cell.BackColor(), vbcolor::rgb(0, 0, 64));
+}
+
+TEST(DegitCtlFace, ThreeVisiblyDifferentFaces)
+{
+    QImage faces[3];
+    for (qint16 style : {0, 1, 2}) {
+        DegitCtl cell;
+        cell.setDegitStyle(style);
+        cell.setValue(i16(1234));
+        faces[style] = cell.grab().toImage();
+    }
+    auto differing = [](const QImage &a, const QImage &b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    EXPECT_GT(differing(faces[0], faces[1]), 20);
+    EXPECT_GT(differing(faces[0], faces[2]), 20);
+    EXPECT_GT(differing(faces[1], faces[2]), 20);
+}
+
+TEST(DegitCtlFace, WholeFactorScalingOnHighDensityScreens)
+{
+    DegitCtl cell;
+    cell.setValue(i16(-45));
+    QImage hi(cell.size() * 2, QImage::Format_RGB32);
+    hi.setDevicePixelRatio(2.0);
+    hi.fill(Qt::magenta);
+    cell.render(&hi);
+    const QImage &face = cell.face();
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            for (int d = 0; d < 4; ++d)
+                ASSERT_EQ(hi.pixel(2 * x + d % 2, 2 * y + d / 2), face.pixel(x, y)) << x << "," << y;
+}
+
+TEST(SegmentFaces, AdvanceEqualsTheDigitWidthOfEachSizeRow)
+{
+    const faces::Face all[] = {faces::Face::DegitFontA, faces::Face::DegitFontB, faces::Face::DegitFontC};
+    const char *families[] = {"DSEG7 Classic", "DSEG7 Modern", "DSEG7 Classic Mini"};
+    for (int f = 0; f < 3; ++f) {
+        for (int row = 0; row < 4; ++row) {
+            for (bool bold : {true, false}) {
+                const QFont font = faces::segmentFont(all[f], row, bold);
+                EXPECT_EQ(QFontInfo(font).family(), QString::fromUtf8(families[f]));
+                const QFontMetrics m(font);
+                const int width = degit::sizeRow(static_cast<qint16>(row)).digitWidthPx();
+                for (QChar c : QStringLiteral("0123456789-!8"))
+                    EXPECT_EQ(m.horizontalAdvance(c), width)
+                        << families[f] << " row " << row << " bold " << bold << " char " << QString(c).toStdString();
+                // The glyph of "8" fits the cell's height.
+                EXPECT_LE(m.tightBoundingRect(QStringLiteral("8")).height(),
+                          degit::sizeRow(static_cast<qint16>(row)).heightPx());
+            }
+        }
+    }
+}
+
+struct Correction {
+    const char *what;
+    std::function<void(DegitCtl &)> set;
+    std::function<int(const DegitCtl &)> get;
+    int expected;
+};
+
+TEST(DegitCtlProperties, SettersCorrectTheirValues)
+{
+    const Correction cases[] = {
+        {"Shift 9 with Keta 4", [](DegitCtl &c) { c.setShift(9); }, [](const DegitCtl &c) { return c.Shift(); }, 3},
+        {"Shift -2", [](DegitCtl &c) { c.setShift(-2); }, [](const DegitCtl &c) { return c.Shift(); }, 0},
+        {"Shift 2", [](DegitCtl &c) { c.setShift(2); }, [](const DegitCtl &c) { return c.Shift(); }, 2},
+        {"FillZero 6 with Keta 4", [](DegitCtl &c) { c.setFillZero(6); }, [](const DegitCtl &c) { return c.FillZero(); }, 4},
+        {"FillZero -3 is kept", [](DegitCtl &c) { c.setFillZero(-3); }, [](const DegitCtl &c) { return c.FillZero(); }, -3},
+        {"ZeroMode 7", [](DegitCtl &c) { c.setZeroMode(7); }, [](const DegitCtl &c) { return c.ZeroMode(); }, 0},
+        {"ZeroMode 4", [](DegitCtl &c) { c.setZeroMode(4); }, [](const DegitCtl &c) { return c.ZeroMode(); }, 0},
+        {"ZeroMode 3", [](DegitCtl &c) { c.setZeroMode(3); }, [](const DegitCtl &c) { return c.ZeroMode(); }, 3},
+        {"ZeroMode -1 passes", [](DegitCtl &c) { c.setZeroMode(-1); }, [](const DegitCtl &c) { return c.ZeroMode(); }, -1},
+        {"Keta 0", [](DegitCtl &c) { c.setKeta(0); }, [](const DegitCtl &c) { return c.Keta(); }, 4},
+        {"Keta 16", [](DegitCtl &c) { c.setKeta(16); }, [](const DegitCtl &c) { return c.Keta(); }, 4},
+        {"Keta -3", [](DegitCtl &c) { c.setKeta(-3); }, [](const DegitCtl &c) { return c.Keta(); }, 4},
+        {"Keta 15", [](DegitCtl &c) { c.setKeta(15); }, [](const DegitCtl &c) { return c.Keta(); }, 15},
+        {"Keta 0 resizes to 4 positions", [](DegitCtl &c) { c.setKeta(2), c.setKeta(0); }, [](const DegitCtl &c) { return c.width(); }, 52},
+        {"Keta 15 width", [](DegitCtl &c) { c.setKeta(15); }, [](const DegitCtl &c) { return c.width(); }, 195},
+        {"DegitSize 9", [](DegitCtl &c) { c.setDegitSize(9); }, [](const DegitCtl &c) { return c.DegitSize(); }, 0},
+        {"DegitSize 9 width", [](DegitCtl &c) { c.setDegitSize(9); }, [](const DegitCtl &c) { return c.width(); }, 52},
+        {"DegitSize 9 height", [](DegitCtl &c) { c.setDegitSize(9); }, [](const DegitCtl &c) { return c.height(); }, 20},
+        {"DegitSize 2", [](DegitCtl &c) { c.setDegitSize(2); }, [](const DegitCtl &c) { return c.width() * 100 + c.height(); }, 7629},
+        {"DegitSize 3", [](DegitCtl &c) { c.setDegitSize(3); }, [](const DegitCtl &c) { return c.width() * 100 + c.height(); }, 4415},
+        {"DegitStyle kept", [](DegitCtl &c) { c.setDegitStyle(7); }, [](const DegitCtl &c) { return c.DegitStyle(); }, 7},
+        {"Shift under a restored Keta of -32768",
+         [](DegitCtl &c) {
+             c.ReadProperties(PropertyBag{{QStringLiteral("Keta"), i16(-32768)}});
+             c.setShift(5);
+         },
+         [](const DegitCtl &c) { return c.Shift(); }, 0},
+        {"Shift follows a smaller Keta", [](DegitCtl &c) { c.setKeta(2), c.setShift(3); }, [](const DegitCtl &c) { return c.Shift(); }, 1},
+    };
+    for (const Correction &c : cases) {
+        DegitCtl cell;
+        c.set(cell);
+        EXPECT_EQ(c.get(cell), c.expected) << c.what;
+    }
+}
+
+TEST(DegitCtlProperties, KetaUsesTheSizeRowAsItIs)
+{
+    DegitCtl cell;
+    cell.ReadProperties(PropertyBag{{QStringLiteral("DegitSize"), i16(7)}});
+    cell.setKeta(2);
+    EXPECT_EQ(cell.DegitSize(), 7);
+    EXPECT_EQ(cell.size(), QSize(26, 20));
+}
+
+TEST(DegitCtlProperties, SettingsWithoutRedrawWaitForTheValue)
+{
+    DegitCtl cell;
+    cell.setValue(i16(5));
+    const QImage before = cell.grab().toImage();
+    cell.setZeroMode(1);
+    cell.setShift(1);
+    cell.setFillZero(2);
+    EXPECT_EQ(cell.grab().toImage(), before);
+    EXPECT_EQ(probe::read(cell), QStringLiteral("   5"));
+    cell.setValue(cell.Value());
+    EXPECT_EQ(probe::read(cell), QStringLiteral(" 05 "));
+}
+
+TEST(DegitCtlProperties, ValueIsStoredAsGiven)
+{
+    DegitCtl cell;
+    cell.setZeroMode(1);
+    cell.setFillZero(3);
+    cell.setValue(QString());
+    EXPECT_EQ(cell.Value(), QVariant(QString()));
+    EXPECT_EQ(probe::read(cell), QStringLiteral(" 000"));
+    cell.setValue(QVariant(12.0));
+    EXPECT_EQ(cell.Value().typeId(), QMetaType::Double);
+}
+
+TEST(DegitCtlProperties, EverySetterReportsItsProperty)
+{
+    DegitCtl cell;
+    QSignalSpy spy(&cell, &DegitCtl::PropertyChanged);
+    cell.setBaseForeColor(1);
+    cell.setDegitForeColor(2);
+    cell.setFillZero(1);
+    cell.setZeroMode(1);
+    cell.setShift(1);
+    cell.setKeta(4);
+    cell.setDegitSize(0);
+    cell.setDegitStyle(0);
+    cell.setValue(1);
+    cell.setUserSet(false);
+    cell.setBackColor(3);
+    QStringList names;
+    for (const auto &args : spy)
+        names << args.at(0).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("BaseForeColor"), QStringLiteral("DegitForeColor"), QStringLiteral("FillZero"),
+                                  QStringLiteral("ZeroMode"), QStringLiteral("Shift"), QStringLiteral("Keta"),
+                                  QStringLiteral("DegitSize"), QStringLiteral("DegitStyle"), QStringLiteral("Value"),
+                                  QStringLiteral("UserSet"), QStringLiteral("BackColor")}));
+}
+
+TEST(DegitCtlReset, LitOrUnlitKeepingTheThreeSettings)
+{
+    for (bool lit : {true, false}) {
+        DegitCtl cell;
+        cell.setValue(i16(12));
+        cell.setZeroMode(3);
+        cell.setShift(2);
+        cell.setFillZero(3);
+        cell.ResetDegit(lit);
+        EXPECT_EQ(probe::read(cell), lit ? QStringLiteral("8888") : QStringLiteral("    "));
+        EXPECT_EQ(cell.Value(), lit ? QVariant(QStringLiteral("8888")) : QVariant(QString()));
+        EXPECT_EQ(cell.ZeroMode(), 3);
+        EXPECT_EQ(cell.Shift(), 2);
+        EXPECT_EQ(cell.FillZero(), 3);
+    }
+    DegitCtl wide;
+    wide.setKeta(7);
+    wide.ResetDegit(true);
+    EXPECT_EQ(probe::read(wide), QStringLiteral("8888888"));
+}
+
+TEST(DegitCtlPersistence, RestoringDrawsOnlyTheBackground)
+{
+    DegitCtl cell;
+    cell.setValue(i16(88));
+    cell.ReadProperties(PropertyBag{{QStringLiteral("BackColor"), vbcolor::rgb(10, 20, 30)},
+                                    {QStringLiteral("Value"), i16(12)},
+                                    {QStringLiteral("Shift"), i16(2)},
+                                    {QStringLiteral("FillZero"), i16(6)},
+                                    {QStringLiteral("ZeroMode"), i16(7)}});
+    const QImage img = cell.grab().toImage();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_EQ(img.pixel(x, y), qRgb(10, 20, 30)) << x << "," << y;
+    // Restored values are taken without corrections.
+    EXPECT_EQ(cell.FillZero(), 6);
+    EXPECT_EQ(cell.ZeroMode(), 7);
+    EXPECT_EQ(cell.Value().toInt(), 12);
+    cell.setValue(cell.Value());
+    EXPECT_EQ(probe::read(cell), QStringLiteral("12  "));
+}
+
+TEST(DegitCtlPersistence, KeysOrderAndDefaults)
+{
+    DegitCtl cell;
+    PropertyBag defaults;
+    cell.WriteProperties(defaults);
+    EXPECT_TRUE(defaults.keys().isEmpty());
+
+    cell.setBackColor(1);
+    cell.setKeta(6);
+    cell.setBaseForeColor(2);
+    cell.setUserSet(false);
+    cell.setValue(QStringLiteral("5"));
+    cell.setShift(1);
+    PropertyBag bag;
+    cell.WriteProperties(bag);
+    EXPECT_EQ(bag.keys(), (QStringList{QStringLiteral("BaseForeColor"), QStringLiteral("Shift"), QStringLiteral("Keta"),
+                                       QStringLiteral("Value"), QStringLiteral("UserSet"), QStringLiteral("BackColor")}));
+
+    DegitCtl copy;
+    copy.ReadProperties(bag);
+    EXPECT_EQ(copy.BackColor(), 1);
+    EXPECT_EQ(copy.Keta(), 6);
+    EXPECT_EQ(copy.width(), 78);
+    EXPECT_EQ(copy.BaseForeColor(), 2);
+    EXPECT_FALSE(copy.UserSet());
+    EXPECT_EQ(copy.Value(), QVariant(QStringLiteral("5")));
+    EXPECT_EQ(copy.Shift(), 1);
+    EXPECT_EQ(copy.DegitForeColor(), 7525112);
+}
+
+TEST(DegitCtlPersistence, NewInstanceDefaults)
+{
+    DegitCtl cell;
+    EXPECT_EQ(cell.BaseForeColor(), 9868950);
+    EXPECT_EQ(cell.DegitForeColor(), 7525112);
+    EXPECT_EQ(cell.BackColor(), 8421504);
+    EXPECT_EQ(cell.FillZero(), 0);
+    EXPECT_EQ(cell.ZeroMode(), 0);
+    EXPECT_EQ(cell.Shift(), 0);
+    EXPECT_EQ(cell.Keta(), 4);
+    EXPECT_EQ(cell.DegitSize(), 0);
+    EXPECT_EQ(cell.DegitStyle(), 0);
+    EXPECT_EQ(cell.Value(), QVariant::fromValue<qint16>(0));
+    EXPECT_TRUE(cell.UserSet());
+    EXPECT_EQ(cell.size(), QSize(52, 20));
+    EXPECT_EQ(cell.hwnd(), &cell);
+}
+
+TEST(DegitCtlEvents, DoubleClickRaisesDblClick)
+{
+    DegitCtl cell;
+    QSignalSpy spy(&cell, &DegitCtl::DblClick);
+    QTest::mouseDClick(&cell, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(spy.count(), 1);
+    QTest::mouseDClick(&cell, Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_EQ(spy.count(), 1);
+}
+
+class ShowSetDlgTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { modal::clearPending(); }
+};
+
+TEST_F(ShowSetDlgTest, ConfirmedValuesAreStoredAndDrawn)
+{
+    DegitCtl cell;
+    cell.setValue(i16(7));
+    QSignalSpy changes(&cell, &DegitCtl::PropertyChanged);
+    modal::pushHandler([](QDialog &d) {
+        auto &dlg = dynamic_cast<DigitSettingsDialog &>(d);
+        dlg.optZeroMode(1)->setChecked(true);
+        dlg.spnShift()->setValue(1);
+        dlg.spnFillZero()->setValue(2);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(cell.ShowSetDlg(), 1);
+    EXPECT_EQ(cell.ZeroMode(), 1);
+    EXPECT_EQ(cell.Shift(), 1);
+    EXPECT_EQ(cell.FillZero(), 2);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(probe::read(cell), QStringLiteral(" 07 "));
+}
+
+TEST_F(ShowSetDlgTest, CancelHandsBackWhatTheCellHadUncorrected)
+{
+    DegitCtl cell;
+    cell.ReadProperties(PropertyBag{{QStringLiteral("Shift"), i16(9)}, {QStringLiteral("FillZero"), i16(-2)}});
+    modal::pushHandler([](QDialog &d) {
+        auto &dlg = dynamic_cast<DigitSettingsDialog &>(d);
+        dlg.spnShift()->setValue(0);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(cell.ShowSetDlg(), 0);
+    EXPECT_EQ(cell.Shift(), 9);
+    EXPECT_EQ(cell.FillZero(), -2);
+    // ShowSetDlg renders the stored value: 0 in zero mode 0 shows nothing lit.
+    EXPECT_EQ(probe::read(cell), QStringLiteral("    "));
+}
+
+} // namespace

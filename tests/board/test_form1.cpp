@@ -1,0 +1,398 @@
+// The fare board window: its elements and their places, the background
+// picture, dragging, the double-click on a fare cell, the clock tick, the
+// position in twips and the window region.
+#include "CellProbe.h"
+
+#include "app/Windows.h"
+#include "board/BoardLayout.h"
+#include "board/DegitCtl.h"
+#include "board/Form1.h"
+#include "board/LabelColor.h"
+#include "chimei/ChimeiCtl_B.h"
+#include "companion/DigitSettingsDialog.h"
+#include "platform/Clock.h"
+#include "platform/FaceTable.h"
+#include "platform/Modal.h"
+#include "platform/RtError.h"
+#include "platform/WindowShape.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class frmCtl;
+
+namespace {
+
+class BoardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        modal::clearPending();
+        board = std::make_unique<Form1>();
+    }
+    void TearDown() override
+    {
+        winshape::setSystemMoveHandler({});
+        modal::clearPending();
+        windows::unregister(&panel);
+        board.reset();
+        Clock::setInstance(nullptr);
+    }
+
+    // The control panel as the board sees it: a window to disable and enable.
+    void registerPanel() { windows::registerCtl(reinterpret_cast<frmCtl *>(&panel), &panel); }
+
+    // Counts the system move requests instead of moving.
+    int countMoves(bool systemCanMove = true)
+    {
+        winshape::setSystemMoveHandler([this, systemCanMove](QWidget *w) {
+            ++moves;
+            EXPECT_EQ(w, board.get());
+            return systemCanMove;
+        });
+        return moves;
+    }
+
+    std::unique_ptr<Form1> board;
+    QWidget panel;
+    int moves = 0;
+};
+
+TEST_F(BoardTest, TheWindow)
+{
+    EXPECT_EQ(board->size(), QSize(690, 248));
+    EXPECT_TRUE(board->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(board->isWindow());
+    EXPECT_EQ(windows::board(), board.get());
+    EXPECT_EQ(windows::boardWidget(), board.get());
+    board.reset();
+    EXPECT_EQ(windows::board(), nullptr);
+}
+
+TEST_F(BoardTest, CellsAndLabelsStandAtTheirPlaces)
+{
+    const QFont numberFace = faces::font(faces::Face::SeiriNumFont, 9.75);
+    for (int n = 1; n <= 50; ++n) {
+        DegitCtl *cell = board->Degit(n);
+        EXPECT_EQ(cell->geometry(), boardlayout::cellRect(n)) << n;
+        EXPECT_EQ(cell->objectName(), QStringLiteral("Degit(%1)").arg(n));
+        EXPECT_EQ(cell->Keta(), 4);
+        EXPECT_TRUE(cell->UserSet());
+        QLabel *label = board->lblSeiriNum(n);
+        EXPECT_EQ(label->geometry(), boardlayout::labelRect(n)) << n;
+        EXPECT_EQ(label->objectName(), QStringLiteral("lblSeiriNum(%1)").arg(n));
+        EXPECT_EQ(label->font().family(), numberFace.family());
+        EXPECT_EQ(label->font().pixelSize(), 13);
+        EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_EQ(labelcolor::get(label), vbcolor::rgb(255, 255, 255));
+        EXPECT_FALSE(label->autoFillBackground());
+    }
+    EXPECT_EQ(board->lblSeiriNum(1)->text(), QStringLiteral("１"));
+    EXPECT_EQ(board->lblSeiriNum(23)->text(), QStringLiteral("２３"));
+    EXPECT_EQ(board->lblSeiriNum(50)->text(), QStringLiteral("５０"));
+    // Label n stands above cell n.
+    EXPECT_EQ(board->Degit(37)->geometry(), QRect(448, 156, 52, 20));
+    EXPECT_EQ(board->lblSeiriNum(37)->geometry(), QRect(447, 142, 52, 16));
+    EXPECT_TRUE(board->Degit(0)->isHidden());
+    EXPECT_TRUE(board->lblSeiriNum(0)->isHidden());
+}
+
+TEST_F(BoardTest, TheOtherElements)
+{
+    EXPECT_EQ(board->ChimeiCtl()->geometry(), QRect(29, 28, 35, 192));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(board->TimeDegit(i)->isHidden());
+        EXPECT_EQ(board->TimeDegit(i)->Keta(), 2);
+        EXPECT_EQ(board->TimeDegit(i)->geometry(), i == 0 ? QRect(363, 2, 26, 20) : QRect(390, 2, 26, 20));
+    }
+    EXPECT_FALSE(board->Timer1()->isActive());
+    EXPECT_EQ(board->Timer1()->interval(), 1000);
+    EXPECT_EQ(board->imgRes(0).size(), QSize(691, 249));
+    EXPECT_TRUE(board->imgRes(1).isNull());
+    EXPECT_TRUE(board->imgRes(2).isNull());
+    EXPECT_TRUE(board->picture().isNull());
+}
+
+TEST_F(BoardTest, IndicesOutOfRangeRaiseError9)
+{
+    auto number = [](auto f) {
+        try {
+            f();
+        } catch (const RtError &e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(number([&] { board->Degit(51); }), 9);
+    EXPECT_EQ(number([&] { board->lblSeiriNum(-1); }), 9);
+    EXPECT_EQ(number([&] { board->TimeDegit(2); }), 9);
+    EXPECT_EQ(number([&] { board->imgRes(3); }), 9);
+    EXPECT_EQ(number([&] { board->setImgRes(-1, QImage()); }), 9);
+}
+
+TEST_F(BoardTest, BuiltInPanelPictureLinesUpWithCellsAndLabels)
+{
+    const QImage panel = Form1::builtInPanelPicture();
+    ASSERT_EQ(panel.size(), QSize(691, 249));
+    // Under every cell the picture shows the cell as it stands unlit in the
+    // board's face, so that a cell sits exactly on its printed eights. (The
+    // picture was drawn once with the faces; allow for another rasteriser's
+    // edge pixels, not for a shift: a shift by one pixel changes a third.)
+    DegitCtl unlit;
+    unlit.setDegitStyle(1);
+    unlit.ResetDegit(false);
+    const QImage cellFace = unlit.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int n = 1; n <= 50; ++n) {
+        const QRect cell = boardlayout::cellRect(n);
+        const QImage printed = panel.copy(cell);
+        int differing = 0;
+        for (int y = 0; y < printed.height(); ++y)
+            for (int x = 0; x < printed.width(); ++x) {
+                const QRgb a = printed.pixel(x, y), b = cellFace.pixel(x, y);
+                differing += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) > 12;
+            }
+        EXPECT_LT(differing, printed.width() * printed.height() / 30) << n;
+        // The label's strip is one plain colour: no rule runs through a label.
+        const QRect strip = boardlayout::labelRect(n).adjusted(0, 0, 0, -(boardlayout::labelRect(n).bottom() - cell.top() + 1));
+        const QRgb stripColour = panel.pixel(strip.topLeft());
+        int others = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                others += panel.pixel(x, y) != stripColour;
+        EXPECT_EQ(others, 0) << n;
+        EXPECT_LT(qGray(stripColour), 40) << n;
+    }
+    // The stop-name display's place is dark, framed by the grey window.
+    const QRect chimei = boardlayout::kChimeiRect;
+    EXPECT_EQ(panel.pixel(chimei.center()), qRgb(0, 0, 0));
+    EXPECT_GT(qGray(panel.pixel(chimei.left() - 6, chimei.center().y())), 90);
+}
+
+TEST_F(BoardTest, PictureIsCutOrLeavesTheWindowGrey)
+{
+    // Free spots of the surface: above the grid, below it, right of it.
+    const QPoint spots[] = {{90, 10}, {200, 235}, {685, 100}};
+    QImage big(691, 249, QImage::Format_RGB32);
+    big.fill(QColor(200, 0, 0));
+    big.setPixel(689, 247, qRgb(0, 0, 200));
+    board->setPicture(big);
+    QImage grab = board->grab().toImage();
+    EXPECT_EQ(grab.size(), QSize(690, 248));
+    for (const QPoint &p : spots)
+        EXPECT_EQ(grab.pixel(p), qRgb(200, 0, 0));
+    EXPECT_EQ(grab.pixel(689, 247), qRgb(0, 0, 200));
+
+    QImage small(100, 100, QImage::Format_RGB32);
+    small.fill(QColor(0, 150, 0));
+    board->setPicture(small);
+    grab = board->grab().toImage();
+    EXPECT_EQ(grab.pixel(90, 10), qRgb(0, 150, 0));
+    EXPECT_EQ(grab.pixel(200, 235), board->palette().color(QPalette::Window).rgb());
+    EXPECT_EQ(grab.pixel(685, 100), board->palette().color(QPalette::Window).rgb());
+}
+
+TEST_F(BoardTest, DragStartsOnlyFromTheSurfaceWithTheLeftButton)
+{
+    countMoves();
+    QTest::mousePress(board.get(), Qt::RightButton, {}, QPoint(90, 10));
+    QTest::mouseRelease(board.get(), Qt::RightButton, {}, QPoint(90, 10));
+    EXPECT_EQ(moves, 0);
+    QTest::mousePress(board->Degit(12), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(board->Degit(12), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(moves, 0);
+    QTest::mousePress(board->lblSeiriNum(12), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(board->lblSeiriNum(12), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(moves, 0);
+    QTest::mousePress(board->ChimeiCtl(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(board->ChimeiCtl(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(moves, 0);
+    // A press at a label's place, delivered to the board itself, is the label's.
+    QTest::mousePress(board.get(), Qt::LeftButton, {}, boardlayout::labelRect(3).center());
+    QTest::mouseRelease(board.get(), Qt::LeftButton, {}, boardlayout::labelRect(3).center());
+    EXPECT_EQ(moves, 0);
+    QTest::mousePress(board.get(), Qt::LeftButton, {}, QPoint(90, 10));
+    QTest::mouseRelease(board.get(), Qt::LeftButton, {}, QPoint(90, 10));
+    EXPECT_EQ(moves, 1);
+    // Between two cells the picture is the board's own surface.
+    QTest::mousePress(board.get(), Qt::LeftButton, {}, QPoint(157, 55));
+    QTest::mouseRelease(board.get(), Qt::LeftButton, {}, QPoint(157, 55));
+    EXPECT_EQ(moves, 2);
+}
+
+TEST_F(BoardTest, WithoutASystemMoveTheBoardFollowsTheMouse)
+{
+    countMoves(false);
+    board->move(40, 30);
+    board->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(board.get()));
+    QTest::mousePress(board.get(), Qt::LeftButton, {}, QPoint(90, 10));
+    QTest::mouseMove(board.get(), QPoint(120, 25));
+    QTest::mouseRelease(board.get(), Qt::LeftButton, {}, QPoint(120, 25));
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(board->pos(), QPoint(70, 45));
+    // The position saved at quit is the dragged one.
+    EXPECT_EQ(board->GetFormInfo(), QPoint(1050, 675));
+
+    // The right button drags nothing.
+    QTest::mousePress(board.get(), Qt::RightButton, {}, QPoint(90, 10));
+    QTest::mouseMove(board.get(), QPoint(150, 60));
+    QTest::mouseRelease(board.get(), Qt::RightButton, {}, QPoint(150, 60));
+    EXPECT_EQ(board->pos(), QPoint(70, 45));
+}
+
+TEST_F(BoardTest, FormInfoInTwips)
+{
+    board->SetFormInfo(1500, 3000);
+    EXPECT_EQ(board->pos(), QPoint(100, 200));
+    EXPECT_EQ(board->GetFormInfo(), QPoint(1500, 3000));
+    board->SetFormInfo(1507, 22);
+    EXPECT_EQ(board->pos(), QPoint(100, 1));
+    // A place on no screen at all (a corrupt file, a screen removed) brings
+    // the board back to the primary screen's corner.
+    board->SetFormInfo(150000000, -90000000);
+    EXPECT_EQ(board->pos(), QGuiApplication::primaryScreen()->geometry().topLeft());
+}
+
+TEST_F(BoardTest, WindowRegionCoversTheClientArea)
+{
+    board->SetWindowRegion();
+    EXPECT_EQ(board->mask(), QRegion(0, 0, 690, 248));
+    board->DeleteRgn();
+    EXPECT_EQ(board->mask(), QRegion(0, 0, 690, 248));
+}
+
+TEST_F(BoardTest, DoubleClickAppliesTheDialogsValuesToAllFiftyCells)
+{
+    registerPanel();
+    for (int n = 1; n <= 50; ++n)
+        board->Degit(n)->setValue(QVariant::fromValue<qint16>(n * 10));
+    board->TimeDegit(0)->setValue(9.0);
+    bool panelWasDisabled = false;
+    modal::pushHandler([&](QDialog &d) {
+        panelWasDisabled = !panel.isEnabled();
+        auto &dlg = dynamic_cast<DigitSettingsDialog &>(d);
+        dlg.optZeroMode(3)->setChecked(true);
+        dlg.spnShift()->setValue(1);
+        dlg.spnFillZero()->setValue(3);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseDClick(board->Degit(7), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(modal::pendingCount(), 0);
+    EXPECT_TRUE(panelWasDisabled);
+    EXPECT_TRUE(panel.isEnabled());
+    for (int n = 1; n <= 50; ++n) {
+        DegitCtl *cell = board->Degit(n);
+        EXPECT_EQ(cell->ZeroMode(), 3) << n;
+        EXPECT_EQ(cell->Shift(), 1) << n;
+        EXPECT_EQ(cell->FillZero(), 3) << n;
+        EXPECT_EQ(cell->Value().toInt(), n * 10) << n;
+    }
+    EXPECT_EQ(probe::read(*board->Degit(1)), QStringLiteral("010 "));
+    EXPECT_EQ(probe::read(*board->Degit(12)), QStringLiteral("120 "));
+    // The clock cells keep their own settings.
+    EXPECT_EQ(board->TimeDegit(0)->Shift(), 0);
+    EXPECT_EQ(board->TimeDegit(0)->ZeroMode(), 0);
+}
+
+TEST_F(BoardTest, EachCellCorrectsTheAppliedValuesItself)
+{
+    registerPanel();
+    board->Degit(20)->setKeta(8);
+    modal::pushHandler([](QDialog &d) {
+        auto &dlg = dynamic_cast<DigitSettingsDialog &>(d);
+        dlg.spnShift()->setValue(3);
+        dlg.spnFillZero()->setValue(6);
+        return int(QDialog::Accepted);
+    });
+    board->Degit_DblClick(20);
+    EXPECT_EQ(board->Degit(20)->FillZero(), 6);
+    EXPECT_EQ(board->Degit(20)->Shift(), 3);
+    for (int n : {1, 19, 21, 50}) {
+        EXPECT_EQ(board->Degit(n)->FillZero(), 4) << n;
+        EXPECT_EQ(board->Degit(n)->Shift(), 3) << n;
+    }
+}
+
+TEST_F(BoardTest, CancellingChangesNoOtherCell)
+{
+    registerPanel();
+    board->Degit(5)->setZeroMode(2);
+    modal::pushHandler([](QDialog &d) {
+        auto &dlg = dynamic_cast<DigitSettingsDialog &>(d);
+        dlg.optZeroMode(1)->setChecked(true);
+        dlg.spnShift()->setValue(2);
+        return int(QDialog::Rejected);
+    });
+    board->Degit_DblClick(5);
+    EXPECT_TRUE(panel.isEnabled());
+    EXPECT_EQ(board->Degit(5)->ZeroMode(), 2);
+    for (int n = 1; n <= 50; ++n) {
+        EXPECT_EQ(board->Degit(n)->Shift(), 0) << n;
+        EXPECT_EQ(board->Degit(n)->ZeroMode(), n == 5 ? 2 : 0) << n;
+    }
+}
+
+TEST_F(BoardTest, ACellTheUserMayNotSetOpensNothing)
+{
+    registerPanel();
+    board->Degit(9)->setUserSet(false);
+    bool opened = false;
+    modal::pushHandler([&](QDialog &) {
+        opened = true;
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseDClick(board->Degit(9), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(modal::pendingCount(), 1);
+    EXPECT_TRUE(panel.isEnabled());
+}
+
+TEST_F(BoardTest, ClockTickShowsHourAndMinuteAsNumbers)
+{
+    ManualClock clock;
+    clock.setWall(QDateTime(QDate(2026, 4, 1), QTime(9, 0, 30)));
+    Clock::setInstance(&clock);
+    board->Timer1_Timer();
+    EXPECT_EQ(board->TimeDegit(0)->Value(), QVariant(9.0));
+    EXPECT_EQ(board->TimeDegit(1)->Value(), QVariant(0.0));
+    EXPECT_EQ(probe::read(*board->TimeDegit(0)), QStringLiteral(" 9"));
+    EXPECT_EQ(probe::read(*board->TimeDegit(1)), QStringLiteral("  "));
+
+    // The timer drives the same tick.
+    clock.setWall(QDateTime(QDate(2026, 4, 1), QTime(23, 47, 5)));
+    board->Timer1()->setInterval(0);
+    board->Timer1()->start();
+    for (int i = 0; i < 50 && board->TimeDegit(1)->Value() != QVariant(47.0); ++i)
+        QCoreApplication::processEvents();
+    board->Timer1()->stop();
+    EXPECT_EQ(board->TimeDegit(1)->Value(), QVariant(47.0));
+    EXPECT_EQ(board->TimeDegit(0)->Value(), QVariant(23.0));
+}
+
+TEST_F(BoardTest, PixelArtScalesByWholeFactors)
+{
+    board->setPicture(board->imgRes(0));
+    board->Degit(3)->setValue(QVariant::fromValue<qint16>(250));
+    QImage hi(board->size() * 2, QImage::Format_RGB32);
+    hi.setDevicePixelRatio(2.0);
+    board->render(&hi);
+    const QImage lo = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The stop-name window and a fare cell: every pixel became a 2 × 2 block.
+    for (const QRect &area : {QRect(0, 0, 28, 248), boardlayout::cellRect(3)})
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                for (int d = 0; d < 4; ++d)
+                    ASSERT_EQ(hi.pixel(2 * x + d % 2, 2 * y + d / 2), lo.pixel(x, y)) << x << "," << y;
+}
+
+} // namespace

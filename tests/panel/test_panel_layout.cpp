@@ -1,0 +1,317 @@
+// The control panel's window, its controls at their places, colours and the
+// keypad's shape.
+#include "PanelFixture.h"
+
+#include "panel/PanelWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+struct Place
+{
+    const char *name;
+    QRect rect; // in the parent's coordinates
+    const char *parent;
+};
+
+// The panel's design, control by control.
+const Place kPlaces[] = {
+    {"Frame1(0)", {2, -4, 133, 175}, "frmCtl"},
+    {"Frame1(1)", {2, -4, 133, 175}, "frmCtl"},
+    {"Label9", {17, 11, 103, 22}, "Frame1(1)"},
+    {"Label2(0)", {15, 12, 54, 21}, "Frame1(1)"},
+    {"Label2(2)", {86, 12, 31, 18}, "Frame1(1)"},
+    {"CommandButton1(7)", {22, 38, 30, 26}, "Frame1(1)"},
+    {"CommandButton1(8)", {54, 38, 30, 26}, "Frame1(1)"},
+    {"CommandButton1(9)", {86, 38, 30, 26}, "Frame1(1)"},
+    {"CommandButton1(4)", {22, 65, 30, 26}, "Frame1(1)"},
+    {"CommandButton1(5)", {54, 65, 30, 26}, "Frame1(1)"},
+    {"CommandButton1(6)", {86, 65, 30, 26}, "Frame1(1)"},
+    {"CommandButton1(1)", {22, 93, 30, 26}, "Frame1(1)"},
+    {"CommandButton1(2)", {54, 93, 30, 26}, "Frame1(1)"},
+    {"CommandButton1(3)", {86, 93, 30, 26}, "Frame1(1)"},
+    {"CommandButton1(0)", {22, 121, 30, 26}, "Frame1(1)"},
+    {"CommandButton1(10)", {54, 121, 30, 26}, "Frame1(1)"},
+    {"CommandButton1(11)", {86, 121, 30, 26}, "Frame1(1)"},
+    {"Command1(1)", {22, 150, 92, 21}, "Frame1(1)"},
+    {"List2(0)", {6, 61, 31, 21}, "Frame1(0)"},
+    {"List2(1)", {19, 61, 31, 21}, "Frame1(0)"},
+    {"List2(2)", {32, 61, 31, 21}, "Frame1(0)"},
+    {"List2(3)", {45, 61, 31, 21}, "Frame1(0)"},
+    {"List2(4)", {58, 61, 31, 21}, "Frame1(0)"},
+    {"List3(0)", {82, 61, 15, 21}, "Frame1(0)"},
+    {"List3(1)", {98, 61, 15, 21}, "Frame1(0)"},
+    {"List3(2)", {114, 61, 15, 21}, "Frame1(0)"},
+    {"Picture1", {71, 55, 11, 31}, "Frame1(0)"},
+    {"Command1(0)", {7, 97, 123, 21}, "Frame1(0)"},
+    {"Check1", {142, 5, 85, 25}, "frmCtl"},
+    {"Command2(0)", {138, 33, 43, 50}, "frmCtl"},
+    {"Command2(1)", {182, 33, 46, 50}, "frmCtl"},
+    {"grpTape", {139, 84, 86, 85}, "frmCtl"},
+    {"Frame2", {231, 4, 113, 48}, "frmCtl"},
+    {"Frame6", {230, 52, 115, 94}, "frmCtl"},
+    {"Command4", {230, 150, 56, 20}, "frmCtl"},
+    {"Command8", {286, 150, 58, 20}, "frmCtl"},
+    {"Check4", {329, 3, 22, 20}, "frmCtl"},
+    {"picSeirikenPrev", {361, 26, 220, 93}, "frmCtl"},
+    {"Combo1", {362, 144, 200, 20}, "frmCtl"},
+};
+
+const struct
+{
+    const char *name;
+    const char *text;
+} kCaptions[] = {
+    {"CommandButton1(0)", "0"},
+    {"CommandButton1(9)", "9"},
+    {"CommandButton1(10)", "系統"},
+    {"CommandButton1(11)", "区間"},
+    {"Command1(0)", "リセット"},
+    {"Command1(1)", "リセット"},
+    {"Label5", "系統設定"},
+    {"Label6", "系　統"},
+    {"Label7", "区間"},
+    {"Label2(1)", "-"},
+    {"Check1", "表示消去"},
+    {"Command2(0)", "データ戻し"},
+    {"Command2(1)", "データ送り"},
+    {"grpTape", "音合使用不可"},
+    {"cmdTapeBack", "戻し"},
+    {"cmdTapeNext", "送り"},
+    {"cmdTapeStop", "■"},
+    {"cmdTapeSet", "調整"},
+    {"Frame2", "バックライト"},
+    {"Option4(0)", "OFF"},
+    {"Option4(1)", "ON1"},
+    {"Option4(2)", "ON2"},
+    {"Label3", "ｽｸﾛｰﾙ速度"},
+    {"Label8", "ｽｸﾛｰﾙ間隔"},
+    {"Label1(0)", "1"},
+    {"Label1(1)", "0"},
+    {"Check2", "深夜料金"},
+    {"Command4", "設定..."},
+    {"Command8", "ﾊﾞｰｼﾞｮﾝ"},
+    {"Check4", ">>"},
+    {"Label4", "整理券プレビュー"},
+};
+
+QString textOf(QWidget *w)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
+    return QStringLiteral("<no caption>");
+}
+
+bool isYellow(const QColor &c)
+{
+    return c.red() > 200 && c.green() > 200 && c.blue() < 110;
+}
+bool isGreen(const QColor &c)
+{
+    return c.green() > 150 && c.red() < 110 && c.blue() < 110;
+}
+bool isBlack(const QColor &c)
+{
+    return c.red() < 16 && c.green() < 16 && c.blue() < 16;
+}
+
+// Counts the pixels of an area of an image that satisfy a test.
+template <typename Test> int countPixels(const QImage &image, const QRect &area, Test test)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (test(image.pixelColor(x, y)))
+                ++n;
+    return n;
+}
+
+} // namespace
+
+using PanelLayout = PanelFixture;
+
+TEST_F(PanelLayout, WindowIsTheFixedBlackControlPanel)
+{
+    EXPECT_EQ(ctl().windowTitle(), QStringLiteral("集中操作盤"));
+    EXPECT_EQ(ctl().size(), QSize(353, 173));
+    EXPECT_EQ(ctl().minimumSize(), ctl().maximumSize()); // not resizable
+    const Qt::WindowFlags flags = ctl().windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_EQ((flags & Qt::WindowType_Mask), Qt::Tool); // kept out of the task bar
+    EXPECT_TRUE(isBlack(panelPixel(138, 2)));
+    EXPECT_TRUE(isBlack(panelPixel(352, 172)));
+    EXPECT_EQ(frmCtl::clientWidthForOuterTwips(frmCtl::kClosedWidthTwips), 353);
+}
+
+TEST_F(PanelLayout, EveryControlAtItsPlace)
+{
+    for (const Place &p : kPlaces) {
+        SCOPED_TRACE(p.name);
+        auto *w = ctl().findChild<QWidget *>(QString::fromUtf8(p.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), p.rect);
+        ASSERT_NE(w->parentWidget(), nullptr);
+        EXPECT_EQ(w->parentWidget()->objectName(), QString::fromUtf8(p.parent));
+    }
+    EXPECT_EQ(ctl().Label4()->pos(), QPoint(358, 9));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ctl().Option4(i)->size(), QSize(34, 22));
+    EXPECT_EQ(ctl().cmdTapeBack()->size(), QSize(39, 46));
+    EXPECT_EQ(ctl().cmdTapeNext()->size(), QSize(39, 46));
+    EXPECT_EQ(ctl().cmdTapeStop()->size(), QSize(39, 20));
+    EXPECT_EQ(ctl().cmdTapeSet()->size(), QSize(39, 20));
+    for (QWidget *w : {static_cast<QWidget *>(ctl().Option4(0)), static_cast<QWidget *>(ctl().HScroll1(0)),
+                       static_cast<QWidget *>(ctl().Check2())})
+        EXPECT_TRUE(ctl().findChild<QWidget *>(w->objectName()) == w);
+    // The preview pane lies beyond the closed width.
+    EXPECT_GE(ctl().Label4()->x(), ctl().width());
+    EXPECT_GE(ctl().picSeirikenPrev()->x(), ctl().width());
+}
+
+TEST_F(PanelLayout, CaptionsAndStartState)
+{
+    for (const auto &c : kCaptions) {
+        SCOPED_TRACE(c.name);
+        auto *w = ctl().findChild<QWidget *>(QString::fromUtf8(c.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(textOf(w), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(ctl().Check4()->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+    EXPECT_TRUE(ctl().Check1()->isCheckable());
+    EXPECT_TRUE(ctl().Check4()->isCheckable());
+    // Disabled until the first route setting gets through.
+    EXPECT_FALSE(ctl().Check1()->isEnabled());
+    EXPECT_FALSE(ctl().Command2(0)->isEnabled());
+    EXPECT_FALSE(ctl().Command2(1)->isEnabled());
+    EXPECT_FALSE(ctl().grpTape()->isEnabled());
+    for (QPushButton *b : {ctl().cmdTapeBack(), ctl().cmdTapeNext(), ctl().cmdTapeStop(), ctl().cmdTapeSet()})
+        EXPECT_FALSE(b->isEnabled());
+    // Backlight OFF selected, the three buttons exclusive.
+    EXPECT_TRUE(ctl().Option4(0)->isChecked());
+    EXPECT_FALSE(ctl().Option4(1)->isChecked());
+    EXPECT_EQ(ctl().BacklightMode(), 0);
+    // Scroll bars: 2000 at the left end to 1 at the right, 3000 to 0.
+    EXPECT_EQ(ctl().HScroll1(0)->minimum(), 1);
+    EXPECT_EQ(ctl().HScroll1(0)->maximum(), 2000);
+    EXPECT_EQ(ctl().HScroll1(0)->value(), 1);
+    EXPECT_EQ(ctl().HScroll1(1)->minimum(), 0);
+    EXPECT_EQ(ctl().HScroll1(1)->maximum(), 3000);
+    EXPECT_EQ(ctl().HScroll1(1)->value(), 0);
+    // The digit lists hold "0" to "9", nothing chosen.
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(ctl().List2(i)->count(), 10);
+        EXPECT_EQ(ctl().List2(i)->item(9)->text(), QStringLiteral("9"));
+        EXPECT_TRUE(ctl().List2(i)->selectedItems().isEmpty());
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ctl().List3(i)->count(), 10);
+    EXPECT_EQ(ctl().Label2(0)->text(), QString());
+    EXPECT_EQ(ctl().Label2(2)->text(), QString());
+    EXPECT_EQ(ctl().Label2(0)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(ctl().Label2(2)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(ctl().HiddenPanel(), 0);
+    EXPECT_EQ(ctl().MnuHideCopy()->text(), QStringLiteral("コピー(&C)"));
+    EXPECT_EQ(ctl().MnuHide()->actions().size(), 1);
+}
+
+TEST_F(PanelLayout, KeypadPanelInFrontAtFirstStart)
+{
+    const QPoint inside = inPanel(ctl().Frame1(1), QPoint(5, 100));
+    QWidget *top = ctl().childAt(inside);
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top == ctl().Frame1(1) || ctl().Frame1(1)->isAncestorOf(top));
+}
+
+TEST_F(PanelLayout, KeypadButtonsAreShapedByTheirRegion)
+{
+    QRegion expected(2, 2, 26, 23);
+    for (QPoint corner : {QPoint(2, 2), QPoint(27, 2), QPoint(2, 24), QPoint(27, 24)})
+        expected -= QRegion(corner.x(), corner.y(), 1, 1);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ctl().CommandButton1(i)->mask(), expected);
+    }
+    // On screen: the cut margin shows the black panel, the region shows the key's face.
+    const QImage image = grabPanel();
+    const QPoint origin = inPanel(ctl().CommandButton1(5));
+    auto at = [&](int x, int y) { return image.pixelColor(origin + QPoint(x, y)); };
+    EXPECT_TRUE(isBlack(at(0, 0)));
+    EXPECT_TRUE(isBlack(at(1, 12)));
+    EXPECT_TRUE(isBlack(at(29, 12)));
+    EXPECT_TRUE(isBlack(at(28, 12)));
+    EXPECT_TRUE(isBlack(at(12, 25)));
+    EXPECT_TRUE(isBlack(at(2, 2))); // a corner cut by the ellipse
+    EXPECT_FALSE(isBlack(at(3, 3)));
+    EXPECT_FALSE(isBlack(at(4, 12)));
+}
+
+TEST_F(PanelLayout, ColoursOfTheDesign)
+{
+    const QImage image = grabPanel();
+    auto area = [&](QWidget *w, QRect inner) { return QRect(inPanel(w, inner.topLeft()), inner.size()); };
+    // Yellow step buttons, green tape buttons, the grey tape frame.
+    for (int i = 0; i < 2; ++i) {
+        QWidget *b = ctl().Command2(i);
+        EXPECT_GE(countPixels(image, area(b, QRect(4, 4, 6, 6)), isYellow), 30) << i;
+    }
+    for (QWidget *b : {ctl().cmdTapeBack(), ctl().cmdTapeNext()})
+        EXPECT_GE(countPixels(image, area(b, QRect(4, 4, 6, 6)), isGreen), 30);
+    const QColor tapeFrame = image.pixelColor(inPanel(ctl().grpTape(), QPoint(0, 50)));
+    EXPECT_EQ(tapeFrame, QColor(150, 150, 150));
+    // The late-night box: navy ground, light yellow text.
+    const QRect late = area(ctl().Check2(), ctl().Check2()->rect());
+    EXPECT_EQ(image.pixelColor(late.right() - 2, late.top() + 2), QColor(0, 0, 128));
+    EXPECT_GT(
+        countPixels(image, late, [](const QColor &c) { return c.red() > 200 && c.green() > 200 && c.blue() > 120; }),
+        10);
+    // The value boxes: light orange digits on black.
+    const QRect box = area(ctl().Label1(0), ctl().Label1(0)->rect().adjusted(2, 2, -2, -2));
+    EXPECT_GT(countPixels(
+                  image, box,
+                  [](const QColor &c) { return c.red() > 200 && c.green() > 120 && c.blue() < 180 && c.blue() > 60; }),
+              3);
+    EXPECT_GT(countPixels(image, box, isBlack), box.width() * box.height() / 2);
+    // The backlight buttons' captions: black, red, blue.
+    auto reddish = [](const QColor &c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; };
+    auto bluish = [](const QColor &c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; };
+    EXPECT_GT(countPixels(image, area(ctl().Option4(1), ctl().Option4(1)->rect()), reddish), 5);
+    EXPECT_GT(countPixels(image, area(ctl().Option4(2), ctl().Option4(2)->rect()), bluish), 5);
+    EXPECT_EQ(countPixels(image, area(ctl().Option4(0), ctl().Option4(0)->rect()), reddish), 0);
+    // The keypad's words are yellow, its digits light grey.
+    EXPECT_GT(countPixels(image, area(ctl().CommandButton1(10), QRect(3, 3, 24, 21)), isYellow), 5);
+    auto lightGrey = [](const QColor &c) { return c.red() > 190 && c.green() > 190 && c.blue() > 190; };
+    EXPECT_GT(countPixels(image, area(ctl().CommandButton1(8), QRect(3, 3, 24, 21)), lightGrey), 10);
+}
+
+TEST_F(PanelLayout, PreviewIsAWhitePictureOfItsSize)
+{
+    PictureBox *pic = ctl().picSeirikenPrev();
+    EXPECT_EQ(pic->image().size(), QSize(220, 93));
+    EXPECT_EQ(pic->image().pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(pic->image().pixelColor(219, 92), QColor(Qt::white));
+    // It keeps its drawing and follows its size.
+    pic->image().setPixelColor(5, 5, Qt::red);
+    pic->resize(300, 120);
+    EXPECT_EQ(pic->image().size(), QSize(300, 120));
+    EXPECT_EQ(pic->image().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(pic->image().pixelColor(299, 119), QColor(Qt::white));
+    pic->Cls();
+    EXPECT_EQ(pic->image().pixelColor(5, 5), QColor(Qt::white));
+    // A size beyond what a ticket could need is not allocated.
+    pic->resize(100000, 100000);
+    EXPECT_LE(pic->image().width(), PictureBox::kMaxSide);
+}
