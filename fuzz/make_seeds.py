@@ -142,11 +142,68 @@ def plugin_seeds():
     write("plugin", "not-text.4SP", bytes(range(256)))
 
 
+# ---- announcement files: Shift-JIS lines of text, step flag, sound flag.
+
+def tape_seeds():
+    write("tape", "sample-12tp.csv", (ROOT / "samples" / "12tp.csv").read_bytes())
+    lines = ['"次は、市役所前です。",1,1', "整理券をお取りください。,0,0", '"A, B",0,3']
+    write("tape", "crlf.csv", sjis("\r\n".join(lines) + "\r\n"))
+    write("tape", "lf-no-last-end.csv", sjis("\n".join(lines)))
+    write("tape", "cr-only.csv", sjis("\r".join(lines)))
+    write("tape", "empty.csv", b"")
+    write("tape", "blank-lines.csv", sjis("\r\n\r\n  \r\n" + lines[0] + "\r\n\r\n"))
+    write("tape", "lone-quote.csv", sjis('"次は、駅前です。,1,1\r\n終点です。,0,0\r\n'))
+    write("tape", "quote-inside.csv", sjis('次は"駅"前,1,1\r\n"a"b,0,0\r\n'))
+    write("tape", "flags.csv", sjis("a,40000,1\r\nb,-32768,32767\r\nc,1.5,2.5\r\nd,1e3,x\r\ne,,\r\n"))
+    write("tape", "missing-field.csv", sjis("a,1\r\nb\r\n"))
+    write("tape", "more-records-than-lines.csv", sjis("a,1,2,b,1,2,c,0,0\r\n"))
+    write("tape", "huge-line.csv", sjis('"' + "長" * 30000 + '",0,0\r\n'))
+    write("tape", "binary.csv", bytes(range(256)) * 4)
+    write("tape", "nul-bytes.csv", b"a\0b,1,1\r\n\0\0\0,0,0\r\n")
+
+
+# ---- MIDI files: header chunk, then tracks of delta-timed events.
+
+def vlq(n):
+    out = [n & 0x7F]
+    n >>= 7
+    while n:
+        out.insert(0, 0x80 | (n & 0x7F))
+        n >>= 7
+    return bytes(out)
+
+
+def track(events):
+    body = b"".join(vlq(d) + e for d, e in events) + b"\x00\xff\x2f\x00"
+    return b"MTrk" + struct.pack(">I", len(body)) + body
+
+
+def smf(fmt, division, tracks):
+    return b"MThd" + struct.pack(">IHHH", 6, fmt, len(tracks), division) + b"".join(tracks)
+
+
+def midi_seeds():
+    notes = track([(0, b"\x90\x3c\x40"), (96, b"\x80\x3c\x40"), (0, b"\x90\x40\x40"), (96, b"\x40\x00")])
+    tempo = track([(0, b"\xff\x51\x03\x07\xa1\x20"), (96, b"\xff\x51\x03\x0f\x42\x40"),
+                   (0, b"\xf0\x05\x7e\x7f\x09\x01\xf7"), (48, b"\xc0\x05"), (48, b"\xe0\x00\x40")])
+    one = smf(0, 96, [notes])
+    write("midi", "format0.mid", one)
+    write("midi", "format1-tempo.mid", smf(1, 96, [tempo, notes]))
+    write("midi", "smpte-division.mid", smf(0, 0xE728, [notes]))
+    write("midi", "rmid.rmi", b"RIFF" + struct.pack("<I", len(one) + 12) + b"RMIDdata" + struct.pack("<I", len(one)) + one)
+    write("midi", "long-delta.mid", smf(0, 1, [track([(0x0FFFFFFF, b"\x90\x3c\x40")] * 4)]))
+    write("midi", "cut.mid", one[:30])
+    write("midi", "empty.mid", b"")
+    write("midi", "wav.mid", b"RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00")
+
+
 def main():
     shutil.rmtree(HERE / "corpus", ignore_errors=True)
     fare_seeds()
     settings_seeds()
     plugin_seeds()
+    tape_seeds()
+    midi_seeds()
 
 
 if __name__ == "__main__":
