@@ -87,6 +87,10 @@ const char *soundFont()
 
 bool openDevice()
 {
+    // The audio subsystem brings SDL's event subsystem, which would catch
+    // SIGINT and SIGTERM for an event queue nobody reads: the program could
+    // no longer be stopped by them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     if (Mix_OpenAudio(kWantedRate, AUDIO_S16SYS, kWantedChannels, kBufferFrames) != 0) {

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr qint64 kMaxTapeBytes = 1 << 20;
-constexpr int kTypeMismatch = 13;
 
 qint32 countLines(const QByteArray &b)
 {
@@ -139,7 +138,7 @@ int toInt16(const QByteArray &field, qint16 &out)
             i = j;
     }
     if (digits == 0 || i != s.size())
-        return kTypeMismatch;
+        return RtError::TypeMismatch;
     bool ok = false;
     const double v = std::nearbyint(s.toDouble(&ok)); // the default rounding: half to even
     if (!ok || !std::isfinite(v) || v < -32768.0 || v > 32767.0)
@@ -148,12 +147,7 @@ int toInt16(const QByteArray &field, qint16 &out)
     return 0;
 }
 
-QString describe(int error)
-{
-    if (error == kTypeMismatch)
-        return QStringLiteral("型が一致しません。");
-    return RtError::standardDescription(error);
-}
+QString describe(int error) { return RtError::standardDescription(error); }
 
 } // namespace
 

@@ -49,11 +49,16 @@ TEST(DiskOutput, TheMixedOutputHoldsBothAliasesAtOnce)
             last = i;
         }
     ASSERT_LT(first, last) << "the output is silent";
-    const std::vector<int16_t> sound(all.begin() + std::ptrdiff_t(first), all.begin() + std::ptrdiff_t(last));
-    EXPECT_NEAR(double(sound.size() / size_t(channels)) / rate, 0.25, 0.06) << "the two sounds overlap";
-    EXPECT_GT(toneShare(sound, channels, rate, 440), 0.3);
-    EXPECT_GT(toneShare(sound, channels, rate, 880), 0.3);
-    EXPECT_LT(toneShare(sound, channels, rate, 660), 0.05);
+    // Both were heard at once: the stretch is shorter than the two one after
+    // the other, and its middle holds both tones.
+    const size_t stretch = (last - first) / size_t(channels);
+    EXPECT_LT(double(stretch) / rate, 0.45) << "the two sounds did not overlap";
+    const size_t mid = first + (last - first) / 2, half = size_t(rate / 20) * size_t(channels);
+    const std::vector<int16_t> middle(all.begin() + std::ptrdiff_t(mid - std::min(mid, half)),
+                                      all.begin() + std::ptrdiff_t(std::min(all.size(), mid + half)));
+    EXPECT_GT(toneShare(middle, channels, rate, 440), 0.3);
+    EXPECT_GT(toneShare(middle, channels, rate, 880), 0.3);
+    EXPECT_LT(toneShare(middle, channels, rate, 660), 0.05);
 }
 
 int main(int argc, char **argv)

@@ -104,3 +104,24 @@ TEST(MixerProcessing, RaisesTheGainWithoutClipping)
     EXPECT_EQ(mixer::raiseGain(hot.data(), hot.size(), 5.623, 29000), 1.0);
     EXPECT_EQ(hot[0], 32000);
 }
+
+TEST(MidiScan, SurvivesDamagedFiles)
+{
+    // Every cut and many byte changes of a valid file: no read past its end
+    // (the sanitizer build watches), and a valid answer only with a sane length.
+    const QByteArray good = midiFile({60, 62, 64, 65}, 48, 10);
+    const qint64 full = scanMidi(good).lengthMs;
+    for (qsizetype n = 0; n < good.size(); ++n) {
+        const MidiInfo cut = scanMidi(good.left(n));
+        EXPECT_LE(cut.valid ? cut.lengthMs : 0, full) << "a cut file never holds more music than the whole";
+    }
+    quint32 seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray b = good;
+        for (int k = 0; k < 3; ++k)
+            b[qsizetype(next() % quint32(b.size()))] = char(next() >> 16);
+        const MidiInfo info = scanMidi(b);
+        EXPECT_EQ(info.valid, info.error.isEmpty()) << "a refusal always says why";
+    }
+}

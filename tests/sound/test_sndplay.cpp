@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 using namespace soundtest;
 
 namespace {
@@ -307,6 +309,16 @@ TEST(MixerOutput, FallsBackToTheDummyDriverWhenNoDeviceOpens)
     mixer::shutdown();
     qputenv("SDL_AUDIODRIVER", saved);
     EXPECT_TRUE(mixer::ensureOpen());
+}
+
+TEST(MixerOutput, LeavesTheTerminationSignalsToTheProgram)
+{
+    ASSERT_TRUE(mixer::ensureOpen());
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction sa {};
+        ASSERT_EQ(sigaction(sig, nullptr, &sa), 0);
+        EXPECT_EQ(sa.sa_handler, SIG_DFL) << "signal " << sig << " was taken over by the audio library";
+    }
 }
 
 int main(int argc, char **argv)

@@ -127,3 +127,19 @@ TEST(TapeFile, FindsTheFileWithoutRegardToLetterCase)
     // No such file: the exact name, which the reader then fails to open.
     EXPECT_EQ(findTapeFile(folder, QStringLiteral("5")), folder + QStringLiteral("5tp.csv"));
 }
+
+TEST(TapeFile, SurvivesDamagedFiles)
+{
+    const QByteArray good = sj(u"\"次は、駅前です。\",1,2\r\nお降りの方は,0,0\r\n終点です。,0,3\r\n");
+    quint32 seed = 777;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    const char specials[] = {'"', ',', '\r', '\n', ' ', '-', '9', '\x82', '\0'};
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray b = good.left(qsizetype(next() % quint32(good.size() + 1)));
+        for (int k = 0; k < 3 && !b.isEmpty(); ++k)
+            b[qsizetype(next() % quint32(b.size()))] = specials[(next() >> 16) % sizeof(specials)];
+        const TapeRead r = parseTapeFile(b, QStringLiteral("x"));
+        EXPECT_EQ(r.entries.size(), r.lineCount);
+        EXPECT_LE(r.failedRecord, r.lineCount + 1);
+    }
+}
