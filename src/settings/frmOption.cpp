@@ -51,6 +51,10 @@ frmOption::frmOption(QWidget *parent)
     setFont(faces::font(faces::Face::PGothic, 9));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, vbcolor::toQColor(vbcolor::rgb(192, 192, 192)));
+    // Barred captions in dark grey: the usual light grey would vanish on this background.
+    const QColor barred = vbcolor::toQColor(vbcolor::rgb(128, 128, 128));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, barred);
     setPalette(pal);
     setAutoFillBackground(true);
     setFixedSize(twips::toPixels(kClientWidth), twips::toPixels(kClientHeight));
