@@ -1,6 +1,7 @@
 #include "settings/frmOption.h"
 
 #include "app/Windows.h"
+#include "board/DegitCtl.h"
 #include "companion/Pickers.h"
 #include "platform/Clock.h"
 #include "platform/Color.h"
@@ -50,6 +51,10 @@ frmOption::frmOption(QWidget *parent)
     setFont(faces::font(faces::Face::PGothic, 9));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, vbcolor::toQColor(vbcolor::rgb(192, 192, 192)));
+    // Barred captions in dark grey: the usual light grey would vanish on this background.
+    const QColor barred = vbcolor::toQColor(vbcolor::rgb(128, 128, 128));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, barred);
     setPalette(pal);
     setAutoFillBackground(true);
     setFixedSize(twips::toPixels(kClientWidth), twips::toPixels(kClientHeight));
@@ -91,7 +96,7 @@ const OptionField *frmOption::optionField(int number) const
 
 void frmOption::Form_Load()
 {
-    updateDegitPreview();
+    m_DegitPreview->setDegitSize(0);
     for (int i = 0; i < 4; ++i) {
         m_Combo4[i]->clear();
         for (int n = 1; n <= 50; ++n)

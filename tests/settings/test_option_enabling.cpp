@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -67,6 +68,15 @@ TEST_P(OptionEnablingTest, LabelFrameFollowsCheck1AndKeepsItsValues)
     EXPECT_FALSE(dlg().Command5(0)->isEnabled());
     EXPECT_FALSE(dlg().Check2()->isEnabled());
     EXPECT_TRUE(dlg().Check1()->isEnabled()); // the title stays usable
+    // Barred captions stay readable on the grey background.
+    for (QWidget *w : {static_cast<QWidget *>(dlg().Label4(1)), static_cast<QWidget *>(dlg().Check2())}) {
+        const QImage img = w->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                darkest = qMin(darkest, qGray(img.pixel(x, y)));
+        EXPECT_LE(darkest, 150) << w->objectName().toStdString();
+    }
     EXPECT_EQ(dlg().Combo2()->currentIndex(), 5);
     EXPECT_TRUE(dlg().Check2()->isChecked());
     EXPECT_EQ(dlg().Command5(1)->color(), vbcolor::rgb(1, 2, 3));
