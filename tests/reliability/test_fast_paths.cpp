@@ -1,11 +1,14 @@
 // The paths made faster for the frame budget draw exactly what the plain ones
 // drew: a fare cell's digits from glyphs shaped once are the pixels of text
 // drawn character by character.
+#include "board/DegitCtl.h"
 #include "board/DegitFace.h"
+#include "board/Form1.h"
 #include "platform/Color.h"
 #include "platform/FaceTable.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QLabel>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -81,11 +84,50 @@ TEST(FastPaths, FareCellDigitsArePixelForPixelThoseOfPlainText)
     EXPECT_GT(compared, 0);
 }
 
+// Counts the paint events of a widget.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+TEST(FastPaths, ACellRepaintsWhatChangedAndTheBoardShowsItsNewFace)
+{
+    Form1 board;
+    board.show();
+    DegitCtl *cell = board.Degit(1);
+    cell->setValue(QVariant::fromValue<qint16>(150));
+    QApplication::processEvents();
+    PaintCounter cellPaints(cell), labelPaints(board.lblSeiriNum(1));
+
+    cell->setValue(QVariant::fromValue<qint16>(270));
+    QApplication::processEvents();
+    EXPECT_EQ(cellPaints.count, 1);
+    EXPECT_EQ(labelPaints.count, 0) << "the label over the cell's top rows is not drawn again";
+    // What the board shows is the cell's new face, every pixel of it.
+    const QImage shown = board.grab(cell->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect belowLabel(0, 2, shown.width(), shown.height() - 2); // the label covers the top two rows
+    EXPECT_EQ(shown.copy(belowLabel), cell->face().copy(belowLabel));
+
+    // The same value again changes no pixel: nothing is repainted.
+    cellPaints.count = 0;
+    cell->setValue(QVariant::fromValue<qint16>(270));
+    QApplication::processEvents();
+    EXPECT_EQ(cellPaints.count, 0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
