@@ -7,6 +7,7 @@
 #include "platform/FaceTable.h"
 #include "platform/Modal.h"
 #include "platform/Twips.h"
+#include "settings/frmOption.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -15,7 +16,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QRegion>
 #include <QScrollBar>
 
@@ -229,6 +232,8 @@ void frmCtl::connectControls()
         m_picSeirikenPrev, &PictureBox::mouseDown, this,
         [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) { picSeirikenPrev_MouseDown(b, m, x, y); });
     connect(m_MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(m_Option4[i], &QPushButton::clicked, this, [this, i] { Option4_Click(i); });
 }
 
 // ---- window handlers

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsRecord.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -32,18 +34,8 @@ class frmCtl final : public QWidget
 {
     Q_OBJECT
 public:
-    // The panel's saved fields, in the order of the settings file.
-    struct CtrlDataInfo
-    {
-        qint16 HiddenPanel = 0;     // entry panel last sent to the back (0 or 1)
-        qint32 ScrollSpeed = 1;     // value of HScroll1(0), the scroll speed
-        qint32 ScrollStartWait = 0; // value of HScroll1(1), the rest before a scroll
-        qint16 LateNight = 0;       // late-night fare ticked
-        qint16 PreviewOpen = 0;     // preview pane open
-        qint32 Left = 0;            // window's left edge, twips
-        qint32 Top = 0;             // window's top edge, twips
-        friend bool operator==(const CtrlDataInfo &, const CtrlDataInfo &) = default;
-    };
+    // The panel's saved fields (block 7 of the settings record).
+    using CtrlDataInfo = CtrlDataInfoBlock;
 
     // Outer widths of the window, in twips, with the preview pane closed and open.
     static constexpr int kClosedWidthTwips = 5385;
@@ -137,6 +129,40 @@ public:
     // The text of the backlight's error message for an error number.
     static QString backlightErrorText(int number);
 
+    // ---- route setting
+    // One keypad press: 0..9 a digit, 10 "系統", 11 "区間".
+    void CommandButton1_Click(int index);
+    // A digit chosen in a route list (List2) or a section list (List3).
+    void List2_Click(int index);
+    void List3_Click(int index);
+    // The route setting: index 0 takes route and section from the lists,
+    // index 1 from the keypad displays.
+    void Command1_Click(int index);
+
+    // ---- stop display
+    // Puts row n of the route table on the board: fares, information digits,
+    // ticket preview, then the stop name.
+    void DispData(int n);
+
+    // ---- stepping and display clear
+    // 0 data back, 1 data forward.
+    void Command2_Click(int index);
+    void cmdTapeNext_Click();
+    void cmdTapeBack_Click();
+    void cmdTapeSet_Click();
+    void cmdTapeStop_Click();
+    // Display clear on (ticked) or off.
+    void Check1_Click();
+
+    // ---- the route as set
+    const QString &RouteText() const { return m_routeText; }
+    qint16 SectionNo() const { return m_sectionNo; }
+    bool RouteEntryMode() const { return m_routeEntryMode; }
+    const QString &KeptDate() const { return m_keptDate; }
+
+    // The lamp test's length, in milliseconds.
+    static constexpr int kLampTestMs = 3000;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -147,6 +173,9 @@ private:
     void createScrollFrame();
     void createPreviewPane();
     void connectControls();
+    void connectRouteControls();
+    void applyScrollSettings();
+    void handTapeControls();
 
     // ---- entry panels
     std::array<PanelFrame *, 2> m_Frame1{};
@@ -195,5 +224,9 @@ private:
 
     // ---- state
     qint16 m_hiddenPanel = 0;
+    QString m_routeText;
+    qint16 m_sectionNo = 1;
+    bool m_routeEntryMode = false;
+    QString m_keptDate;
     std::function<void()> m_quitSequence;
 };

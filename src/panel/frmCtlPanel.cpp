@@ -4,12 +4,15 @@
 #include "panel/frmCtl.h"
 
 #include "app/Windows.h"
+#include "board/Form1.h"
+#include "chimei/ChimeiCtl_B.h"
 #include "companion/MessageDialog.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "platform/Modal.h"
 #include "platform/RtError.h"
 #include "platform/Twips.h"
+#include "route/DataIo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +36,17 @@ void frmCtl::HScroll1_Change(int index)
     if (index < 0 || index > 1)
         return;
     m_Label1[index]->setText(QString::number(m_HScroll1[index]->value()));
+    applyScrollSettings();
+}
+
+void frmCtl::applyScrollSettings()
+{
+    // Both properties follow every change of either bar.
+    Form1 *board = windows::board();
+    if (!board || !board->ChimeiCtl())
+        return;
+    board->ChimeiCtl()->setSpeed(static_cast<qint16>(m_HScroll1[0]->value()));
+    board->ChimeiCtl()->setScrollStartWait(m_HScroll1[1]->value());
 }
 
 void frmCtl::Check4_Click()
@@ -133,4 +147,11 @@ void frmCtl::Command4_Click()
     if (board)
         board->setEnabled(true);
     setEnabled(true);
+    // New stop-name settings take effect at once.
+    if (Form1 *form = windows::board()) {
+        const int row = DataIo::cursor().Index + 1;
+        form->ChimeiCtl()->SetChimei(QString());
+        if (row >= 1 && row <= RouteTable::kRows)
+            form->ChimeiCtl()->SetChimei(DataIo::routeTable()(row).Chimei);
+    }
 }

@@ -13,8 +13,6 @@
 namespace fileio {
 namespace {
 
-constexpr int kDiskFull = 61;
-constexpr int kTooManyFiles = 67;
 
 QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
 
@@ -73,10 +71,10 @@ RtError errorFromErrno(int err, const QString &path)
         return RtError(RtError::DeviceUnavailable);
     case ENOSPC:
     case EDQUOT:
-        return RtError(kDiskFull, QStringLiteral("ディスクの空き容量が不足しています。"));
+        return RtError(RtError::DiskFull);
     case EMFILE:
     case ENFILE:
-        return RtError(kTooManyFiles, QStringLiteral("開いているファイルが多すぎます。"));
+        return RtError(RtError::TooManyFiles);
     case ENOMEM:
         return RtError(RtError::OutOfMemory);
     default:

@@ -14,6 +14,9 @@ QString RtError::standardDescription(int number)
     case Overflow: return QStringLiteral("オーバーフローしました。");
     case OutOfMemory: return QStringLiteral("メモリが不足しています。");
     case SubscriptOutOfRange: return QStringLiteral("インデックスが有効範囲にありません。");
+    case TypeMismatch: return QStringLiteral("型が一致しません。");
+    case DiskFull: return QStringLiteral("ディスクの空き容量が不足しています。");
+    case TooManyFiles: return QStringLiteral("開いているファイルが多すぎます。");
     case OutOfStack: return QStringLiteral("スタック領域が不足しています。");
     case InternalError: return QStringLiteral("内部エラーです。");
     case BadFileNameOrNumber: return QStringLiteral("ファイル名または番号が不正です。");

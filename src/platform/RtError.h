@@ -14,6 +14,7 @@ public:
     enum Number : int {
         OutOfMemory = 7,
         SubscriptOutOfRange = 9,
+        TypeMismatch = 13,
         Overflow = 6,
         OutOfStack = 28,
         InternalError = 51,
@@ -21,7 +22,9 @@ public:
         FileNotFound = 53,
         FileAlreadyOpen = 55,
         DeviceIoError = 57,
+        DiskFull = 61,
         InputPastEndOfFile = 62,
+        TooManyFiles = 67,
         DeviceUnavailable = 68,
         PermissionDenied = 70,
         PathFileAccessError = 75,

@@ -1,53 +1,19 @@
 #include "route/DataIo.h"
 
 #include "platform/RtError.h"
+#include "platform/VbConvert.h"
 #include "route/FareFile.h"
 
 #include <QtEndian>
 
-#include <cmath>
-#include <limits>
 
 namespace DataIo {
 namespace {
 
-constexpr int kTypeMismatch = 13;
-
 RouteTable g_table;
 RouteCursor g_cursor;
 
-// A value as a signed 16-bit number, rounded to the nearest integer with
-// halves going to the even neighbour.
-qint16 toInt16(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return 0;
-    double d = 0;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? -1 : 0;
-    case QMetaType::QString:
-    case QMetaType::QByteArray: {
-        bool ok = false;
-        d = value.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            throw RtError(kTypeMismatch, QStringLiteral("型が一致しません。"));
-        break;
-    }
-    default: {
-        bool ok = false;
-        d = value.toDouble(&ok);
-        if (!ok)
-            throw RtError(kTypeMismatch, QStringLiteral("型が一致しません。"));
-    }
-    }
-    if (!std::isfinite(d))
-        throw RtError(RtError::Overflow);
-    const double r = std::nearbyint(d);
-    if (r < std::numeric_limits<qint16>::min() || r > std::numeric_limits<qint16>::max())
-        throw RtError(RtError::Overflow);
-    return static_cast<qint16>(r);
-}
+qint16 toInt16(const QVariant &value) { return vbconvert::toInteger<qint16>(value); }
 
 } // namespace
 

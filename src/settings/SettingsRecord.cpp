@@ -2,14 +2,11 @@
 
 #include "platform/Clock.h"
 #include "platform/RtError.h"
+#include "platform/VbConvert.h"
 
-#include <cmath>
-#include <limits>
 #include <type_traits>
 
 namespace {
-
-constexpr int kTypeMismatch = 13;
 
 int fixedBytesOf(FieldType type)
 {
@@ -30,22 +27,7 @@ int fixedBytesOf(FieldType type)
 template <class Int>
 Int toInteger(const QVariant &value)
 {
-    double d = 0;
-    bool ok = false;
-    if (value.typeId() == QMetaType::Bool)
-        d = value.toBool() ? -1 : 0, ok = true;
-    else if (value.typeId() == QMetaType::QString)
-        d = value.toString().trimmed().toDouble(&ok);
-    else
-        d = value.toDouble(&ok);
-    if (!ok)
-        throw RtError(kTypeMismatch, QStringLiteral("型が一致しません。"));
-    if (!std::isfinite(d))
-        throw RtError(RtError::Overflow);
-    const double r = std::nearbyint(d);
-    if (r < std::numeric_limits<Int>::min() || r > std::numeric_limits<Int>::max())
-        throw RtError(RtError::Overflow);
-    return static_cast<Int>(r);
+    return vbconvert::toInteger<Int>(value);
 }
 
 // Finds field number and hands its member to f; throws 9 for an unknown number.

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "sound/PhraseTable.h"
+
+#include <QString>
+
+struct mecab_model_t;
+struct mecab_t;
+struct mecab_lattice_t;
+
+// Turns Japanese text (kanji and kana mixed) into its pronunciation in
+// katakana, for a synthesiser that cannot read kanji. The announcement
+// phrases of the table and the numbers are read first and held as single
+// tokens; MeCab with the NAIST Japanese dictionary reads the rest in their
+// context, taking the pronunciation field (the particle は is ワ). Words the
+// dictionary does not know are read kanji by kanji; whatever kanji is left
+// unread is dropped, never passed on.
+class KanaReader
+{
+public:
+    KanaReader();
+    ~KanaReader();
+    KanaReader(const KanaReader &) = delete;
+    KanaReader &operator=(const KanaReader &) = delete;
+
+    // The installed naist-jdic dictionary folder, or "" when there is none.
+    static QString findDictionary();
+
+    // Opens MeCab on the dictionary folder (named explicitly: the system's
+    // default may be another dictionary). False when it cannot be opened.
+    bool open(const QString &dictionaryDir);
+    bool isOpen() const { return m_tagger != nullptr; }
+
+    void setTable(PhraseTable table) { m_table = std::move(table); }
+    const PhraseTable &table() const { return m_table; }
+
+    // The katakana pronunciation of text. Without an open dictionary only the
+    // table, the numbers and the kana are read.
+    QString toKana(const QString &text) const;
+
+private:
+    QString pronounceAlone(const QString &word) const;
+
+    PhraseTable m_table;
+    mecab_model_t *m_model = nullptr;
+    mecab_t *m_tagger = nullptr;
+    mecab_lattice_t *m_lattice = nullptr;
+};
+
+namespace reading {
+// Hiragana made katakana; everything else as it is.
+QString toKatakana(const QString &text);
+// True for a kanji (CJK ideographs and the iteration marks 々 and 〆).
+bool isKanji(char32_t c);
+// text without its kanji.
+QString withoutKanji(const QString &text);
+} // namespace reading

@@ -1,0 +1,176 @@
+#include "platform/AppInfo.h"
+#include "sound/KanaReader.h"
+#include "sound/NumberReading.h"
+#include "sound/PhraseTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u16(const char16_t *s) { return QString::fromUtf16(s); }
+
+bool hasKanji(const QString &s)
+{
+    for (char32_t c : s.toUcs4())
+        if (reading::isKanji(c))
+            return true;
+    return false;
+}
+
+// The reader as the speech engine builds it: the installed dictionary and the shipped table.
+class Reader : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        appinfo::setExecutablePath(QString::fromLocal8Bit(qgetenv("KESTROVA_BUILD_DIR")) + QStringLiteral("/K100"));
+    }
+    void SetUp() override
+    {
+        QStringList errors;
+        m_reader.setTable(PhraseTable::shipped(&errors));
+        ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(m_reader.open(KanaReader::findDictionary())) << "naist-jdic is not installed";
+    }
+    KanaReader m_reader;
+};
+
+} // namespace
+
+TEST(NumberReading, ReadsNumbersAsWords)
+{
+    const struct {
+        const char *digits;
+        const char16_t *want;
+    } cases[] = {
+        {"0", u"ゼロ"},
+        {"7", u"ナナ"},
+        {"10", u"ジュウ"},
+        {"14", u"ジュウヨン"},
+        {"123", u"ヒャクニジュウサン"},
+        {"300", u"サンビャク"},
+        {"680", u"ロッピャクハチジュウ"},
+        {"1000", u"セン"},
+        {"3800", u"サンゼンハッピャク"},
+        {"10000", u"イチマン"},
+        {"10000000", u"イッセンマン"},
+        {"230000", u"ニジュウサンマン"},
+        {"100000001", u"イチオクイチ"},
+        {"1000000000000", u"イッチョウ"},
+        {"0120", u"ゼロイチニゼロ"},          // a leading zero: digit by digit
+        {"12345678901234567", u"イチニサンヨンゴロクナナハチキュウゼロイチニサンヨンゴロクナナ"}, // too long for a number
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(reading::numberToKana(QString::fromLatin1(c.digits)), u16(c.want)) << c.digits;
+}
+
+TEST(NumberReading, TakesTheCounterWithItsSoundChange)
+{
+    const struct {
+        const char16_t *text;
+        qsizetype length;
+        const char16_t *want;
+    } cases[] = {
+        {u"123番です", 4, u"ヒャクニジュウサンバン"},
+        {u"3番線", 3, u"サンバンセン"},
+        {u"230円", 4, u"ニヒャクサンジュウエン"},
+        {u"4円", 2, u"ヨエン"},
+        {u"1分", 2, u"イップン"},
+        {u"3分", 2, u"サンプン"},
+        {u"5分", 2, u"ゴフン"},
+        {u"10分", 3, u"ジュップン"},
+        {u"4時", 2, u"ヨジ"},
+        {u"9時30分", 2, u"クジ"},
+        {u"1丁目", 3, u"イッチョウメ"},
+        {u"2人", 2, u"フタリ"},
+        {u"1,500円", 6, u"センゴヒャクエン"},
+        {u"1.5", 3, u"イチテンゴ"},
+        {u"12a", 2, u"ジュウニ"},
+        {u"駅", 0, u""},
+    };
+    for (const auto &c : cases) {
+        const reading::NumberMatch m = reading::readNumberAt(u16(c.text), 0);
+        EXPECT_EQ(m.length, c.length) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(m.reading, u16(c.want)) << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
+TEST(PhraseTable, ReportsFaultyLinesWithFileAndLine)
+{
+    QStringList errors;
+    const PhraseTable t = PhraseTable::parse(u16(u"# comment\n"
+                                                 u"お降り\tオオリ\n"
+                                                 u"\n"
+                                                 u"no tab here\n"
+                                                 u"方\tほう\n"            // hiragana is no reading
+                                                 u"お降り\tオリ\n"         // twice
+                                                 u"お降りの方\tオオリノカタ\r\n"),
+                                             QStringLiteral("t.tsv"), &errors);
+    EXPECT_EQ(t.size(), 2);
+    ASSERT_EQ(errors.size(), 3) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("t.tsv:4: ")));
+    EXPECT_TRUE(errors[1].startsWith(QStringLiteral("t.tsv:5: ")));
+    EXPECT_TRUE(errors[2].startsWith(QStringLiteral("t.tsv:6: ")));
+
+    QString r;
+    EXPECT_EQ(t.matchAt(u16(u"お降りの方は"), 0, &r), 5); // the longest phrase wins
+    EXPECT_EQ(r, u16(u"オオリノカタ"));
+    EXPECT_EQ(t.matchAt(u16(u"お降りください"), 0, &r), 3);
+    EXPECT_EQ(r, u16(u"オオリ"));
+    EXPECT_EQ(t.matchAt(u16(u"次は"), 0, &r), 0);
+}
+
+TEST(PhraseTable, TheShippedTableLoadsCleanly)
+{
+    appinfo::setExecutablePath(QString::fromLocal8Bit(qgetenv("KESTROVA_BUILD_DIR")) + QStringLiteral("/K100"));
+    QStringList errors;
+    const PhraseTable t = PhraseTable::shipped(&errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(t.size(), 0);
+    for (const PhraseTable::Entry &e : t.entries())
+        EXPECT_FALSE(hasKanji(e.reading)) << e.phrase.toStdString();
+}
+
+TEST_F(Reader, ReadsRealAnnouncementsAsAnAnnouncerSaysThem)
+{
+    const struct {
+        const char16_t *text;
+        const char16_t *want;
+    } cases[] = {
+        // the table: お降り is オオリ, the 方 of a passenger is カタ
+        {u"お降りの方は、ボタンを押してお知らせください。", u"オオリノカタワ、ボタンヲオシテオシラセクダサイ。"},
+        {u"お降りの際は足元にご注意ください。", u"オオリノサイワアシモトニゴチューイクダサイ。"},
+        {u"ICカードをご利用の方は、カードをタッチしてください。", u"アイシーカードヲゴリヨーノカタワ、カードヲタッチシテクダサイ。"},
+        {u"このバスは駅前行きです。", u"コノバスワエキマエユキデス。"},
+        // the dictionary in context: the particle は is ワ, 番 after a number is バン
+        {u"次は１２３番、市役所前です。", u"ツギワヒャクニジュウサンバン、シヤクショマエデス。"},
+        {u"運賃は230円です。", u"ウンチンワニヒャクサンジュウエンデス。"},
+        {u"両替は停車中にお願いします。", u"リョーガエワテイシャチューニオネガイシマス。"},
+        {u"整理券をお取りください。", u"セイリケンヲオトリクダサイ。"},
+        // half-width katakana from old files is read too
+        {u"ﾊﾞｽが止まります。", u"バスガトマリマス。"},
+    };
+    for (const auto &c : cases) {
+        const QString kana = m_reader.toKana(u16(c.text));
+        EXPECT_EQ(kana, u16(c.want)) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_FALSE(hasKanji(kana));
+    }
+}
+
+TEST_F(Reader, NeverPassesAKanjiOn)
+{
+    // Rare kanji and a name the dictionary does not hold: read one by one, or dropped.
+    for (const char16_t *text : {u"次は鬱蒼と茂る森、魑魅魍魎前です。", u"𠮷野家前", u"々〆"}) {
+        const QString kana = m_reader.toKana(u16(text));
+        EXPECT_FALSE(hasKanji(kana)) << kana.toStdString();
+    }
+    EXPECT_TRUE(m_reader.toKana(u16(u"𠮷野家前")).endsWith(u16(u"ノヤマエ")));
+}
+
+TEST(KanaReader, WithoutTheDictionaryReadsOnlyTableNumbersAndKana)
+{
+    KanaReader r;
+    EXPECT_FALSE(r.open(QStringLiteral("/nonexistent/naist-jdic")));
+    r.setTable(PhraseTable::parse(u16(u"お降り\tオオリ\n"), QStringLiteral("t")));
+    EXPECT_EQ(r.toKana(u16(u"お降りは3番です")), u16(u"オオリハサンバンデス"));
+}
