@@ -7,6 +7,8 @@
 #include "panel/frmCtl.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIo.h"
+#include "sound/mdlSndAPI.h"
+#include "sound/mdlTape.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -16,9 +18,9 @@
 namespace startup {
 namespace {
 
-// The board is never closed on its own: a close asked for by the window
-// system (its close button, Alt+F4, a task bar) is handed to the control
-// panel, which asks whether to quit; a close from code is refused.
+// The board is never closed on its own: any attempt to close it (its close
+// box, Alt+F4, a task bar, code) is handed to the control panel, which asks
+// whether to quit.
 class BoardCloseFilter final : public QObject
 {
 public:
@@ -30,10 +32,8 @@ protected:
         if (event->type() != QEvent::Close)
             return QObject::eventFilter(watched, event);
         event->ignore();
-        if (event->spontaneous()) {
-            if (QWidget *ctl = windows::ctlWidget())
-                ctl->close();
-        }
+        if (QWidget *ctl = windows::ctlWidget())
+            ctl->close();
         return true;
     }
 };
@@ -120,6 +120,8 @@ void QuitSequence(const std::function<void()> &end)
         board->ChimeiCtl()->SetChimei(QString());
         board->DeleteRgn();
     }
+    SndCloseAll();
+    TapeRelease();
     mdlIniIo::SaveIni();
     if (end)
         end();

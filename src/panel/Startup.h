@@ -13,8 +13,8 @@ class frmOption;
 // Start-up is the fare board's load: the board is made first, and the steps
 // that first touch the options dialog and the control panel bring them to
 // life, hidden, through the window registry. Quitting is possible only by
-// closing the control panel; a close of the board from the window system is
-// taken as a close of the panel, so that it asks the same question.
+// closing the control panel; an attempt to close the board is taken as a
+// close of the panel, so that it asks the same question.
 namespace startup {
 
 // Owns the three windows for the whole run.
