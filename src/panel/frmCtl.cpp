@@ -8,6 +8,7 @@
 #include "platform/Modal.h"
 #include "platform/Twips.h"
 #include "settings/frmOption.h"
+#include "sound/mdlTape.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -74,6 +75,8 @@ frmCtl::frmCtl(QWidget *parent) : QWidget(parent)
 
 frmCtl::~frmCtl()
 {
+    // The tape must not drive controls that are gone.
+    TapeSetControls(TapeControls{});
     windows::unregister(this);
 }
 
@@ -234,6 +237,7 @@ void frmCtl::connectControls()
     connect(m_MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
     for (int i = 0; i < 3; ++i)
         connect(m_Option4[i], &QPushButton::clicked, this, [this, i] { Option4_Click(i); });
+    connectRouteControls();
 }
 
 // ---- window handlers
@@ -245,6 +249,33 @@ void frmCtl::Form_Load()
     const QRegion shape = keypadRegion();
     for (QPushButton *key : m_CommandButton1)
         key->setMask(shape);
+    handTapeControls();
+    TapeInit();
+}
+
+void frmCtl::handTapeControls()
+{
+    TapeControls controls;
+    controls.grpTape = m_grpTape;
+    controls.cmdTapeBack = m_cmdTapeBack;
+    controls.cmdTapeNext = m_cmdTapeNext;
+    controls.cmdTapeStop = m_cmdTapeStop;
+    controls.cmdTapeSet = m_cmdTapeSet;
+    controls.owner = this;
+    TapeSetControls(controls);
+    // A tape step reads the options as the options dialog shows them then.
+    TapeSetOptionsSource([] {
+        TapeOptions o;
+        frmOption *options = windows::option();
+        if (!options)
+            return o;
+        for (int i = 0; i < int(o.txtSelectSound.size()); ++i)
+            if (const QLineEdit *file = options->txtSelectSound(i)) // there is no box 2
+                o.txtSelectSound[i] = file->text();
+        o.Option2_2 = options->Option2(2)->isChecked();
+        o.Option7_0 = options->Option7(0)->isChecked();
+        return o;
+    });
 }
 
 void frmCtl::closeEvent(QCloseEvent *event)

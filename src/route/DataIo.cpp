@@ -6,6 +6,9 @@
 
 #include <QtEndian>
 
+#include <array>
+#include <cstring>
+#include <memory>
 
 namespace DataIo {
 namespace {
@@ -14,6 +17,62 @@ RouteTable g_table;
 RouteCursor g_cursor;
 
 qint16 toInt16(const QVariant &value) { return vbconvert::toInteger<qint16>(value); }
+
+// The cell store of the transfer, for values that already have the cell's
+// type: the same checks as SetCellData without a QVariant for each of the
+// 45 000 cells of a full route.
+StopRecord &storedRow(int row, int column)
+{
+    StopRecord &record = g_table(row);
+    if (column < 1 || column > StopRecord::kColumns + 2)
+        throw RtError(RtError::SubscriptOutOfRange);
+    return record;
+}
+
+void storeName(int row, const QString &name) { storedRow(row, 1).Chimei = name; }
+
+void storeNumber(int row, int column, qint16 value)
+{
+    StopRecord &record = storedRow(row, column);
+    if (column == 2)
+        record.SeiriNum = value;
+    else
+        record.Data(column - 2) = value;
+}
+
+// Reads the records in large pieces: a record takes three small reads, and a
+// read of the operating system for each would cost more than the rest of the
+// work. Bytes after the last record may be fetched but are never looked at.
+class BufferedReader final : public fileio::ByteReader
+{
+public:
+    explicit BufferedReader(fileio::ByteReader &in) : m_in(in) {}
+    qint64 read(char *dst, qint64 n) override
+    {
+        qint64 done = 0;
+        while (done < n) {
+            if (m_pos == m_end) {
+                m_pos = 0;
+                m_end = m_in.read(m_buffer.data(), static_cast<qint64>(m_buffer.size()));
+                if (m_end <= 0) {
+                    m_end = 0;
+                    break;
+                }
+            }
+            const qint64 take = qMin(n - done, m_end - m_pos);
+            std::memcpy(dst + done, m_buffer.data() + m_pos, static_cast<size_t>(take));
+            m_pos += take;
+            done += take;
+        }
+        return done;
+    }
+
+private:
+    fileio::ByteReader &m_in;
+    std::array<char, 64 * 1024> m_buffer;
+    qint64 m_pos = 0;
+    qint64 m_end = 0;
+};
 
 } // namespace
 
@@ -64,9 +123,10 @@ void FareFileReader::readRecords()
     m_records.clear();
     const int wanted = qBound(0, static_cast<int>(m_count), kMaxKeptRecords);
     m_records.resize(wanted);
+    auto in = std::make_unique<BufferedReader>(m_file);
     for (int i = 0; i < wanted; ++i) {
         // Once the file has ended every further record reads as empty.
-        if (farefile::readStopRecord(m_file, m_records[i]) != farefile::RecordState::Whole)
+        if (farefile::readStopRecord(*in, m_records[i]) != farefile::RecordState::Whole)
             break;
     }
 }
@@ -79,10 +139,10 @@ void FareFileReader::transfer()
     for (int i = 0; i < m_records.size(); ++i) {
         const int row = i + 1;
         const StopRecord &r = m_records[i];
-        SetCellData(row, 1, r.Chimei);
-        SetCellData(row, 2, r.SeiriNum);
+        storeName(row, r.Chimei);
+        storeNumber(row, 2, r.SeiriNum);
         for (int c = 3; c <= StopRecord::kColumns + 2; ++c)
-            SetCellData(row, c, r.Data(c - 2));
+            storeNumber(row, c, r.Data(c - 2));
     }
 }
 

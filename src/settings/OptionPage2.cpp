@@ -1,7 +1,9 @@
 // Page 2: the colours of the digit cells and the information digits.
 #include "settings/frmOption.h"
 
+#include "board/DegitCtl.h"
 #include "platform/Color.h"
+#include "platform/Twips.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionLayout.h"
 
@@ -41,9 +43,13 @@ void frmOption::buildPage2(QGroupBox *page)
         connect(m_Command8[i], &QPushButton::clicked, this, [this, i] { Command8_Click(i); });
     }
     m_Label6[3] = label(m_Frame5[0], indexed("Label6", 3), QStringLiteral("プレビュー"), 6780, 165);
-    m_DegitPreview = new QWidget(m_Frame5[0]);
+    // The preview cell shows "123" in the three colours; it offers no digit settings.
+    m_DegitPreview = new DegitCtl(m_Frame5[0]);
     m_DegitPreview->setObjectName(QStringLiteral("DegitPreview"));
-    place(m_DegitPreview, 6795, 390, 780, 300);
+    m_DegitPreview->move(twips::toPixels(6795), twips::toPixels(390));
+    m_DegitPreview->setKeta(4);
+    m_DegitPreview->setUserSet(false);
+    m_DegitPreview->setValue(QStringLiteral("123"));
 
     // Each check box's caption reads as a sentence with its lists in the gaps.
     m_Frame5[1] = frame(page, indexed("Frame5", 1), QStringLiteral("情報用数字の設定"), 150, 1245, 7755, 3060);
@@ -76,6 +82,7 @@ void frmOption::buildPage2(QGroupBox *page)
         connect(m_Check3[i], &QCheckBox::toggled, this, [this, i] { Check3_Click(i); });
     for (int i = 0; i < 4; ++i)
         Check3_Click(i);
+    updateDegitPreview();
 }
 
 void frmOption::Command8_Click(int index)
@@ -86,7 +93,9 @@ void frmOption::Command8_Click(int index)
 
 void frmOption::updateDegitPreview()
 {
-    // The preview follows the three colours of the digit parts.
+    m_DegitPreview->setBackColor(m_Command8[0]->color());
+    m_DegitPreview->setBaseForeColor(m_Command8[1]->color());
+    m_DegitPreview->setDegitForeColor(m_Command8[2]->color());
 }
 
 void frmOption::Check3_Click(int index)

@@ -84,8 +84,10 @@ void decodeSettings(const QByteArray &bytes, SettingsRecord &record)
         using T = std::decay_t<decltype(member)>;
         if constexpr (std::is_same_v<T, QString>) {
             const quint16 count = take<quint16>(in);
-            QByteArray text(count, '\0');
-            text.truncate(in.read(text.data(), count));
+            // A count past the end of a short file reads what is there, without
+            // making room for bytes that are not.
+            QByteArray text(qMin<qint64>(count, in.remaining()), '\0');
+            text.truncate(in.read(text.data(), text.size()));
             member = sjis::toUnicode(text);
         } else if constexpr (std::is_integral_v<T>) {
             const T v = take<T>(in);

@@ -1,6 +1,7 @@
 #include "settings/frmOption.h"
 
 #include "app/Windows.h"
+#include "board/DegitCtl.h"
 #include "companion/Pickers.h"
 #include "platform/Clock.h"
 #include "platform/Color.h"
@@ -91,7 +92,7 @@ const OptionField *frmOption::optionField(int number) const
 
 void frmOption::Form_Load()
 {
-    updateDegitPreview();
+    m_DegitPreview->setDegitSize(0);
     for (int i = 0; i < 4; ++i) {
         m_Combo4[i]->clear();
         for (int n = 1; n <= 50; ++n)

@@ -45,6 +45,9 @@ public:
     void AddComboItem();
     // Carries the display options onto the fare board.
     void SetProp();
+    // Gives DegitPreview the colours of Command8(0..2), as a colour pick on
+    // page 2 does (the settings load calls it after restoring them).
+    void updateDegitPreview();
 
     // ---- event handlers (also called by code, as a click would)
     void Form_Load();
@@ -107,7 +110,7 @@ public:
     QGroupBox *Frame5(int index) const { return at(m_Frame5, index); }
     QLabel *Label6(int index) const { return at(m_Label6, index); }
     ColorButton *Command8(int index) const { return at(m_Command8, index); }
-    QWidget *DegitPreview() const { return m_DegitPreview; }
+    DegitCtl *DegitPreview() const { return m_DegitPreview; }
     QCheckBox *Check3(int index) const { return at(m_Check3, index); }
     QComboBox *Combo4(int index) const { return at(m_Combo4, index); }
     QLabel *Label7() const { return m_Label7; }
@@ -176,7 +179,6 @@ private:
 
     // A file picker with the Windows filter pairs; "" when cancelled.
     QString pickFile(const QString &title, const QStringList &filterPairs);
-    void updateDegitPreview();
 
     QList<OptionField> m_fields;
     int m_frontPage = 0;
@@ -209,7 +211,7 @@ private:
     std::array<QGroupBox *, 2> m_Frame5{};
     std::array<QLabel *, 4> m_Label6{};
     std::array<ColorButton *, 3> m_Command8{};
-    QWidget *m_DegitPreview = nullptr;
+    DegitCtl *m_DegitPreview = nullptr;
     std::array<QCheckBox *, 5> m_Check3{};
     std::array<QComboBox *, 5> m_Combo4{};
     QLabel *m_Label7 = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Modal.h"
+#include "sound/mdlTape.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@ protected:
         Clock::setInstance(&m_clock);
         modal::clearPending();
         modal::clearRecords();
+        TapeReset();
         m_ctl = std::make_unique<frmCtl>();
         m_ctl->setQuitSequence([this] { ++m_quits; });
         m_ctl->show();
@@ -41,6 +43,7 @@ protected:
     void TearDown() override
     {
         m_ctl.reset();
+        TapeReset();
         modal::clearPending();
         Clock::setInstance(nullptr);
     }

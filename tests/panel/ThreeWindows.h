@@ -16,6 +16,8 @@
 #include "route/DataIo.h"
 #include "route/FareFile.h"
 #include "settings/frmOption.h"
+#include "sound/mdlSndAPI.h"
+#include "sound/mdlTape.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +73,9 @@ protected:
         Clock::setInstance(&m_clock);
         modal::clearPending();
         modal::clearRecords();
+        SndClearLog();
+        TapeReset();
+        TapeClearSpokenLog();
         DataIo::ClearCellData();
         DataIo::cursor() = RouteCursor{};
 
@@ -90,6 +95,7 @@ protected:
         m_ctl.reset();
         m_options.reset();
         m_board.reset();
+        TapeReset();
         modal::clearPending();
         Clock::setInstance(nullptr);
     }
@@ -169,6 +175,20 @@ protected:
         return path(name);
     }
 
+    // The files opened on the alias of a suffix, oldest first.
+    QStringList playedOn(const QString &suffix) const
+    {
+        QStringList out;
+        const QString alias = QStringLiteral(" alias ") + appinfo::modelName() + suffix + u' ';
+        for (const QString &line : SndCommandLog()) {
+            if (!line.startsWith(QStringLiteral("open \"")) || !line.contains(alias))
+                continue;
+            const int end = line.indexOf(u'"', 6);
+            out << line.mid(6, end - 6);
+        }
+        return out;
+    }
+
     // ---- panel
 
     // Presses keypad keys: digits, 'R' for 系統 and 'S' for 区間.
@@ -188,6 +208,22 @@ protected:
     }
 
     void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Selects an option button and unselects the other buttons beside it.
+    // (The options dialog's sound page keeps a frame of option buttons inside
+    // another frame of them, where Qt's automatic exclusivity reaches across
+    // both; this sets the state the user means.)
+    static void choose(QRadioButton *option)
+    {
+        for (QRadioButton *other : option->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
+            if (other == option || !other->isChecked())
+                continue;
+            other->setAutoExclusive(false);
+            other->setChecked(false);
+            other->setAutoExclusive(true);
+        }
+        option->setChecked(true);
+    }
 
     // ---- board
 

@@ -29,6 +29,16 @@ QByteArray bmp(const QImage &image)
 
 using PanelOnBoard = ThreeWindows;
 
+TEST_F(PanelOnBoard, LoadCaptionsTheBoardAndSetsUpTheTape)
+{
+    EXPECT_EQ(board().windowTitle(), QStringLiteral("Kestrova - 型番:") + appinfo::modelName());
+    // The tape frame says whether speech can be used, and is usable only then.
+    EXPECT_EQ(ctl().grpTape()->title(),
+              TapeAvailable() ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
+    EXPECT_EQ(ctl().grpTape()->isEnabled(), TapeAvailable());
+    EXPECT_FALSE(ctl().cmdTapeNext()->isEnabled());
+}
+
 TEST_F(PanelOnBoard, EitherScrollBarSetsBothScrollProperties)
 {
     ChimeiCtl_B *chimei = board().ChimeiCtl();
@@ -52,6 +62,31 @@ TEST_F(PanelOnBoard, EitherScrollBarSetsBothScrollProperties)
     ctl().SetCtrlDataInfo(info);
     EXPECT_EQ(chimei->Speed(), 7);
     EXPECT_EQ(chimei->ScrollStartWait(), 900);
+}
+
+TEST_F(PanelOnBoard, OptionsAreShownModallyWithBoardAndPanelDisabledThenTheStopNameIsSetAgain)
+{
+    writeNumberedRoute(12, 3);
+    setRouteByKeypad("12", "2");
+    ASSERT_TRUE(showsStopName(QStringLiteral("停2")));
+    bool shown = false;
+    bool boardEnabled = true;
+    bool panelEnabled = true;
+    modal::pushHandler([&](QDialog &d) {
+        shown = &d == &options();
+        boardEnabled = board().isEnabled();
+        panelEnabled = ctl().isEnabled();
+        // A new background colour blanks the display until the name is set again.
+        board().ChimeiCtl()->setBackColor(vbcolor::rgb(0, 0, 90));
+        return int(QDialog::Accepted);
+    });
+    click(ctl().Command4());
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(boardEnabled);
+    EXPECT_FALSE(panelEnabled);
+    EXPECT_TRUE(board().isEnabled());
+    EXPECT_TRUE(ctl().isEnabled());
+    EXPECT_TRUE(showsStopName(QStringLiteral("停2")));
 }
 
 TEST_F(PanelOnBoard, VersionBoxDisablesTheBoardWhileItIsOpen)

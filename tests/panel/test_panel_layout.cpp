@@ -3,6 +3,7 @@
 #include "PanelFixture.h"
 
 #include "panel/PanelWidgets.h"
+#include "sound/mdlTape.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,7 +84,7 @@ const struct
     {"Check1", "表示消去"},
     {"Command2(0)", "データ戻し"},
     {"Command2(1)", "データ送り"},
-    {"grpTape", "音合使用不可"},
+
     {"cmdTapeBack", "戻し"},
     {"cmdTapeNext", "送り"},
     {"cmdTapeStop", "■"},
@@ -197,7 +198,10 @@ TEST_F(PanelLayout, CaptionsAndStartState)
     EXPECT_FALSE(ctl().Check1()->isEnabled());
     EXPECT_FALSE(ctl().Command2(0)->isEnabled());
     EXPECT_FALSE(ctl().Command2(1)->isEnabled());
-    EXPECT_FALSE(ctl().grpTape()->isEnabled());
+    // The tape frame says whether speech could be started; its buttons wait for a route.
+    EXPECT_EQ(ctl().grpTape()->title(),
+              TapeAvailable() ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
+    EXPECT_EQ(ctl().grpTape()->isEnabled(), TapeAvailable());
     for (QPushButton *b : {ctl().cmdTapeBack(), ctl().cmdTapeNext(), ctl().cmdTapeStop(), ctl().cmdTapeSet()})
         EXPECT_FALSE(b->isEnabled());
     // Backlight OFF selected, the three buttons exclusive.

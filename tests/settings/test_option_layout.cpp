@@ -1,6 +1,7 @@
 // The options dialog's window, its pages and every control at its place with its caption.
 #include "OptionDialogFixture.h"
 
+#include "board/DegitCtl.h"
 #include "platform/Color.h"
 #include "settings/ColorButton.h"
 
@@ -449,6 +450,21 @@ TEST_F(OptionDialogTest, ListsHoldTheirItemsAtStartUp)
     // The font rule starts with no item chosen.
     EXPECT_EQ(dlg().Combo3()->currentIndex(), -1);
     EXPECT_TRUE(dlg().Combo3()->currentText().isEmpty());
+}
+
+TEST_F(OptionDialogTest, PreviewDigitShows123InTheDesignedColours)
+{
+    DegitCtl *preview = dlg().DegitPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Value().toString(), QStringLiteral("123"));
+    EXPECT_FALSE(preview->UserSet());
+    EXPECT_EQ(preview->DegitSize(), 0);
+    EXPECT_EQ(preview->Keta(), 4);
+    EXPECT_EQ(preview->size(), QSize(52, 20));
+    EXPECT_EQ(preview->litPositions(), (QList<QChar>{QLatin1Char(' '), QLatin1Char('1'), QLatin1Char('2'), QLatin1Char('3')}));
+    EXPECT_EQ(preview->BackColor(), dlg().Command8(0)->color());
+    EXPECT_EQ(preview->BaseForeColor(), dlg().Command8(1)->color());
+    EXPECT_EQ(preview->DegitForeColor(), dlg().Command8(2)->color());
 }
 
 TEST_F(OptionDialogTest, FixedDateIsTheDayOfLoading)

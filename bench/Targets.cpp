@@ -1,0 +1,17 @@
+#include "Targets.h"
+
+namespace bench {
+
+const std::vector<StepTarget> &stepTargets()
+{
+    static const std::vector<StepTarget> targets = {
+        {"BM_DispData", "DispData, 50 cells, late night, info digits, repaint", 1.0,
+         "CPU per stop display; one frame at 60 Hz is 16.7 ms"},
+        {"BM_SetChimei30", "SetChimei, 30-character name, strip drawn", 2.0, "CPU per name, repaint included"},
+        {"BM_ReadFareFile301", "Fare file of 301 stops into the table", 1.0,
+         "existence test, open, count, records, close, transfer"},
+    };
+    return targets;
+}
+
+} // namespace bench

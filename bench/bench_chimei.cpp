@@ -1,0 +1,24 @@
+#include "chimei/ChimeiCtl_B.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_SetChimei30(benchmark::State &state)
+{
+    ChimeiCtl_B ctl;
+    ctl.show();
+    const QString name = QStringLiteral("霞野ニュータウン中央公園前三丁目北口市役所本町一丁目総合病院");
+    if (name.size() != 30) {
+        state.SkipWithError("the name is not 30 characters");
+        return;
+    }
+    for (auto _ : state) {
+        ctl.SetChimei(name);
+        ctl.viewport()->repaint();
+    }
+    ctl.SetChimei(QString());
+}
+BENCHMARK(BM_SetChimei30)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,15 @@
+// MIDI sound files as the sound player looks at them before playing.
+#include "FuzzSupport.h"
+
+#include "sound/MidiScan.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = fuzzBytes(data, size);
+    const MidiInfo info = scanMidi(bytes);
+    FUZZ_CHECK(info.valid == info.error.isEmpty());
+    FUZZ_CHECK(info.lengthMs >= 0);
+    if (info.valid)
+        FUZZ_CHECK(looksLikeMidi(bytes));
+    return 0;
+}

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/.
+
+Run by hand when a format changes; the seeds are committed. Each seed is one
+case a reader must handle: sound files, the shortest and longest forms, and
+each way a file can be short, cut or lie about its sizes.
+"""
+import pathlib
+import shutil
+import struct
+
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parent
+
+
+def sjis(text):
+    return text.encode("cp932")
+
+
+def write(folder, name, data):
+    path = HERE / "corpus" / folder / name
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(data)
+
+
+# ---- fare data files: count (i16), then records of name length (u16), name,
+# ticket number (i16) and 150 data columns (i16).
+
+def record(name, ticket, columns=()):
+    cols = list(columns) + [0] * (150 - len(columns))
+    return struct.pack("<H", len(name)) + name + struct.pack("<h", ticket) + struct.pack("<150h", *cols)
+
+
+def fare(count, records):
+    return struct.pack("<h", count) + b"".join(records)
+
+
+def fare_seeds():
+    stops = ["霞野車庫", "中央公園", "図書館前", "汐見台駅", "市役所前", "本町３丁目"]
+    recs = [record(sjis(s), i + 1, [(-1 if k == i else (170 + 20 * (i - k) if k < i else 0)) for k in range(50)] +
+                   [0] * 49 + [i % 4]) for i, s in enumerate(stops)]
+    write("farefile", "empty", b"")
+    write("farefile", "one-byte", b"\x01")
+    write("farefile", "no-stops", fare(0, []))
+    write("farefile", "one-stop", fare(1, recs[:1]))
+    write("farefile", "six-stops", fare(6, recs))
+    write("farefile", "empty-names", fare(3, [record(b"", 1), record(sjis("森"), 2), record(b"", 3)]))
+    write("farefile", "negative-count", fare(-1, recs[:2]))
+    write("farefile", "count-32767-two-present", fare(32767, recs[:2]))
+    write("farefile", "count-302-cut", fare(302, recs[:3]))
+    write("farefile", "name-past-end", struct.pack("<hH", 1, 0xFFFF) + sjis("長い名前"))
+    write("farefile", "record-cut-in-columns", fare(2, recs[:2])[:-77])
+    write("farefile", "trailing-bytes", fare(2, recs[:2]) + b"\xff" * 40)
+    write("farefile", "broken-shift-jis", fare(1, [record(b"\x81\xff\x82", 1)]))
+    write("farefile", "halfwidth-kana", fare(1, [record(sjis("ｼﾔｸｼﾖﾏｴ"), 1)]))
+    write("farefile", "301-stops", fare(301, [record(sjis("停%d" % i), i % 100, [i]) for i in range(301)]))
+    # The sample routes as the route tool builds them (from any build folder).
+    for name in ("12.hy3", "7.hy3"):
+        for built in sorted(ROOT.glob("build*/share/kestrova/samples/" + name))[:1]:
+            write("farefile", "sample-" + name, built.read_bytes())
+
+
+# ---- settings files: every field in order, see src/settings/SettingsRecord.h.
+TEXT, I16, I32 = "t", "h", "i"
+FIELDS = (
+    [TEXT, TEXT, I16, I32, I32, I32, I16, I16] + [I16] * 8 + [TEXT] * 3 +  # 1-19
+    [I32] * 3 + [I16] * 10 +                                              # 20-32
+    [I32, I32, I16, I16] +                                                # 33-36
+    [TEXT, TEXT, I16, I16, I16, I16, TEXT, I16, TEXT, TEXT, TEXT,         # 37-47
+     I16, I16, I16, I16, TEXT, TEXT, TEXT, TEXT] +                        # 48-55
+    [I16, TEXT, I16, I16, I16, TEXT] +                                    # 56-61
+    [I16, I32, I32, I16, I16, I32, I32] + [I32, I32]                      # 62-70
+)
+assert len(FIELDS) == 70
+
+
+def settings(values, colours=(0,) * 17, cell_count=50, cells=((0, 0, 0),) * 50):
+    out = b""
+    for kind, v in zip(FIELDS, values):
+        if kind == TEXT:
+            b = sjis(v) if isinstance(v, str) else v
+            out += struct.pack("<H", len(b)) + b
+        else:
+            out += struct.pack("<" + kind, v)
+    out += struct.pack("<17i", *colours) + struct.pack("<h", cell_count)
+    for c in cells:
+        out += struct.pack("<3h", *c)
+    return out
+
+
+def startup_values():
+    v = []
+    for kind in FIELDS:
+        v.append("" if kind == TEXT else 0)
+    v[2] = 1                                       # 3 labels shown
+    v[3], v[4], v[5] = 0xFFFFFF, 0xC0FFC0, 0x80C0FF
+    v[8], v[10], v[12], v[14] = -1, -1, -1, -1     # 9, 11, 13, 15
+    v[19], v[20], v[21] = 0x808080, 0x969696, 0x72D2F8
+    v[32], v[33], v[34] = 0x808080, 0x00FFFF, -1
+    v[38], v[41], v[47], v[49], v[57] = -1, -1, -1, -1, -1
+    v[60] = "2026/04/01"
+    v[62] = 1
+    return v
+
+
+def settings_seeds():
+    start = settings(startup_values())
+    assert len(start) == 538 + 10
+    write("settings", "empty", b"")
+    write("settings", "100-bytes", start[:100])
+    write("settings", "startup", start)
+    write("settings", "538-zero-bytes", b"\0" * 538)
+    full = startup_values()
+    for i, kind in enumerate(FIELDS):
+        if kind == TEXT:
+            full[i] = "C:\\バス\\データ%d" % (i + 1)
+    full[69], full[68] = 15 * 400, 15 * 10
+    write("settings", "texts", settings(full, colours=tuple(range(0, 17 * 0x10101, 0x10101)),
+                                        cells=tuple((i % 3, i % 4, i % 2) for i in range(50))))
+    out_of_range = [(v if k == TEXT else (32767 if k == I16 else -2147483648)) for k, v in zip(FIELDS, startup_values())]
+    write("settings", "every-number-out-of-range", settings(out_of_range, cell_count=-1,
+                                                          cells=((-32768, 32767, -1),) * 50))
+    write("settings", "text-count-past-end", start[:2] + struct.pack("<H", 0xFFFF) + b"abc")
+    write("settings", "broken-shift-jis", settings(["\x81\xff".encode("latin-1") if k == TEXT else v
+                                                    for k, v in zip(FIELDS, startup_values())]))
+    write("settings", "trailing-bytes", start + b"\xff" * 64)
+
+
+# ---- ticket plugins: the shipped ones, the documented example, and a few
+# small forms of each element.
+
+def plugin_seeds():
+    for p in sorted((ROOT / "assets" / "plugins").glob("*.4SP")):
+        write("plugin", p.name, p.read_bytes())
+    head = ("[plugin]\nformat = 1\nwidth = 120\nheight = 60\n\n[print]\ndate = 1\ntime = 0\nroute = 1\n"
+            "stop-name = 1\nbarcode = 0\n\n")
+    write("plugin", "text-only.4SP", (head + "[text]\nx = 2\ny = 2\nwidth = 100\nheight = 20\n"
+                                      "text = {stop} {route:3} {{x}}\n").encode())
+    write("plugin", "crlf-bom.4SP", ("\ufeff" + head + "[line]\nx1 = 0\ny1 = 0\nx2 = 119\ny2 = 59\n")
+          .replace("\n", "\r\n").encode())
+    write("plugin", "empty.4SP", b"")
+    write("plugin", "not-text.4SP", bytes(range(256)))
+
+
+# ---- announcement files: Shift-JIS lines of text, step flag, sound flag.
+
+def tape_seeds():
+    write("tape", "sample-12tp.csv", (ROOT / "samples" / "12tp.csv").read_bytes())
+    lines = ['"次は、市役所前です。",1,1', "整理券をお取りください。,0,0", '"A, B",0,3']
+    write("tape", "crlf.csv", sjis("\r\n".join(lines) + "\r\n"))
+    write("tape", "lf-no-last-end.csv", sjis("\n".join(lines)))
+    write("tape", "cr-only.csv", sjis("\r".join(lines)))
+    write("tape", "empty.csv", b"")
+    write("tape", "blank-lines.csv", sjis("\r\n\r\n  \r\n" + lines[0] + "\r\n\r\n"))
+    write("tape", "lone-quote.csv", sjis('"次は、駅前です。,1,1\r\n終点です。,0,0\r\n'))
+    write("tape", "quote-inside.csv", sjis('次は"駅"前,1,1\r\n"a"b,0,0\r\n'))
+    write("tape", "flags.csv", sjis("a,40000,1\r\nb,-32768,32767\r\nc,1.5,2.5\r\nd,1e3,x\r\ne,,\r\n"))
+    write("tape", "missing-field.csv", sjis("a,1\r\nb\r\n"))
+    write("tape", "more-records-than-lines.csv", sjis("a,1,2,b,1,2,c,0,0\r\n"))
+    write("tape", "huge-line.csv", sjis('"' + "長" * 30000 + '",0,0\r\n'))
+    write("tape", "binary.csv", bytes(range(256)) * 4)
+    write("tape", "nul-bytes.csv", b"a\0b,1,1\r\n\0\0\0,0,0\r\n")
+
+
+# ---- MIDI files: header chunk, then tracks of delta-timed events.
+
+def vlq(n):
+    out = [n & 0x7F]
+    n >>= 7
+    while n:
+        out.insert(0, 0x80 | (n & 0x7F))
+        n >>= 7
+    return bytes(out)
+
+
+def track(events):
+    body = b"".join(vlq(d) + e for d, e in events) + b"\x00\xff\x2f\x00"
+    return b"MTrk" + struct.pack(">I", len(body)) + body
+
+
+def smf(fmt, division, tracks):
+    return b"MThd" + struct.pack(">IHHH", 6, fmt, len(tracks), division) + b"".join(tracks)
+
+
+def midi_seeds():
+    notes = track([(0, b"\x90\x3c\x40"), (96, b"\x80\x3c\x40"), (0, b"\x90\x40\x40"), (96, b"\x40\x00")])
+    tempo = track([(0, b"\xff\x51\x03\x07\xa1\x20"), (96, b"\xff\x51\x03\x0f\x42\x40"),
+                   (0, b"\xf0\x05\x7e\x7f\x09\x01\xf7"), (48, b"\xc0\x05"), (48, b"\xe0\x00\x40")])
+    one = smf(0, 96, [notes])
+    write("midi", "format0.mid", one)
+    write("midi", "format1-tempo.mid", smf(1, 96, [tempo, notes]))
+    write("midi", "smpte-division.mid", smf(0, 0xE728, [notes]))
+    write("midi", "rmid.rmi", b"RIFF" + struct.pack("<I", len(one) + 12) + b"RMIDdata" + struct.pack("<I", len(one)) + one)
+    write("midi", "long-delta.mid", smf(0, 1, [track([(0x0FFFFFFF, b"\x90\x3c\x40")] * 4)]))
+    write("midi", "cut.mid", one[:30])
+    write("midi", "empty.mid", b"")
+    write("midi", "wav.mid", b"RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00")
+
+
+def main():
+    shutil.rmtree(HERE / "corpus", ignore_errors=True)
+    fare_seeds()
+    settings_seeds()
+    plugin_seeds()
+    tape_seeds()
+    midi_seeds()
+
+
+if __name__ == "__main__":
+    main()
