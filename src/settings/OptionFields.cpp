@@ -3,6 +3,7 @@
 #include "platform/RtError.h"
 #include "settings/ColorButton.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -74,10 +75,16 @@ void setValue(const OptionField &field, qint32 value)
                 o->setChecked(true);
             } else if (o->isChecked()) {
                 // An exclusive button cannot be unselected directly.
+                QButtonGroup *group = o->group();
+                const bool groupExclusive = group && group->exclusive();
+                if (group)
+                    group->setExclusive(false);
                 const bool exclusive = o->autoExclusive();
                 o->setAutoExclusive(false);
                 o->setChecked(false);
                 o->setAutoExclusive(exclusive);
+                if (group)
+                    group->setExclusive(groupExclusive);
             }
         }
         return;
