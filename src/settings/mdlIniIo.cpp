@@ -7,7 +7,6 @@
 #include "panel/frmCtl.h"
 #include "platform/Modal.h"
 #include "platform/RtError.h"
-#include "settings/ColorButton.h"
 #include "settings/OptionFields.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
@@ -66,18 +65,6 @@ void asRunTimeError(F &&f)
     } catch (const std::exception &) {
         throw RtError(RtError::InternalError);
     }
-}
-
-// The digit preview of the options dialog shows the three colours of the
-// digit parts, as a pick of one of them does.
-void colourDigitPreview(frmOption &dlg)
-{
-    auto *preview = qobject_cast<DegitCtl *>(dlg.DegitPreview());
-    if (!preview)
-        return;
-    preview->setBackColor(dlg.Command8(0)->color());
-    preview->setBaseForeColor(dlg.Command8(1)->color());
-    preview->setDegitForeColor(dlg.Command8(2)->color());
 }
 
 void applyToCells(const SettingsRecord &r)
@@ -147,7 +134,7 @@ void SetOptionInfo()
             if (frmCtl *ctl = windows::ctl())
                 ctl->Option4_Click(ctl->BacklightMode());
         } else if (field.number == kLastDigitField) {
-            colourDigitPreview(dlg);
+            dlg.updateDegitPreview();
         }
     }
     // Whether the file names a usable plugin is not reported here.
