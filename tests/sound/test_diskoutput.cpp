@@ -22,8 +22,10 @@ TEST(DiskOutput, TheMixedOutputHoldsBothAliasesAtOnce)
 {
     appinfo::setExecutablePath(QStringLiteral("/opt/bus/K100"));
     const QString a = g_dir->filePath(QStringLiteral("a.wav")), b = g_dir->filePath(QStringLiteral("b.wav"));
-    ASSERT_TRUE(makeTone(a, 440, 0.25));
-    ASSERT_TRUE(makeTone(b, 880, 0.25));
+    // Tones of a second each: a loaded machine may start the second one a good
+    // while after the first, and they must still overlap.
+    ASSERT_TRUE(makeTone(a, 440, 1.0));
+    ASSERT_TRUE(makeTone(b, 880, 1.0));
     ASSERT_TRUE(mixer::ensureOpen());
     ASSERT_EQ(mixer::driverName(), QStringLiteral("disk"));
     const int rate = mixer::outputRate(), channels = mixer::outputChannels();
@@ -52,7 +54,7 @@ TEST(DiskOutput, TheMixedOutputHoldsBothAliasesAtOnce)
     // Both were heard at once: the stretch is shorter than the two one after
     // the other, and its middle holds both tones.
     const size_t stretch = (last - first) / size_t(channels);
-    EXPECT_LT(double(stretch) / rate, 0.45) << "the two sounds did not overlap";
+    EXPECT_LT(double(stretch) / rate, 1.7) << "the two sounds did not overlap";
     const size_t mid = first + (last - first) / 2, half = size_t(rate / 20) * size_t(channels);
     const std::vector<int16_t> middle(all.begin() + std::ptrdiff_t(mid - std::min(mid, half)),
                                       all.begin() + std::ptrdiff_t(std::min(all.size(), mid + half)));
