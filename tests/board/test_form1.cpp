@@ -178,6 +178,27 @@ TEST_F(BoardTest, BuiltInPanelPictureLinesUpWithCellsAndLabels)
     EXPECT_GT(qGray(panel.pixel(chimei.left() - 6, chimei.center().y())), 90);
 }
 
+TEST_F(BoardTest, HeadingSeparatorTurnsWithTheColumn)
+{
+    // In the vertical heading 整理券／運賃 the stroke between the two words is
+    // turned with the writing: it runs from the upper left down to the lower
+    // right. Between 券 and 運 (rows 126 to 145, left of the grid) it is the
+    // only print.
+    const QImage panel = Form1::builtInPanelPicture();
+    int topY = -1, topX = 0, bottomY = -1, bottomX = 0;
+    for (int y = 126; y <= 145; ++y)
+        for (int x = 84; x <= 97; ++x) {
+            if (qGray(panel.pixel(x, y)) < 128)
+                continue;
+            if (topY < 0)
+                topY = y, topX = x;
+            bottomY = y, bottomX = x;
+        }
+    ASSERT_GE(topY, 0);
+    EXPECT_GE(bottomY - topY, 8);
+    EXPECT_GE(bottomX - topX, 4) << "from (" << topX << "," << topY << ") to (" << bottomX << "," << bottomY << ")";
+}
+
 TEST_F(BoardTest, PictureIsCutOrLeavesTheWindowGrey)
 {
     // Free spots of the surface: above the grid, below it, right of it.
