@@ -250,6 +250,32 @@ TEST_F(BoardTest, DragStartsOnlyFromTheSurfaceWithTheLeftButton)
     EXPECT_EQ(moves, 2);
 }
 
+TEST_F(BoardTest, ACellTakesTheMouseOverItsWholeFaceAboveItsLabel)
+{
+    // A label's box reaches down over the top rows of its cell; the cell lies
+    // above it, so those rows are the cell's as much as the rest of its face.
+    for (int n = 1; n <= 50; ++n) {
+        const QRect cell = boardlayout::cellRect(n);
+        for (int y = cell.top(); y <= cell.top() + 3; ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                ASSERT_EQ(board->childAt(x, y), board->Degit(n)) << n << " at " << x << "," << y;
+        EXPECT_EQ(board->childAt(cell.bottomRight()), board->Degit(n)) << n;
+        EXPECT_EQ(board->childAt(boardlayout::labelRect(n).topLeft()), board->lblSeiriNum(n)) << n;
+    }
+    // A double-click on the top row of a cell opens its digit settings.
+    registerPanel();
+    int opened = 0;
+    modal::pushHandler([&](QDialog &) {
+        ++opened;
+        return int(QDialog::Rejected);
+    });
+    const QPoint p = boardlayout::cellRect(7).topLeft() + QPoint(20, 0);
+    QWidget *target = board->childAt(p);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(board.get(), p));
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(BoardTest, WithoutASystemMoveTheBoardFollowsTheMouse)
 {
     countMoves(false);
