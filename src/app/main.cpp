@@ -1,7 +1,7 @@
+#include "panel/Startup.h"
 #include "platform/AppInfo.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
@@ -11,10 +11,13 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     appinfo::init(argc > 0 ? argv[0] : nullptr);
+    // No display name: the window system would append it to the windows' captions.
     QApplication::setApplicationName(QStringLiteral("kestrova"));
-    QApplication::setApplicationDisplayName(appinfo::appTitle());
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
+    // The program ends only through the control panel's quit.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    QLabel placeholder(QStringLiteral("Kestrova"));
-    placeholder.show();
+    startup::Program program;
+    program.start();
     return app.exec();
 }

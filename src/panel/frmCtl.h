@@ -230,5 +230,8 @@ private:
     qint16 m_sectionNo = 1;
     bool m_routeEntryMode = false;
     QString m_keptDate;
+    // Counts the displays begun on the board (stops shown, display clear),
+    // so that a display interrupted by a later one leaves the board to it.
+    quint32 m_displays = 0;
     std::function<void()> m_quitSequence;
 };

@@ -147,11 +147,12 @@ void frmCtl::Command4_Click()
     if (board)
         board->setEnabled(true);
     setEnabled(true);
-    // New stop-name settings take effect at once.
+    // New stop-name settings take effect at once; a cleared display stays
+    // blank until it is released.
     if (Form1 *form = windows::board()) {
         const int row = DataIo::cursor().Index + 1;
         form->ChimeiCtl()->SetChimei(QString());
-        if (row >= 1 && row <= RouteTable::kRows)
+        if (row >= 1 && row <= RouteTable::kRows && !m_Check1->isChecked())
             form->ChimeiCtl()->SetChimei(DataIo::routeTable()(row).Chimei);
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/RtError.h"
 #include "settings/ColorButton.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -73,11 +74,13 @@ void setValue(const OptionField &field, qint32 value)
             if (value != 0) {
                 o->setChecked(true);
             } else if (o->isChecked()) {
-                // An exclusive button cannot be unselected directly.
-                const bool exclusive = o->autoExclusive();
-                o->setAutoExclusive(false);
+                // An exclusive button cannot be unselected directly: its group
+                // lets go of it for the moment.
+                QButtonGroup *group = o->group();
+                const bool exclusive = group ? group->exclusive() : o->autoExclusive();
+                group ? group->setExclusive(false) : o->setAutoExclusive(false);
                 o->setChecked(false);
-                o->setAutoExclusive(exclusive);
+                group ? group->setExclusive(exclusive) : o->setAutoExclusive(exclusive);
             }
         }
         return;

@@ -4,6 +4,8 @@
 
 #include "companion/PluginCalls.h"
 
+#include <QTimer>
+
 using StopDisplay = ThreeWindows;
 
 TEST_F(StopDisplay, LateNightDoublesFaresButNotTheMarker)
@@ -300,4 +302,57 @@ TEST_F(Stepping, TapeButtonsStepByTheFlagOfTheEntryArrivedAt)
     ctl().cmdTapeBack_Click(); // onto entry 2, flag 1: data back
     EXPECT_EQ(DataIo::cursor().Index, 2);
     EXPECT_TRUE(showsStopName(QStringLiteral("停3")));
+}
+
+// A press that the board's repaint lets through while a stop is being shown
+// (held back during the lamp test or a synchronous step sound, say) runs in
+// the middle of that display; what it shows must stay, not be overwritten by
+// the stop name of the display it interrupted.
+TEST_F(Stepping, APressHandledWhileAStopIsShownKeepsWhatItShows)
+{
+    writeNumberedRoute(12, 4);
+    setRouteByKeypad("12", "1");
+    ASSERT_TRUE(messages().isEmpty());
+    auto pressSoon = [this](QAbstractButton *button) {
+        QTimer::singleShot(0, &ctl(), [this, button] { click(button); });
+    };
+
+    // Data forward pressed during the lamp test of a new setting: row 2 is shown, name and fares.
+    m_clock.m_onWait = [&](int) { pressSoon(ctl().Command2(1)); };
+    setRouteByKeypad("12", "1");
+    m_clock.m_onWait = nullptr;
+    EXPECT_EQ(DataIo::cursor().Index, 1);
+    EXPECT_EQ(fare(1).toInt(), 12);
+    EXPECT_TRUE(showsStopName(QStringLiteral("停2")));
+
+    // Data forward pressed again while row 3 is being shown: row 4 it is.
+    pressSoon(ctl().Command2(1));
+    click(ctl().Command2(1));
+    EXPECT_EQ(DataIo::cursor().Index, 3);
+    EXPECT_EQ(fare(1).toInt(), 14);
+    EXPECT_TRUE(showsStopName(QStringLiteral("停4")));
+
+    // Display clear pressed while a stop is being shown: the board stays blank.
+    pressSoon(ctl().Check1());
+    click(ctl().Command2(0));
+    EXPECT_TRUE(ctl().Check1()->isChecked());
+    EXPECT_TRUE(cellBlank(1));
+    EXPECT_TRUE(showsStopName(QString()));
+}
+
+// The options button sets the stop name again for new stop-name settings,
+// but a cleared display stays blank until it is released.
+TEST_F(Stepping, OptionsLeaveAClearedDisplayBlank)
+{
+    writeNumberedRoute(12, 4);
+    setRouteByKeypad("12", "2");
+    click(ctl().Check1());
+    ASSERT_TRUE(showsStopName(QString()));
+    modal::pushHandler([](QDialog &) { return int(QDialog::Accepted); });
+    click(ctl().Command4());
+    EXPECT_EQ(modal::pendingCount(), 0);
+    EXPECT_TRUE(showsStopName(QString()));
+    EXPECT_TRUE(cellBlank(5));
+    click(ctl().Check1());
+    EXPECT_TRUE(showsStopName(QStringLiteral("停2")));
 }

@@ -1,0 +1,130 @@
+#include "panel/Startup.h"
+
+#include "app/Windows.h"
+#include "board/Form1.h"
+#include "board/mdlPanel.h"
+#include "chimei/ChimeiCtl_B.h"
+#include "panel/frmCtl.h"
+#include "settings/frmOption.h"
+#include "settings/mdlIniIo.h"
+#include "sound/mdlSndAPI.h"
+#include "sound/mdlTape.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace startup {
+namespace {
+
+// The board is never closed on its own: any attempt to close it (its close
+// box, Alt+F4, a task bar, code) is handed to the control panel, which asks
+// whether to quit.
+class BoardCloseFilter final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        if (QWidget *ctl = windows::ctlWidget())
+            ctl->close();
+        return true;
+    }
+};
+
+} // namespace
+
+Program::Program()
+{
+    m_end = [] { QCoreApplication::exit(0); };
+    windows::setFactories([this] { makeBoard(); }, [this] { makeCtl(); }, [this] { makeOption(); });
+}
+
+Program::~Program()
+{
+    // Nothing may bring a window back to life while they go.
+    windows::setFactories({}, {}, {});
+    m_ctl.reset();
+    m_option.reset();
+    m_boardCloseFilter.reset();
+    m_board.reset();
+}
+
+void Program::makeBoard()
+{
+    m_board = std::make_unique<Form1>();
+    m_boardCloseFilter = std::make_unique<BoardCloseFilter>();
+    m_board->installEventFilter(m_boardCloseFilter.get());
+}
+
+void Program::makeOption() { m_option = std::make_unique<frmOption>(); }
+
+void Program::makeCtl()
+{
+    m_ctl = std::make_unique<frmCtl>();
+    m_ctl->setQuitSequence([this] { QuitSequence(m_end); });
+}
+
+void Program::setEndProgram(std::function<void()> end) { m_end = std::move(end); }
+
+void Program::start()
+{
+    Form1 *board = windows::board();
+    if (!board)
+        return;
+    Form1_Load();
+    board->show();
+}
+
+void Form1_Load()
+{
+    Form1 *board = windows::board();
+    if (!board)
+        return;
+    // 1, 2: the cells, then the labels' and pictures' defaults, which write
+    // into the options dialog and so make it.
+    mdlPanel::InitDegit();
+    mdlPanel::InitPanel();
+    // 3, 4: the display options read the panel's backlight, which makes the panel.
+    if (frmOption *options = windows::option())
+        options->SetProp();
+    frmCtl *ctl = windows::ctl();
+    if (!ctl)
+        return;
+    // 5: the panel in front, where it is.
+    ctl->show();
+    ctl->raise();
+    // 6, 7: the board at the screen's top-left corner, the panel at its bottom-right.
+    board->move(0, 0);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        const QSize outer = ctl->frameGeometry().size();
+        ctl->move(s.x() + s.width() - outer.width(), s.y() + s.height() - outer.height());
+    }
+    // 8, 9: the board's shape, then its picture.
+    board->SetWindowRegion();
+    board->update();
+    // 10
+    mdlIniIo::LoadIni();
+}
+
+void QuitSequence(const std::function<void()> &end)
+{
+    if (Form1 *board = windows::board()) {
+        board->ChimeiCtl()->SetChimei(QString());
+        board->DeleteRgn();
+    }
+    SndCloseAll();
+    TapeRelease();
+    mdlIniIo::SaveIni();
+    if (end)
+        end();
+}
+
+} // namespace startup

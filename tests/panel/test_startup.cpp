@@ -1,0 +1,194 @@
+// The start-up (the board's load) and the quit, run as the program runs them.
+#include "ProgramFixture.h"
+
+#include "app/Windows.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+// Records the order in which top-level widgets are first shown.
+class ShowOrder final : public QObject
+{
+public:
+    QList<QObject *> shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow() && !shown.contains(watched))
+            shown << watched;
+        return false;
+    }
+};
+
+bool allCellsUnlit(Form1 &b)
+{
+    for (int n = 1; n <= 50; ++n)
+        for (QChar c : b.Degit(n)->litPositions())
+            if (c != u' ')
+                return false;
+    return true;
+}
+
+bool stripIsBlank(const ChimeiCtl_B &c)
+{
+    const QImage &s = c.strip();
+    const QRgb back = s.pixel(0, 0);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.pixel(x, y) != back)
+                return false;
+    return true;
+}
+
+// A name of more than six cells: it scrolls.
+const QString kLongName = QStringLiteral("「ひばり」公園前");
+
+using Startup = ProgramFixture;
+
+TEST_F(Startup, FirstStartPlacesTheWindowsAndShowsNothingLit)
+{
+    ShowOrder order;
+    qApp->installEventFilter(&order);
+    start();
+    qApp->removeEventFilter(&order);
+
+    ASSERT_NE(m_program->board(), nullptr);
+    ASSERT_NE(m_program->option(), nullptr);
+    ASSERT_NE(m_program->ctl(), nullptr);
+    EXPECT_EQ(windows::board(), m_program->board());
+    EXPECT_EQ(windows::option(), m_program->option());
+    EXPECT_EQ(windows::ctl(), m_program->ctl());
+
+    // The panel comes first, the board after it; the options stay hidden.
+    ASSERT_GE(order.shown.size(), 2);
+    EXPECT_EQ(order.shown[0], &ctl());
+    EXPECT_EQ(order.shown[1], &board());
+    EXPECT_TRUE(board().isVisible());
+    EXPECT_TRUE(ctl().isVisible());
+    EXPECT_FALSE(options().isVisible());
+
+    EXPECT_EQ(board().pos(), QPoint(0, 0));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(ctl().frameGeometry().bottomRight(), screen.bottomRight());
+
+    EXPECT_EQ(board().windowTitle(), QStringLiteral("Kestrova - 型番:K100"));
+    EXPECT_TRUE(ctl().Option4(0)->isChecked());
+    EXPECT_FALSE(ctl().Option4(1)->isChecked());
+    EXPECT_FALSE(ctl().Option4(2)->isChecked());
+    EXPECT_TRUE(allCellsUnlit(board()));
+    EXPECT_TRUE(stripIsBlank(*board().ChimeiCtl()));
+    // No route: nothing to step through or clear.
+    EXPECT_EQ(DataIo::cursor().Count, 0);
+    EXPECT_FALSE(ctl().Command2(0)->isEnabled());
+    EXPECT_FALSE(ctl().Command2(1)->isEnabled());
+    EXPECT_FALSE(ctl().Check1()->isEnabled());
+    EXPECT_TRUE(modal::records().isEmpty());
+    EXPECT_FALSE(settingsExist()) << "the start-up writes nothing";
+}
+
+TEST_F(Startup, BoardIsShapedOverItsWholeClientArea)
+{
+    start();
+    const QRegion shape = board().mask();
+    ASSERT_FALSE(shape.isEmpty());
+    EXPECT_EQ(shape.boundingRect(), board().rect());
+    for (QPoint corner : {board().rect().topLeft(), board().rect().topRight(), board().rect().bottomLeft(),
+                          board().rect().bottomRight()})
+        EXPECT_TRUE(shape.contains(corner)) << corner.x() << "," << corner.y();
+}
+
+TEST_F(Startup, NoToTheQuestionChangesNothing)
+{
+    start();
+    board().ChimeiCtl()->SetChimei(kLongName);
+    ASSERT_TRUE(board().ChimeiCtl()->frameTimerActive());
+    const RouteCursor before = DataIo::cursor();
+
+    EXPECT_FALSE(closePanel(modal::No));
+
+    ASSERT_EQ(modal::records().size(), 1);
+    const modal::Record &q = modal::records().first();
+    EXPECT_EQ(q.text, QStringLiteral("Kestrovaを終了しますか？"));
+    EXPECT_EQ(q.title, QStringLiteral("Kestrovaの終了確認"));
+    EXPECT_EQ(q.icon, modal::Icon::Question);
+    EXPECT_EQ(q.buttons, modal::Buttons::YesNo);
+    EXPECT_TRUE(ctl().isVisible());
+    EXPECT_TRUE(board().isVisible());
+    EXPECT_EQ(m_ends, 0);
+    EXPECT_FALSE(settingsExist());
+    // The long name goes on scrolling.
+    EXPECT_TRUE(board().ChimeiCtl()->frameTimerActive());
+    EXPECT_FALSE(board().ChimeiCtl()->ScrollStop());
+    EXPECT_EQ(DataIo::cursor().Index, before.Index);
+    EXPECT_EQ(DataIo::cursor().Count, before.Count);
+}
+
+TEST_F(Startup, YesBlanksTheNameClosesTheSoundSavesAndEnds)
+{
+    start();
+    board().ChimeiCtl()->SetChimei(kLongName);
+    SndClearLog();
+
+    EXPECT_TRUE(closePanel(modal::Yes));
+
+    EXPECT_EQ(m_ends, 1);
+    EXPECT_TRUE(stripIsBlank(*board().ChimeiCtl()));
+    for (const char *alias : {"K100S1", "K100S2", "K100S3", "K100S4"})
+        EXPECT_TRUE(SndCommandLog().contains(QStringLiteral("close ") + QLatin1String(alias))) << alias;
+    EXPECT_EQ(TapeVoice(), nullptr);
+    // Quitting writes the file even when no route was ever set.
+    EXPECT_TRUE(settingsExist());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Kestrovaを終了しますか？")}) << "no other message";
+}
+
+// Closing the board is closing the panel: the same question, the same answers.
+TEST_F(Startup, ClosingTheBoardAsksTheSameQuestion)
+{
+    start();
+    QWindow *window = board().windowHandle();
+    ASSERT_NE(window, nullptr);
+
+    modal::setNextAnswer(modal::No);
+    EXPECT_FALSE(board().close());
+    ASSERT_EQ(modal::records().size(), 1);
+    EXPECT_EQ(modal::records().first().title, QStringLiteral("Kestrovaの終了確認"));
+    EXPECT_TRUE(board().isVisible());
+    EXPECT_TRUE(ctl().isVisible());
+    EXPECT_EQ(m_ends, 0);
+    EXPECT_FALSE(settingsExist());
+
+    modal::setNextAnswer(modal::No);
+    window->close(); // as the window system asks
+    EXPECT_EQ(modal::records().size(), 2);
+    EXPECT_TRUE(board().isVisible());
+    EXPECT_EQ(m_ends, 0);
+
+    modal::setNextAnswer(modal::Yes);
+    window->close();
+    EXPECT_EQ(modal::records().size(), 3);
+    EXPECT_EQ(m_ends, 1);
+    EXPECT_TRUE(settingsExist());
+}
+
+TEST_F(Startup, ASecondStartRestoresThePlacesOfBothWindows)
+{
+    start();
+    board().move(40, 30);
+    ctl().move(300, 200);
+    ASSERT_TRUE(closePanel(modal::Yes));
+
+    restart();
+    EXPECT_EQ(board().pos(), QPoint(40, 30));
+    EXPECT_EQ(ctl().pos(), QPoint(300, 200));
+    EXPECT_TRUE(ctl().Option4(0)->isChecked()) << "the backlight is not saved";
+    EXPECT_TRUE(allCellsUnlit(board()));
+    EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
+}
+
+} // namespace

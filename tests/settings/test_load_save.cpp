@@ -1,0 +1,480 @@
+// The settings load at start-up and the save at quit, through the real
+// windows: what a file restores, what a damaged file does, and what a save
+// writes.
+#include "panel/ProgramFixture.h"
+
+#include "settings/ColorButton.h"
+#include "settings/mdlIniIo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using LoadSave = ProgramFixture;
+
+const QString kLoadModule = QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()");
+
+bool cellIsBlank(const DegitCtl *cell)
+{
+    for (QChar c : cell->litPositions())
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+// True when no pixel of the cell's face has its lit colour.
+bool faceShowsNoLitSegment(const DegitCtl *cell)
+{
+    const QImage face = cell->face().convertToFormat(QImage::Format_RGB32);
+    const QRgb lit = vbcolor::toQColor(cell->DegitForeColor()).rgb();
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            if (face.pixel(x, y) == lit)
+                return false;
+    return true;
+}
+
+TEST_F(LoadSave, NoFileLeavesEveryStartupValueWithoutAMessage)
+{
+    start();
+    EXPECT_TRUE(modal::records().isEmpty());
+    mdlIniIo::GetOptionInfo();
+    EXPECT_EQ(mdlIniIo::settingsRecord().OptionInfo, SettingsRecord::startup().OptionInfo);
+    EXPECT_EQ(options().Label10()->text(), QStringLiteral("2026/04/01")) << "the date of the day";
+    EXPECT_EQ(ctl().HScroll1(0)->value(), 1);
+    EXPECT_EQ(ctl().HScroll1(1)->value(), 0);
+    EXPECT_EQ(board().pos(), QPoint(0, 0));
+}
+
+TEST_F(LoadSave, QuitWithoutAFileWritesTheStartupRecord)
+{
+    start();
+    const QPoint panelAt = ctl().pos();
+    ASSERT_TRUE(closePanel(modal::Yes));
+
+    // 538 fixed bytes, and the one text that is not empty: the date of the day.
+    EXPECT_EQ(settingsBytes().size(), kSettingsFixedBytes + 10);
+    SettingsRecord expected = SettingsRecord::startup();
+    expected.CtrlDataInfo.Left = panelAt.x() * 15;
+    expected.CtrlDataInfo.Top = panelAt.y() * 15;
+    expected.FormInfo = {0, 0};
+    EXPECT_EQ(savedRecord(), expected);
+}
+
+// Values different from the start-up ones in every kind of control, the
+// panel, the board, the cells and the custom colours.
+void changeEverything(frmOption &o, frmCtl &c, Form1 &b)
+{
+    o.Text2(0)->setText(QStringLiteral("/data/運賃"));
+    o.Check1()->setChecked(false);
+    o.Command5(1)->setColor(vbcolor::rgb(1, 2, 3));
+    o.Combo2()->setCurrentIndex(3);
+    o.Check2()->setChecked(true);
+    o.Option3(1)->setChecked(true);
+    o.Option3(2)->setChecked(true);
+    o.Command8(2)->setColor(vbcolor::rgb(10, 200, 30));
+    o.Check3(3)->setChecked(true);
+    o.Combo4(4)->setCurrentIndex(149);
+    o.Combo4(3)->setCurrentIndex(12);
+    o.Command9(0)->setColor(vbcolor::rgb(0, 0, 64));
+    o.Combo3()->setCurrentIndex(2);
+    o.Check4()->setChecked(true);
+    o.txtSelectSound(7)->setText(QStringLiteral("step.wav"));
+    o.Option6(0)->setChecked(true);
+    o.Option2(3)->setChecked(true);
+    o.Option4(2)->setChecked(true);
+    o.Label10()->setText(QStringLiteral("2021/05/06"));
+
+    c.HScroll1(0)->setValue(500);
+    c.HScroll1(1)->setValue(1200);
+    c.Check2()->setChecked(true);
+    c.Check4()->setChecked(true);
+    c.Frame1_DblClick(1);
+    c.move(300, 200);
+
+    b.move(40, 30);
+    for (int n = 1; n <= 50; ++n) {
+        b.Degit(n)->setShift(static_cast<qint16>(n % 4));
+        b.Degit(n)->setZeroMode(static_cast<qint16>(n % 3));
+        b.Degit(n)->setFillZero(static_cast<qint16>(n % 5));
+    }
+    mdlIniIo::settingsRecord().CustomColors[4] = 0x123456;
+}
+
+TEST_F(LoadSave, EverythingSavedIsRestoredAndTheSecondSaveIsByteIdentical)
+{
+    start();
+    changeEverything(options(), ctl(), board());
+    ASSERT_TRUE(closePanel(modal::Yes));
+    const QByteArray first = settingsBytes();
+
+    // The file holds what the windows held.
+    const SettingsRecord saved = savedRecord();
+    EXPECT_EQ(saved.OptionInfo.FareDataDir, QStringLiteral("/data/運賃"));
+    EXPECT_EQ(saved.OptionInfo.ShowSeiriNum, 0);
+    EXPECT_EQ(saved.OptionInfo.SeiriNumStyle, 3);
+    EXPECT_EQ(saved.OptionInfo.PanelAuto, 0);
+    EXPECT_EQ(saved.OptionInfo.PanelIndividual, -1);
+    EXPECT_EQ(saved.OptionInfo.InfoColumnColumn, 149);
+    EXPECT_EQ(saved.OptionInfo.InfoColumnCell, 12);
+    EXPECT_EQ(saved.OptionInfo.FixedDate, QStringLiteral("2021/05/06"));
+    EXPECT_EQ(saved.CtrlDataInfo, (CtrlDataInfoBlock{1, 500, 1200, 1, 1, 4500, 3000}));
+    EXPECT_EQ(saved.FormInfo, (FormInfoBlock{600, 450}));
+    EXPECT_EQ(saved.CustomColors[4], 0x123456);
+    EXPECT_EQ(saved.cell(7), (DegitCellInfo{3, 1, 2}));
+    EXPECT_EQ(saved.CellCount, 50);
+    EXPECT_EQ(first.size(), kSettingsFixedBytes + 10 + 8 + 10); // three texts in Shift-JIS
+
+    restart();
+    EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(options().Text2(0)->text(), QStringLiteral("/data/運賃"));
+    EXPECT_FALSE(options().Check1()->isChecked());
+    EXPECT_EQ(options().Command5(1)->color(), vbcolor::rgb(1, 2, 3));
+    EXPECT_EQ(options().Combo2()->currentIndex(), 3);
+    EXPECT_TRUE(options().Check2()->isChecked());
+    EXPECT_FALSE(options().Option3(0)->isChecked());
+    EXPECT_TRUE(options().Option3(1)->isChecked());
+    EXPECT_TRUE(options().Option3(2)->isChecked());
+    EXPECT_FALSE(options().Option3(3)->isChecked());
+    EXPECT_EQ(options().Combo4(4)->currentIndex(), 149);
+    EXPECT_EQ(options().Combo4(3)->currentIndex(), 12);
+    EXPECT_TRUE(options().Combo4(3)->isEnabled()) << "the dependent enabling follows the restored check";
+    EXPECT_EQ(options().Combo3()->currentIndex(), 2);
+    EXPECT_EQ(options().txtSelectSound(7)->text(), QStringLiteral("step.wav"));
+    EXPECT_TRUE(options().Option6(0)->isChecked());
+    EXPECT_FALSE(options().Option6(1)->isChecked());
+    EXPECT_TRUE(options().Option2(3)->isChecked());
+    EXPECT_TRUE(options().Option4(2)->isChecked());
+    EXPECT_EQ(options().Label10()->text(), QStringLiteral("2021/05/06")) << "the fixed date as written";
+    EXPECT_EQ(options().DegitPreview()->DegitForeColor(), vbcolor::rgb(10, 200, 30));
+
+    EXPECT_EQ(ctl().HScroll1(0)->value(), 500);
+    EXPECT_EQ(ctl().HScroll1(1)->value(), 1200);
+    EXPECT_EQ(ctl().Label1(1)->text(), QStringLiteral("1200"));
+    EXPECT_EQ(board().ChimeiCtl()->Speed(), 500);
+    EXPECT_EQ(board().ChimeiCtl()->ScrollStartWait(), 1200);
+    EXPECT_TRUE(ctl().Check2()->isChecked());
+    EXPECT_TRUE(ctl().Check4()->isChecked());
+    EXPECT_EQ(ctl().width(), frmCtl::clientWidthForOuterTwips(frmCtl::kOpenWidthTwips));
+    EXPECT_EQ(ctl().HiddenPanel(), 1);
+    EXPECT_EQ(ctl().pos(), QPoint(300, 200));
+    EXPECT_TRUE(ctl().Option4(0)->isChecked());
+    EXPECT_EQ(board().pos(), QPoint(40, 30));
+    EXPECT_EQ(board().ChimeiCtl()->BackColor(), vbcolor::rgb(0, 0, 64));
+    EXPECT_EQ(board().ChimeiCtl()->FontMode(), 2);
+    EXPECT_TRUE(board().ChimeiCtl()->FontBold());
+    EXPECT_FALSE(board().lblSeiriNum(1)->isVisible());
+    EXPECT_EQ(mdlIniIo::settingsRecord().CustomColors[4], 0x123456);
+    for (int n = 1; n <= 50; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(board().Degit(n)->Shift(), n % 4);
+        EXPECT_EQ(board().Degit(n)->ZeroMode(), n % 3);
+        EXPECT_EQ(board().Degit(n)->FillZero(), n % 5);
+        EXPECT_EQ(board().Degit(n)->DegitForeColor(), vbcolor::rgb(10, 200, 30));
+    }
+
+    ASSERT_TRUE(closePanel(modal::Yes));
+    EXPECT_EQ(settingsBytes(), first);
+}
+
+TEST_F(LoadSave, ASecondSaveOfTheStartupValuesIsByteIdentical)
+{
+    start();
+    ASSERT_TRUE(closePanel(modal::Yes));
+    const QByteArray first = settingsBytes();
+    restart();
+    ASSERT_TRUE(closePanel(modal::Yes));
+    EXPECT_EQ(settingsBytes(), first);
+}
+
+TEST_F(LoadSave, EveryCellIsBlankAfterTheLoadWithItsRestoredDigitSettings)
+{
+    SettingsRecord r = SettingsRecord::startup();
+    r.OptionInfo.DegitBackColor = vbcolor::rgb(20, 20, 20);
+    r.OptionInfo.BaseForeColor = vbcolor::rgb(60, 60, 60);
+    r.OptionInfo.DegitForeColor = vbcolor::rgb(250, 40, 40);
+    r.OptionInfo.ChimeiBackColor = vbcolor::rgb(5, 6, 7);
+    r.OptionInfo.ChimeiForeColor = vbcolor::rgb(200, 100, 0);
+    for (int n = 1; n <= 50; ++n)
+        r.cell(n) = DegitCellInfo{static_cast<qint16>(3 - n % 4), static_cast<qint16>(n % 4), static_cast<qint16>(n % 3)};
+    writeSettings(r);
+
+    start();
+    EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
+    for (int n = 1; n <= 50; ++n) {
+        SCOPED_TRACE(n);
+        const DegitCtl *cell = board().Degit(n);
+        EXPECT_EQ(cell->Shift(), 3 - n % 4);
+        EXPECT_EQ(cell->ZeroMode(), n % 4);
+        EXPECT_EQ(cell->FillZero(), n % 3);
+        EXPECT_EQ(cell->BackColor(), vbcolor::rgb(20, 20, 20));
+        EXPECT_EQ(cell->BaseForeColor(), vbcolor::rgb(60, 60, 60));
+        EXPECT_EQ(cell->DegitForeColor(), vbcolor::rgb(250, 40, 40));
+        EXPECT_TRUE(cellIsBlank(cell));
+        EXPECT_TRUE(faceShowsNoLitSegment(cell));
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(board().TimeDegit(i)->BackColor(), vbcolor::rgb(20, 20, 20));
+        EXPECT_EQ(board().TimeDegit(i)->DegitForeColor(), vbcolor::rgb(250, 40, 40));
+    }
+    EXPECT_EQ(board().ChimeiCtl()->BackColor(), vbcolor::rgb(5, 6, 7));
+    EXPECT_EQ(board().ChimeiCtl()->ForeColor(), vbcolor::rgb(200, 100, 0));
+}
+
+// An option group as the file stores it: each button's field and control.
+struct OptionGroup
+{
+    const char *name;
+    QList<int> fields;
+    std::function<QRadioButton *(frmOption &, int)> button; // by position in the group
+};
+
+QList<OptionGroup> optionGroups()
+{
+    return {
+        {"panel choice", {9, 10}, [](frmOption &o, int i) { return o.Option3(i); }},
+        {"OFF picture", {11, 12}, [](frmOption &o, int i) { return o.Option3(i == 0 ? 7 : 6); }},
+        {"ON1 picture", {13, 14}, [](frmOption &o, int i) { return o.Option3(i == 0 ? 3 : 2); }},
+        {"ON2 picture", {15, 16}, [](frmOption &o, int i) { return o.Option3(i == 0 ? 4 : 5); }},
+        {"step sound", {39, 40}, [](frmOption &o, int i) { return o.Option2(i); }},
+        {"step playback", {41, 42}, [](frmOption &o, int i) { return o.Option6(i); }},
+        {"pre-announcement sound", {48, 49}, [](frmOption &o, int i) { return o.Option2(2 + i); }},
+        {"pre-announcement playback", {50, 51}, [](frmOption &o, int i) { return o.Option7(i); }},
+        {"ticket date", {58, 59, 60}, [](frmOption &o, int i) { return o.Option4(i); }},
+    };
+}
+
+TEST_F(LoadSave, AGroupWithNoSelectedFieldLoadsWithNoButtonSelected)
+{
+    for (const OptionGroup &g : optionGroups()) {
+        SCOPED_TRACE(g.name);
+        SettingsRecord r = SettingsRecord::startup();
+        for (int f : g.fields)
+            setSettingsFieldValue(r, f, 0);
+        writeSettings(r);
+        restart();
+        EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
+        for (int i = 0; i < g.fields.size(); ++i)
+            EXPECT_FALSE(g.button(options(), i)->isChecked()) << "button " << i;
+        // And the save keeps it so.
+        mdlIniIo::GetOptionInfo();
+        for (int f : g.fields)
+            EXPECT_EQ(settingsFieldValue(mdlIniIo::settingsRecord(), f).toInt(), 0) << "field " << f;
+    }
+}
+
+TEST_F(LoadSave, InAGroupTheLastSelectedFieldWins)
+{
+    for (const OptionGroup &g : optionGroups()) {
+        SCOPED_TRACE(g.name);
+        SettingsRecord r = SettingsRecord::startup();
+        for (int f : g.fields)
+            setSettingsFieldValue(r, f, -1);
+        writeSettings(r);
+        restart();
+        const int last = static_cast<int>(g.fields.size()) - 1;
+        for (int i = 0; i < last; ++i)
+            EXPECT_FALSE(g.button(options(), i)->isChecked()) << "button " << i;
+        EXPECT_TRUE(g.button(options(), last)->isChecked());
+    }
+}
+
+// A click on the other button of a choice is what the next save records,
+// for every choice of the dialog.
+TEST_F(LoadSave, AClickInAGroupSavesThatButtonAlone)
+{
+    start();
+    options().show();
+    options().chkUseSeiriPrev()->setChecked(true); // the ticket date is chosen only with the preview in use
+    for (const OptionGroup &g : optionGroups()) {
+        SCOPED_TRACE(g.name);
+        const int last = static_cast<int>(g.fields.size()) - 1;
+        QRadioButton *b = g.button(options(), last);
+        for (int page = 0; page < 6 && !b->isVisibleTo(&options()); ++page)
+            options().Option1_Click(page);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, 4));
+        ASSERT_TRUE(b->isChecked());
+        mdlIniIo::GetOptionInfo();
+        for (int i = 0; i <= last; ++i)
+            EXPECT_EQ(settingsFieldValue(mdlIniIo::settingsRecord(), g.fields[i]).toInt(), i == last ? -1 : 0)
+                << "field " << g.fields[i];
+    }
+    options().hide();
+}
+
+// A list position past the end of its list, from a damaged file.
+struct RefusedValue
+{
+    int field;
+    int value;
+};
+
+TEST_F(LoadSave, ARefusedListPositionStopsTheLoadThereWithError380)
+{
+    for (const RefusedValue &c : {RefusedValue{7, 12}, RefusedValue{24, 50}, RefusedValue{31, 150},
+                                  RefusedValue{35, 5}, RefusedValue{44, -2}}) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << " = " << c.value);
+        SettingsRecord r = SettingsRecord::startup();
+        r.OptionInfo.FareDataDir = QStringLiteral("before"); // field 1, assigned before the error
+        r.OptionInfo.PreSound3 = QStringLiteral("after");    // field 55, never reached
+        setSettingsFieldValue(r, c.field, c.value);
+        r.CtrlDataInfo.ScrollSpeed = 700;
+        r.FormInfo = {3000, 1500};
+        writeSettings(r);
+        restart();
+
+        ASSERT_EQ(modal::records().size(), 1);
+        const modal::Record &m = modal::records().first();
+        EXPECT_EQ(m.text, QStringLiteral("エラー Code:380\r\n内容:") + RtError::standardDescription(380) + kLoadModule);
+        EXPECT_EQ(m.title, QStringLiteral("Kestrova"));
+        EXPECT_EQ(m.icon, modal::Icon::None);
+        EXPECT_EQ(m.buttons, modal::Buttons::Ok);
+        EXPECT_EQ(options().Text2(0)->text(), QStringLiteral("before"));
+        EXPECT_EQ(options().txtSelectSound(6)->text(), QString());
+        // The panel and the board are not restored.
+        EXPECT_EQ(ctl().HScroll1(0)->value(), 1);
+        EXPECT_EQ(board().pos(), QPoint(0, 0));
+    }
+}
+
+TEST_F(LoadSave, ARefusedPanelValueStopsBeforeTheBoardIsPlaced)
+{
+    SettingsRecord r = SettingsRecord::startup();
+    r.OptionInfo.SeiriNumStyle = 5;
+    r.CtrlDataInfo.ScrollSpeed = 0; // the speed bar runs from 1 to 2000
+    r.CtrlDataInfo.Left = 150;
+    r.FormInfo = {3000, 1500};
+    writeSettings(r);
+    start();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("エラー Code:380\r\n内容:")));
+    EXPECT_TRUE(messages().first().endsWith(kLoadModule));
+    EXPECT_EQ(options().Combo2()->currentIndex(), 5) << "the options were restored before";
+    EXPECT_EQ(ctl().pos().x(), 10) << "the panel's left edge came first";
+    EXPECT_EQ(board().pos(), QPoint(0, 0));
+}
+
+TEST_F(LoadSave, TheBacklightIsChosenAgainRightAfterThePanelPictures)
+{
+    // A user picture for OFF, and an error later in the options: the display
+    // options are never applied, yet the board shows the user picture.
+    QImage user(691, 249, QImage::Format_RGB32);
+    user.fill(QColor(10, 120, 230));
+    const QString picture = m_dir.filePath(QStringLiteral("off.bmp"));
+    ASSERT_TRUE(user.save(picture));
+    SettingsRecord r = SettingsRecord::startup();
+    r.OptionInfo.PanelAuto = 0;
+    r.OptionInfo.PanelIndividual = -1;
+    r.OptionInfo.PanelOffBuiltIn = 0;
+    r.OptionInfo.PanelOffUser = -1;
+    r.OptionInfo.PanelOffFile = picture;
+    r.OptionInfo.SeiriNumColorOff = vbcolor::rgb(255, 0, 0);
+    r.OptionInfo.InfoStopOrderCell = 99; // field 24: refused
+    writeSettings(r);
+    start();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("エラー Code:380")));
+    EXPECT_EQ(board().picture().pixelColor(300, 240), QColor(10, 120, 230));
+    EXPECT_EQ(board().lblSeiriNum(12)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+TEST_F(LoadSave, ThePluginOfTheFileIsLoadedAndANonPluginIsNotReported)
+{
+    const QString plugin =
+        QDir(qEnvironmentVariable("KESTROVA_BUILD_DIR")).filePath(QStringLiteral("share/kestrova/plugins/standard.4SP"));
+    ASSERT_TRUE(QFile::exists(plugin)) << plugin.toStdString();
+    SettingsRecord r = SettingsRecord::startup();
+    r.OptionInfo.UseSeiriPrev = 1;
+    r.OptionInfo.SeiriPlgPath = plugin;
+    writeSettings(r);
+    start();
+    EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(options().txtSeiriPlgDir()->text(), plugin);
+    EXPECT_GT(options().List1()->count(), 0) << "the plugin's properties are listed";
+
+    const QString notPlugin = m_dir.filePath(QStringLiteral("notes.4SP"));
+    QFile f(notPlugin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no plugin at all\n");
+    f.close();
+    r.OptionInfo.SeiriPlgPath = notPlugin;
+    writeSettings(r);
+    restart();
+    EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(options().txtSeiriPlgDir()->text(), notPlugin);
+    EXPECT_EQ(options().List1()->count(), 0);
+}
+
+TEST_F(LoadSave, AFolderInPlaceOfTheFileIsReportedWithItsNumber)
+{
+    ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    start();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first(),
+              QStringLiteral("エラー Code:75\r\n内容:") + RtError::standardDescription(75) + kLoadModule);
+    EXPECT_EQ(options().Label10()->text(), QStringLiteral("2026/04/01")) << "start-up values stay";
+}
+
+TEST_F(LoadSave, ASaveThatFailsIsReportedAndTheQuitGoesOn)
+{
+    // A folder with something in it where the file should go: the new file
+    // cannot take its place.
+    ASSERT_TRUE(QDir().mkpath(QDir(settingsPath()).filePath(QStringLiteral("inside"))));
+    start();
+    modal::clearRecords();
+    ASSERT_TRUE(closePanel(modal::Yes));
+    EXPECT_EQ(m_ends, 1);
+    ASSERT_EQ(modal::records().size(), 2);
+    const modal::Record &m = modal::records().at(1);
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("エラー Code:"))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(QStringLiteral("\r\n内容:")));
+    EXPECT_FALSE(m.text.contains(QStringLiteral("モジュール")));
+    EXPECT_EQ(m.title, QStringLiteral("Kestrova"));
+    EXPECT_EQ(m.buttons, modal::Buttons::Ok);
+}
+
+// Short, empty and random files: the load ends in one message at most, in
+// the load's own form, and the program still saves and quits.
+TEST_F(LoadSave, DamagedFilesNeverCrashTheStartOrTheQuit)
+{
+    const QByteArray good = encodeSettings(SettingsRecord::startup());
+    QList<QByteArray> files = {QByteArray(), good.left(1), good.left(100), good.left(537), QByteArray(538, '\xff'),
+                               QByteArray(2000, '\x80'), good + QByteArray(5000, 'x')};
+    QRandomGenerator rng(9);
+    for (int i = 0; i < 6; ++i) {
+        QByteArray noise(static_cast<int>(rng.bounded(1, 1200)), '\0');
+        for (char &b : noise)
+            b = static_cast<char>(rng.bounded(256));
+        files << noise;
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        writeSettingsBytes(files[i]);
+        restart();
+        ASSERT_LE(modal::records().size(), 1);
+        if (!modal::records().isEmpty()) {
+            EXPECT_TRUE(messages().first().startsWith(QStringLiteral("エラー Code:")));
+            EXPECT_TRUE(messages().first().endsWith(kLoadModule));
+        }
+        modal::clearRecords();
+        ASSERT_TRUE(closePanel(modal::Yes));
+        EXPECT_EQ(m_ends, 1);
+        EXPECT_EQ(modal::records().size(), 1) << "the question only";
+        EXPECT_GE(settingsBytes().size(), kSettingsFixedBytes);
+    }
+}
+
+} // namespace
