@@ -27,7 +27,7 @@ struct Tape
     QStringList spoken;
 };
 
-constexpr qsizetype kSpokenLogSize = 1000;
+constexpr qsizetype kSpokenLogSize = 256;
 
 Tape &tape()
 {

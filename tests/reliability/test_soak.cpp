@@ -162,8 +162,7 @@ TEST_F(Soak, TenThousandStepsLeakNothingAndHoldTheirMemory)
             lastPeak = qMax(lastPeak, inUse);
     }
     EXPECT_GT(passes, steps / 2) << "the names scrolled";
-    EXPECT_GT(TapeSpokenLog().size(), qMin(steps / 4, 999)) << "the tape spoke";
-    EXPECT_LE(TapeSpokenLog().size(), 1000) << "its log keeps the latest announcements only";
+    EXPECT_EQ(TapeSpokenLog().size(), 256) << "the tape spoke, and its log keeps the latest announcements only";
     RecordProperty("heap_peak_after_first_thousand", QString::number(firstPeak).toStdString());
     RecordProperty("heap_peak_of_last_thousand", QString::number(lastPeak).toStdString());
     std::printf("heap in use, peak of steps %d..%d: %lld bytes; of the last %d steps: %lld bytes\n", window,
