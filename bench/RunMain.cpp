@@ -17,6 +17,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const std::map<std::string, std::function<void()>> scenarios = {
         {"speech", bench::runSpeech},
+        {"scroll", bench::runScroll},
+        {"idle", bench::runIdle},
     };
     for (int i = 1; i < argc; ++i) {
         const auto it = scenarios.find(argv[i]);

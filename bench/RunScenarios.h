@@ -5,5 +5,7 @@
 namespace bench {
 
 void runSpeech();
+void runScroll();
+void runIdle();
 
 } // namespace bench
