@@ -11,6 +11,7 @@
 
 #include <QFileDialog>
 #include <QListWidget>
+#include <QRegularExpression>
 
 #include <cstring>
 #include <sys/stat.h>
@@ -162,8 +163,12 @@ TEST_F(HostilePlugins, AFileThatIsNoPluginIsRefusedWithItsMessageAndTheOldPlugin
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         good = f.readAll();
     }
-    QByteArray tooWide = good;
-    tooWide.replace("width = 320", "width = 100000");
+    // Every width of the good plugin, whatever the sample's size, made 100000.
+    const QByteArray tooWide = QString::fromUtf8(good)
+                                   .replace(QRegularExpression(QStringLiteral("\\nwidth = \\d+\\n")),
+                                            QStringLiteral("\nwidth = 100000\n"))
+                                   .toUtf8();
+    ASSERT_NE(tooWide, good);
     const QString fifo = path(QStringLiteral("pipe.4SP"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QDir(m_dir.path()).mkdir(QStringLiteral("folder.4SP"));
