@@ -11,7 +11,6 @@
 
 #include <QFileDialog>
 #include <QListWidget>
-#include <QRegularExpression>
 
 #include <cstring>
 #include <sys/stat.h>
@@ -163,12 +162,11 @@ TEST_F(HostilePlugins, AFileThatIsNoPluginIsRefusedWithItsMessageAndTheOldPlugin
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         good = f.readAll();
     }
-    // Every width of the good plugin, whatever the sample's size, made 100000.
-    const QByteArray tooWide = QString::fromUtf8(good)
-                                   .replace(QRegularExpression(QStringLiteral("\\nwidth = \\d+\\n")),
-                                            QStringLiteral("\nwidth = 100000\n"))
-                                   .toUtf8();
-    ASSERT_NE(tooWide, good);
+    // The ticket's own width (the first "width" line) made enormous.
+    QByteArray tooWide = good;
+    const qsizetype at = tooWide.indexOf("\nwidth = ") + 1;
+    ASSERT_GT(at, 0);
+    tooWide.replace(at, tooWide.indexOf('\n', at) - at, "width = 100000");
     const QString fifo = path(QStringLiteral("pipe.4SP"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QDir(m_dir.path()).mkdir(QStringLiteral("folder.4SP"));
