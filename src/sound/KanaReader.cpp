@@ -37,13 +37,42 @@ QString withoutKanji(const QString &text)
     return out;
 }
 
+namespace {
+
+// The marks the voice would read as English words, as an announcer reads them.
+const char16_t *symbolWord(char32_t c)
+{
+    switch (c) {
+    case u'~':
+    case 0x301C: // 〜
+    case 0xFF5E: // ～
+        return u"カラ";
+    case u'%':
+        return u"パーセント";
+    case u'&':
+        return u"アンド";
+    case u'+':
+        return u"プラス";
+    case u'=':
+        return u"イコール";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 QString speakable(const QString &katakana)
 {
     QString out;
     out.reserve(katakana.size());
     for (char32_t c : katakana.toUcs4()) {
         const bool kana = c >= 0x30A1 && c <= 0x30FA;
-        if (c == 0x30F6) { // ヶ
+        if (const char16_t *word = symbolWord(c)) {
+            out += QString::fromUtf16(word);
+        } else if (c == u'.' || c == u'/' || c == u'*' || c == u'#' || c == u'@' || c == u'\\') {
+            out += u' '; // "No.1", "JR.駅前": between kana a dot makes the voice spell them
+        } else if (c == 0x30F6) { // ヶ
             out += u'ガ';
         } else if (c == 0x30F5) { // ヵ
             out += u'カ';

@@ -59,7 +59,8 @@ QString withoutKanji(const QString &text);
 // punctuation that makes it pause and Latin text. espeak-ng spells anything
 // else out by its character name ("Chinese letter", "Japanese letter"), so
 // kanji left unread are dropped; ヶ and ヵ (the "ga" of place names, the "ka"
-// of counters) and the kana repeat marks are read; the middle dot between
-// two names is a word break; other marks are dropped.
+// of counters) and the kana repeat marks are read, and so are the marks it
+// would read in English (～ カラ, % パーセント); the middle dot between two
+// names, and the ASCII dot, are a word break; other marks are dropped.
 QString speakable(const QString &katakana);
 } // namespace reading

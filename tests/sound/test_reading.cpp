@@ -193,6 +193,20 @@ TEST_F(Reader, ReadsTheMarksOfPlaceNamesAndSpellsNoneOut)
         for (QChar c : kana)
             EXPECT_FALSE(marks.contains(c)) << kana.toStdString();
     }
+    // Marks it would read as English words ("tilde", "percent") are read as an
+    // announcer says them, and a dot between words ("JR.", "No.") spells nothing.
+    const struct {
+        const char16_t *text;
+        const char16_t *want;
+    } symbols[] = {
+        {u"１～３番のりば", u"イチカラサンバンノリバ"},
+        {u"9時〜17時", u"クジカラジュウシチジ"},
+        {u"運賃は10%引きです。", u"ウンチンワジュウパーセントビキデス。"},
+        {u"ＪＲ．駅前", u"ジェイアール エキマエ"},
+    };
+    for (const auto &c : symbols)
+        EXPECT_EQ(m_reader.toKana(u16(c.text)), u16(c.want)) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(reading::speakable(QStringLiteral("A&B+C=D/E*F#G@H")), u16(u"AアンドBプラスCイコールD E F G H"));
     EXPECT_EQ(reading::speakable(u16(u"ヶ・ヵ")), u16(u"ガ カ"));
     EXPECT_EQ(reading::speakable(u16(u"ヽカ")), u16(u"カ")) << "a repeat mark with nothing before it says nothing";
 }
