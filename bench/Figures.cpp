@@ -1,5 +1,7 @@
 #include "Figures.h"
 
+#include <QFile>
+
 #include <cstdio>
 
 namespace bench {
@@ -23,6 +25,17 @@ bool printTable()
         if (!f.note.isEmpty())
             std::printf("    %s\n", f.note.toUtf8().constData());
         all = all && f.met();
+    }
+    // scripts/bench gathers the figures of every benchmark program into one table.
+    const QByteArray rowsPath = qgetenv("KESTROVA_BENCH_ROWS");
+    if (!rowsPath.isEmpty()) {
+        QFile rows(QString::fromLocal8Bit(rowsPath));
+        if (rows.open(QIODevice::Append | QIODevice::Text))
+            for (const Figure &f : g_figures)
+                rows.write(QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+                               .arg(f.name, QString::number(f.value, 'g', 6), QString::number(f.target, 'g', 6), f.unit,
+                                    f.note)
+                               .toUtf8());
     }
     return all;
 }

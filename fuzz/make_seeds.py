@@ -8,6 +8,8 @@ each way a file can be short, cut or lie about its sizes.
 import pathlib
 import shutil
 import struct
+import subprocess
+import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
@@ -197,6 +199,58 @@ def midi_seeds():
     write("midi", "wav.mid", b"RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00")
 
 
+# ---- panel pictures: BMP, GIF and JPEG, whole, cut, and claiming 20000 x 20000.
+
+def bmp(w, h, bits=24):
+    row = (w * bits // 8 + 3) & ~3
+    pixels = bytes((x * 7 + y * 13) & 0xFF for y in range(h) for x in range(row))
+    palette = b"".join(struct.pack("<4B", i, 255 - i, i // 2, 0) for i in range(256)) if bits == 8 else b""
+    offset = 54 + len(palette)
+    head = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, bits, 0, len(pixels), 2835, 2835, 256 if bits == 8 else 0, 0)
+    return head + info + palette + pixels
+
+
+RED_GIF = bytes([0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0x00, 0x00,
+                 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44,
+                 0x01, 0x00, 0x3B])
+
+
+def converted(args, suffix):
+    """A picture made by ImageMagick, or None without it."""
+    if not shutil.which("convert"):
+        return None
+    with tempfile.TemporaryDirectory() as d:
+        out = pathlib.Path(d) / ("p" + suffix)
+        subprocess.run(["convert"] + args + [str(out)], check=True, capture_output=True)
+        return out.read_bytes()
+
+
+def picture_seeds():
+    write("panelpicture", "rgb24.bmp", bmp(16, 9))
+    write("panelpicture", "pal8.bmp", bmp(12, 5, 8))
+    write("panelpicture", "cut-pixels.bmp", bmp(64, 64)[:300])
+    write("panelpicture", "claims-20000.bmp", bmp(1, 1)[:18] + struct.pack("<ii", 20000, 20000) + bmp(1, 1)[26:])
+    write("panelpicture", "red.gif", RED_GIF)
+    write("panelpicture", "claims-20000.gif", RED_GIF[:6] + struct.pack("<HH", 20000, 20000) + RED_GIF[10:])
+    write("panelpicture", "cut.gif", RED_GIF[:20])
+    write("panelpicture", "not-a-picture.bmp", b"BM this is text, not a picture\n")
+    write("panelpicture", "empty.jpg", b"")
+    jpeg = converted(["-size", "24x16", "gradient:red-blue", "-quality", "70"], ".jpg")
+    if jpeg:
+        write("panelpicture", "gradient.jpg", jpeg)
+        write("panelpicture", "cut.jpg", jpeg[: len(jpeg) // 2])
+        sof = jpeg.find(b"\xff\xc0")
+        if sof > 0:
+            write("panelpicture", "claims-20000.jpg", jpeg[: sof + 5] + struct.pack(">HH", 20000, 20000) + jpeg[sof + 9:])
+    progressive = converted(["-seed", "1", "-size", "20x20", "plasma:", "-interlace", "JPEG"], ".jpg")
+    if progressive:
+        write("panelpicture", "progressive.jpg", progressive)
+    animated = converted(["-delay", "10", "-size", "6x6", "xc:red", "xc:blue", "-loop", "0"], ".gif")
+    if animated:
+        write("panelpicture", "animated.gif", animated)
+
+
 def main():
     shutil.rmtree(HERE / "corpus", ignore_errors=True)
     fare_seeds()
@@ -204,6 +258,7 @@ def main():
     plugin_seeds()
     tape_seeds()
     midi_seeds()
+    picture_seeds()
 
 
 if __name__ == "__main__":

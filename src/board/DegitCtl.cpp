@@ -5,12 +5,25 @@
 #include "platform/PixelArt.h"
 #include "platform/PropertyBag.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <limits>
 
 namespace {
+
+// Faces drawn before, by everything that decides their pixels. A stop display
+// sets all fifty cells, and the fares of a route recur from stop to stop, so
+// most faces are drawn once and then only shown again. Bounded: when full the
+// cache starts afresh.
+constexpr qsizetype kMaxCachedFaces = 512;
+
+QHash<QByteArray, QImage> &faceCache()
+{
+    static QHash<QByteArray, QImage> cache;
+    return cache;
+}
 
 const QVariant kDefaultValue = QVariant::fromValue<qint16>(0);
 
@@ -36,11 +49,43 @@ qint32 toInt32(const QVariant &v, qint32 fallback)
     return static_cast<qint32>(qBound(lo, n, hi));
 }
 
+// The smallest rectangle holding every pixel in which two faces of one size differ.
+QRect changedRect(const QImage &a, const QImage &b)
+{
+    if (a.constBits() == b.constBits())
+        return {};
+    const int width = a.width(), height = a.height();
+    int top = -1, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x) {
+            if (ra[x] != rb[x]) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first < 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        left = qMin(left, first);
+        right = qMax(right, last);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 } // namespace
 
 DegitCtl::DegitCtl(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DegitCtl"));
+    // The face covers the whole cell: nothing beneath it (the board, a label
+    // reaching over its top rows) is painted again when the cell changes.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Initialize: the platform rule, then the text "0" with no positions yet,
     // which only clears the face.
     const degit::PlatformRule rule = degit::platformRule();
@@ -205,7 +250,6 @@ void DegitCtl::WriteProperties(PropertyBag &bag) const
 void DegitCtl::renderFace(const QVariant &value)
 {
     const QString working = degit::workingText(value, m_zeroMode, m_fillZero, m_shift);
-    clearFace();
     m_shownKeta = qMax<int>(m_keta, 0);
     m_shown = degit::shownText(working, m_shownKeta);
     degit::Look look;
@@ -216,8 +260,31 @@ void DegitCtl::renderFace(const QVariant &value)
     look.degitForeColor = m_degitForeColor;
     look.bold = m_bold;
     look.extraSpacing = m_extraSpacing;
-    degit::drawDigits(m_face, look, m_shown);
-    update();
+    const QImage before = m_face;
+    if (!m_face.isNull()) {
+        const qint32 fields[] = {m_face.width(),      m_face.height(),   m_backColor,     look.baseForeColor,
+                                 look.degitForeColor, look.keta,         look.degitSize,  look.degitStyle,
+                                 look.extraSpacing,   look.bold ? 1 : 0};
+        QByteArray key(reinterpret_cast<const char *>(fields), sizeof fields);
+        key.append(reinterpret_cast<const char *>(m_shown.utf16()), m_shown.size() * 2);
+        QHash<QByteArray, QImage> &cache = faceCache();
+        const auto hit = cache.constFind(key);
+        if (hit != cache.constEnd()) {
+            m_face = *hit;
+        } else {
+            const QImage face = degit::drawnFace(m_face.size(), m_backColor, look, m_shown);
+            if (cache.size() >= kMaxCachedFaces)
+                cache.clear();
+            cache.insert(key, face);
+            m_face = face;
+        }
+    }
+    // Only the pixels that changed: a cell repaints no more of the board than
+    // the segments that went on or off.
+    if (before.size() == m_face.size() && !m_face.isNull())
+        update(changedRect(before, m_face));
+    else
+        update();
 }
 
 void DegitCtl::clearFace()

@@ -3,9 +3,11 @@
 #include "platform/Color.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QLocale>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -232,32 +234,136 @@ int baselineY(faces::Face face, qint16 degitSize, bool bold)
     return baseline;
 }
 
+namespace {
+
+// One character of a segment face, shaped once: its glyphs placed with the
+// baseline at y = 0. Shaping is most of the cost of drawing a cell, and a cell
+// only ever shows a dozen different characters.
+struct ShapedChar
+{
+    QList<QGlyphRun> runs;
+};
+
+const ShapedChar &shaped(const QFont &font, faces::Face face, int sizeRow, bool bold, int spacing, QChar c)
+{
+    static QHash<quint64, ShapedChar> cache;
+    const quint64 key = (quint64(c.unicode()) << 32) | (quint64(static_cast<int>(face) & 0xFF) << 24) |
+                        (quint64(sizeRow & 0xF) << 20) | (quint64(bold ? 1 : 0) << 19) | quint64(spacing & 0x7FFFF);
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it;
+    QTextLayout layout(QString(c), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    ShapedChar out;
+    // The layout's line starts at y = 0 with its baseline at the line's ascent.
+    for (QGlyphRun run : layout.glyphRuns()) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &pt : positions)
+            pt.ry() -= line.ascent();
+        run.setPositions(positions);
+        out.runs.append(run);
+    }
+    return *cache.insert(key, out);
+}
+
+} // namespace
+
+namespace {
+
+// The painter and glyphs of a face: what drawing a row of characters needs.
+class FacePainter
+{
+public:
+    FacePainter(QImage &face, const Look &look)
+        : m_face(faceForStyle(look.degitStyle)), m_row(sizeRowIndex(look.degitSize)), m_bold(look.bold),
+          m_spacing(look.extraSpacing), m_baseline(baselineY(m_face, look.degitSize, look.bold)), m_painter(&face)
+    {
+        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        // The fonts of the looks met so far, resolved once.
+        static QHash<quint64, QFont> fonts;
+        const quint64 key = (quint64(static_cast<int>(m_face) & 0xFF) << 40) | (quint64(m_row & 0xF) << 36) |
+                            (quint64(m_bold ? 1 : 0) << 32) | quint32(m_spacing);
+        auto it = fonts.constFind(key);
+        if (it == fonts.constEnd()) {
+            QFont font = faces::segmentFont(m_face, m_row, look.bold);
+            font.setLetterSpacing(QFont::AbsoluteSpacing, look.extraSpacing);
+            it = fonts.insert(key, font);
+        }
+        m_font = *it;
+        m_painter.setFont(m_font);
+    }
+    void setColor(qint32 color) { m_painter.setPen(vbcolor::toQColor(color)); }
+    void draw(int x, QChar c)
+    {
+        for (const QGlyphRun &run : shaped(m_font, m_face, m_row, m_bold, m_spacing, c).runs)
+            m_painter.drawGlyphRun(QPointF(x, m_baseline), run);
+    }
+
+private:
+    faces::Face m_face;
+    int m_row;
+    bool m_bold;
+    int m_spacing;
+    int m_baseline;
+    QFont m_font;
+    QPainter m_painter;
+};
+
+void drawUnlitRow(QImage &face, const Look &look)
+{
+    FacePainter p(face, look);
+    p.setColor(look.baseForeColor);
+    const int pitch = sizeRow(look.degitSize).digitWidthPx();
+    for (int i = 0; i < look.keta; ++i)
+        p.draw(i * pitch, u'8');
+}
+
+void drawShown(QImage &face, const Look &look, const QString &shown)
+{
+    FacePainter p(face, look);
+    p.setColor(look.degitForeColor);
+    const int pitch = sizeRow(look.degitSize).digitWidthPx();
+    const int x0 = face.width() - static_cast<int>(shown.size()) * pitch;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        p.draw(x0 + static_cast<int>(i) * pitch, shown[i] == u' ' ? QChar(u'!') : shown[i]);
+}
+
+} // namespace
+
 void drawDigits(QImage &face, const Look &look, const QString &shown)
 {
     if (look.keta <= 0 || face.isNull())
         return;
-    const faces::Face f = faceForStyle(look.degitStyle);
-    const int pitch = sizeRow(look.degitSize).digitWidthPx();
-    const int baseline = baselineY(f, look.degitSize, look.bold);
+    drawUnlitRow(face, look);
+    drawShown(face, look, shown);
+}
 
-    QPainter p(&face);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    QFont font = faces::segmentFont(f, sizeRowIndex(look.degitSize), look.bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, look.extraSpacing);
-    p.setFont(font);
-
-    const QString eight(1, u'8');
-    p.setPen(vbcolor::toQColor(look.baseForeColor));
-    for (int i = 0; i < look.keta; ++i)
-        p.drawText(QPoint(i * pitch, baseline), eight);
-
-    const int measured = static_cast<int>(shown.size()) * pitch;
-    const int x0 = face.width() - measured;
-    p.setPen(vbcolor::toQColor(look.degitForeColor));
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QChar c = shown[i] == u' ' ? QChar(u'!') : shown[i];
-        p.drawText(QPoint(x0 + static_cast<int>(i) * pitch, baseline), QString(c));
+QImage drawnFace(QSize size, qint32 backColor, const Look &look, const QString &shown)
+{
+    if (size.isEmpty())
+        return QImage();
+    // The background with its row of unlit "8"s is the same for every value
+    // of a look: drawn once, then only the shown characters go over it.
+    static QHash<QByteArray, QImage> unlitRows;
+    const qint32 fields[] = {size.width(),    size.height(),   backColor,         look.baseForeColor, look.keta,
+                             look.degitSize, look.degitStyle, look.extraSpacing, look.bold ? 1 : 0};
+    const QByteArray key(reinterpret_cast<const char *>(fields), sizeof fields);
+    auto it = unlitRows.constFind(key);
+    if (it == unlitRows.constEnd()) {
+        QImage row(size, QImage::Format_RGB32);
+        row.fill(vbcolor::toQColor(backColor));
+        if (look.keta > 0)
+            drawUnlitRow(row, look);
+        if (unlitRows.size() >= 64)
+            unlitRows.clear();
+        it = unlitRows.insert(key, row);
     }
+    QImage face = it->copy();
+    if (look.keta > 0)
+        drawShown(face, look, shown);
+    return face;
 }
 
 } // namespace degit

@@ -86,4 +86,8 @@ int baselineY(faces::Face face, qint16 degitSize, bool bold);
 // is drawn as "!", the face's all-segments-off glyph of full width.
 void drawDigits(QImage &face, const Look &look, const QString &shown);
 
+// A face of size filled with backColor, then drawn as drawDigits does: the
+// same pixels, made faster from a kept row of unlit "8"s for the look.
+QImage drawnFace(QSize size, qint32 backColor, const Look &look, const QString &shown);
+
 } // namespace degit

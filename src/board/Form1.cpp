@@ -94,6 +94,9 @@ void Form1::createLabels()
         }
         label->setText(seiriken::numberText(n, false));
         label->setGeometry(boardlayout::labelRect(n));
+        // Labels lie beneath the cells: where a label's box reaches down over
+        // the top rows of its cell, the cell is seen and takes the mouse.
+        label->lower();
     }
 }
 

@@ -80,40 +80,7 @@ frmCtl::~frmCtl()
     windows::unregister(this);
 }
 
-// ---- accessors
-
-PanelFrame *frmCtl::Frame1(int index) const
-{
-    return m_Frame1.at(index);
-}
-QLabel *frmCtl::Label9() const
-{
-    return m_Label9;
-}
-QLabel *frmCtl::Label2(int index) const
-{
-    return m_Label2.at(index);
-}
-QPushButton *frmCtl::CommandButton1(int index) const
-{
-    return m_CommandButton1.at(index);
-}
-QPushButton *frmCtl::Command1(int index) const
-{
-    return m_Command1.at(index);
-}
-QLabel *frmCtl::Label5() const
-{
-    return m_Label5;
-}
-QLabel *frmCtl::Label6() const
-{
-    return m_Label6;
-}
-QLabel *frmCtl::Label7() const
-{
-    return m_Label7;
-}
+// The digit lists are list widgets of their own kind.
 QListWidget *frmCtl::List2(int index) const
 {
     return m_List2.at(index);
@@ -121,102 +88,6 @@ QListWidget *frmCtl::List2(int index) const
 QListWidget *frmCtl::List3(int index) const
 {
     return m_List3.at(index);
-}
-QWidget *frmCtl::Picture1() const
-{
-    return m_Picture1;
-}
-QPushButton *frmCtl::Check1() const
-{
-    return m_Check1;
-}
-QPushButton *frmCtl::Command2(int index) const
-{
-    return m_Command2.at(index);
-}
-QGroupBox *frmCtl::grpTape() const
-{
-    return m_grpTape;
-}
-QPushButton *frmCtl::cmdTapeBack() const
-{
-    return m_cmdTapeBack;
-}
-QPushButton *frmCtl::cmdTapeNext() const
-{
-    return m_cmdTapeNext;
-}
-QPushButton *frmCtl::cmdTapeStop() const
-{
-    return m_cmdTapeStop;
-}
-QPushButton *frmCtl::cmdTapeSet() const
-{
-    return m_cmdTapeSet;
-}
-QGroupBox *frmCtl::Frame2() const
-{
-    return m_Frame2;
-}
-QPushButton *frmCtl::Option4(int index) const
-{
-    return m_Option4.at(index);
-}
-PanelFrame *frmCtl::Frame6() const
-{
-    return m_Frame6;
-}
-QLabel *frmCtl::Label3() const
-{
-    return m_Label3;
-}
-QLabel *frmCtl::Label8() const
-{
-    return m_Label8;
-}
-QScrollBar *frmCtl::HScroll1(int index) const
-{
-    return m_HScroll1.at(index);
-}
-QLabel *frmCtl::Label1(int index) const
-{
-    return m_Label1.at(index);
-}
-QCheckBox *frmCtl::Check2() const
-{
-    return m_Check2;
-}
-QPushButton *frmCtl::Command4() const
-{
-    return m_Command4;
-}
-QPushButton *frmCtl::Command8() const
-{
-    return m_Command8;
-}
-QPushButton *frmCtl::Check4() const
-{
-    return m_Check4;
-}
-QLabel *frmCtl::Label4() const
-{
-    return m_Label4;
-}
-PictureBox *frmCtl::picSeirikenPrev() const
-{
-    return m_picSeirikenPrev;
-}
-QComboBox *frmCtl::Combo1() const
-{
-    return m_Combo1;
-}
-QMenu *frmCtl::MnuHide() const
-{
-    return m_MnuHide;
-}
-QAction *frmCtl::MnuHideCopy() const
-{
-    return m_MnuHideCopy;
 }
 
 // ---- wiring

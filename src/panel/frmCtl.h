@@ -51,48 +51,50 @@ public:
     ~frmCtl() override;
 
     // ---- entry panels
-    PanelFrame *Frame1(int index) const;          // 0 list panel, 1 keypad panel
-    QLabel *Label9() const;                       // the box behind the keypad displays
-    QLabel *Label2(int index) const;              // 0 route digits, 1 "-", 2 section digits
-    QPushButton *CommandButton1(int index) const; // 0..9 digits, 10 "系統", 11 "区間"
-    QPushButton *Command1(int index) const;       // "リセット": 0 list panel, 1 keypad panel
-    QLabel *Label5() const;
-    QLabel *Label6() const;
-    QLabel *Label7() const;
+    PanelFrame *Frame1(int index) const { return m_Frame1.at(index); } // 0 list panel, 1 keypad panel
+    QLabel *Label9() const { return m_Label9; }                        // the box behind the keypad displays
+    QLabel *Label2(int index) const { return m_Label2.at(index); }     // 0 route digits, 1 "-", 2 section digits
+    // The keypad: 0..9 the digits, 10 "系統", 11 "区間".
+    QPushButton *CommandButton1(int index) const { return m_CommandButton1.at(index); }
+    QPushButton *Command1(int index) const { return m_Command1.at(index); } // "リセット": 0 list panel, 1 keypad panel
+    QLabel *Label5() const { return m_Label5; }
+    QLabel *Label6() const { return m_Label6; }
+    QLabel *Label7() const { return m_Label7; }
     QListWidget *List2(int index) const; // route digits, most significant first
     QListWidget *List3(int index) const; // section digits, hundreds first
-    QWidget *Picture1() const;
+    QWidget *Picture1() const { return m_Picture1; }
 
     // ---- trip controls
-    QPushButton *Check1() const;            // "表示消去", a toggle
-    QPushButton *Command2(int index) const; // 0 "データ戻し", 1 "データ送り"
-    QGroupBox *grpTape() const;
-    QPushButton *cmdTapeBack() const;
-    QPushButton *cmdTapeNext() const;
-    QPushButton *cmdTapeStop() const;
-    QPushButton *cmdTapeSet() const;
+    QPushButton *Check1() const { return m_Check1; }                        // "表示消去", a toggle
+    QPushButton *Command2(int index) const { return m_Command2.at(index); } // 0 "データ戻し", 1 "データ送り"
+    QGroupBox *grpTape() const { return m_grpTape; }
+    QPushButton *cmdTapeBack() const { return m_cmdTapeBack; }
+    QPushButton *cmdTapeNext() const { return m_cmdTapeNext; }
+    QPushButton *cmdTapeStop() const { return m_cmdTapeStop; }
+    QPushButton *cmdTapeSet() const { return m_cmdTapeSet; }
 
     // ---- backlight
-    QGroupBox *Frame2() const;
-    QPushButton *Option4(int index) const; // 0 OFF, 1 ON1, 2 ON2 (push-style option buttons)
+    QGroupBox *Frame2() const { return m_Frame2; }
+    // Push-style option buttons: 0 OFF, 1 ON1, 2 ON2.
+    QPushButton *Option4(int index) const { return m_Option4.at(index); }
 
     // ---- scroll and late-night fare
-    PanelFrame *Frame6() const;
-    QLabel *Label3() const;                // "ｽｸﾛｰﾙ速度"
-    QLabel *Label8() const;                // "ｽｸﾛｰﾙ間隔"
-    QScrollBar *HScroll1(int index) const; // 0 speed, 1 rest
-    QLabel *Label1(int index) const;       // the bars' value boxes
-    QCheckBox *Check2() const;             // "深夜料金"
+    PanelFrame *Frame6() const { return m_Frame6; }
+    QLabel *Label3() const { return m_Label3; }                            // "ｽｸﾛｰﾙ速度"
+    QLabel *Label8() const { return m_Label8; }                            // "ｽｸﾛｰﾙ間隔"
+    QScrollBar *HScroll1(int index) const { return m_HScroll1.at(index); } // 0 speed, 1 rest
+    QLabel *Label1(int index) const { return m_Label1.at(index); }         // the bars' value boxes
+    QCheckBox *Check2() const { return m_Check2; }                         // "深夜料金"
 
     // ---- buttons and preview pane
-    QPushButton *Command4() const; // "設定..."
-    QPushButton *Command8() const; // "ﾊﾞｰｼﾞｮﾝ"
-    QPushButton *Check4() const;   // ">>" / "<<", a toggle
-    QLabel *Label4() const;
-    PictureBox *picSeirikenPrev() const;
-    QComboBox *Combo1() const; // company list of the ticket plugin
-    QMenu *MnuHide() const;
-    QAction *MnuHideCopy() const;
+    QPushButton *Command4() const { return m_Command4; } // "設定..."
+    QPushButton *Command8() const { return m_Command8; } // "ﾊﾞｰｼﾞｮﾝ"
+    QPushButton *Check4() const { return m_Check4; }     // ">>" / "<<", a toggle
+    QLabel *Label4() const { return m_Label4; }
+    PictureBox *picSeirikenPrev() const { return m_picSeirikenPrev; }
+    QComboBox *Combo1() const { return m_Combo1; } // company list of the ticket plugin
+    QMenu *MnuHide() const { return m_MnuHide; }
+    QAction *MnuHideCopy() const { return m_MnuHideCopy; }
 
     // ---- the window's handlers
     void Form_Load();
@@ -228,5 +230,8 @@ private:
     qint16 m_sectionNo = 1;
     bool m_routeEntryMode = false;
     QString m_keptDate;
+    // Counts the displays begun on the board (stops shown, display clear),
+    // so that a display interrupted by a later one leaves the board to it.
+    quint32 m_displays = 0;
     std::function<void()> m_quitSequence;
 };

@@ -112,6 +112,10 @@ void frmCtl::Command1_Click(int index)
     // 2.
     SndPlay(options->txtSelectSound(0)->text(), kRouteSettingSound, 0, 0);
     // 3., 4. Route and section, from the keypad displays or from the lists.
+    // A setting refused before the table is replaced gives them back: they
+    // belong to the route the board still steps through.
+    const QString routeTextBefore = m_routeText;
+    const qint16 sectionBefore = m_sectionNo;
     const QString sectionText = index == 1 ? m_Label2[2]->text() : chosenDigits(m_List3);
     m_routeText = index == 1 ? m_Label2[0]->text() : chosenDigits(m_List2);
     m_sectionNo = trip::sectionFromText(sectionText);
@@ -124,9 +128,13 @@ void frmCtl::Command1_Click(int index)
     RouteCursor &cursor = DataIo::cursor();
     const qint16 rowsStored = cursor.Count;
     DataIo::FareFileReader reader;
-    auto refuse = [&](const QString &message, qint16 rows) {
+    auto refuse = [&](const QString &message, qint16 rows, bool tableReplaced = false) {
         reader.close();
         cursor.Count = rows;
+        if (!tableReplaced) {
+            m_routeText = routeTextBefore;
+            m_sectionNo = sectionBefore;
+        }
         modal::messageBox(this, message);
     };
 
@@ -162,7 +170,7 @@ void frmCtl::Command1_Click(int index)
             cursor.Index = static_cast<qint16>(qMax(0, rows - 1));
         refuse(e.number() == RtError::FileNotFound ? QStringLiteral("指定した系統のデータがありません...")
                                                    : e.description(),
-               rows);
+               rows, transferring);
         return;
     }
 

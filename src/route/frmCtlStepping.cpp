@@ -90,6 +90,7 @@ void frmCtl::Check1_Click()
     Form1 *board = windows::board();
     if (!board)
         return;
+    ++m_displays;
     if (m_Check1->isChecked()) {
         board->ChimeiCtl()->SetChimei(QString());
         for (int i = 1; i <= 50; ++i)

@@ -38,6 +38,7 @@ void frmCtl::DispData(int n)
     if (!options || !board || n < 1 || n > RouteTable::kRows)
         return;
     const StopRecord &row = DataIo::routeTable()(n);
+    const quint32 display = ++m_displays;
 
     // 1. Fares from the starting section's cell on; the cells before it keep
     // what they show.
@@ -84,7 +85,11 @@ void frmCtl::DispData(int n)
         m_picSeirikenPrev->Refresh();
     }
 
-    // 6., 7. The board shows the fares before the stop name starts.
+    // 6., 7. The board shows the fares before the stop name starts. A press
+    // handled meanwhile (a step, the display clear) has shown what it shows;
+    // this stop's name would then stand beside another stop's fares.
     QCoreApplication::processEvents();
+    if (display != m_displays)
+        return;
     board->ChimeiCtl()->SetChimei(row.Chimei);
 }

@@ -74,17 +74,13 @@ void setValue(const OptionField &field, qint32 value)
             if (value != 0) {
                 o->setChecked(true);
             } else if (o->isChecked()) {
-                // An exclusive button cannot be unselected directly.
+                // An exclusive button cannot be unselected directly: its group
+                // lets go of it for the moment.
                 QButtonGroup *group = o->group();
-                const bool groupExclusive = group && group->exclusive();
-                if (group)
-                    group->setExclusive(false);
-                const bool exclusive = o->autoExclusive();
-                o->setAutoExclusive(false);
+                const bool exclusive = group ? group->exclusive() : o->autoExclusive();
+                group ? group->setExclusive(false) : o->setAutoExclusive(false);
                 o->setChecked(false);
-                o->setAutoExclusive(exclusive);
-                if (group)
-                    group->setExclusive(groupExclusive);
+                group ? group->setExclusive(exclusive) : o->setAutoExclusive(exclusive);
             }
         }
         return;

@@ -182,6 +182,7 @@ QPushButton *pageButton(QWidget *parent, const QString &name, const QString &tex
 QLineEdit *text(QWidget *parent, const QString &name, int x, int y, int width, int height)
 {
     auto *e = named(new QLineEdit(parent), name);
+    e->setMaxLength(65535); // as long as a text of the settings file may be
     place(e, x, y, width, height);
     return e;
 }

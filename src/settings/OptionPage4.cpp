@@ -88,14 +88,6 @@ void frmOption::buildPage4(QGroupBox *page)
                           QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす"
                                          "（フラグの内容が1～3以外の場合はサウンドは鳴りません）"),
                           120, 1395, 7410, 375);
-    // Each frame also holds the playback choice in a frame of its own, and the
-    // automatic exclusivity of radio buttons takes in every radio button below
-    // the parent, nested ones included: the two sound choices get a group each.
-    for (int first : {0, 2}) {
-        auto *choice = new QButtonGroup(this);
-        choice->addButton(m_Option2[first]);
-        choice->addButton(m_Option2[first + 1]);
-    }
     row(tape, 9, QStringLiteral("「1」の場合"), 105, 1905, 4, 1005, 1845, 6135, 7185, 1800);
     row(tape, 10, QStringLiteral("「2」の場合"), 105, 2235, 5, 1005, 2175, 6135, 7185, 2145);
     row(tape, 11, QStringLiteral("「3」の場合"), 105, 2565, 6, 1005, 2520, 6135, 7185, 2490);

@@ -12,6 +12,7 @@
 #include "settings/SettingsRecord.h"
 
 #include <QButtonGroup>
+#include <QRadioButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -51,6 +52,10 @@ frmOption::frmOption(QWidget *parent)
     setFont(faces::font(faces::Face::PGothic, 9));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, vbcolor::toQColor(vbcolor::rgb(192, 192, 192)));
+    // Barred captions in dark grey: the usual light grey would vanish on this background.
+    const QColor barred = vbcolor::toQColor(vbcolor::rgb(128, 128, 128));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, barred);
     setPalette(pal);
     setAutoFillBackground(true);
     setFixedSize(twips::toPixels(kClientWidth), twips::toPixels(kClientHeight));
@@ -73,6 +78,7 @@ frmOption::frmOption(QWidget *parent)
     buildPage3(m_Frame1[3]);
     buildPage4(m_Frame1[4]);
     buildPage5(m_Frame1[5]);
+    groupOptionButtons();
     buildFieldTable();
 
     windows::registerOption(this, this);
@@ -81,6 +87,30 @@ frmOption::frmOption(QWidget *parent)
 }
 
 frmOption::~frmOption() { windows::unregister(this); }
+
+// Each option group gets a button group of its own. Qt's automatic
+// exclusivity counts every radio button below the parent, frames inside it
+// included, so a group that shares its frame with an inner frame's buttons
+// (the sound pages, the panel pictures) would otherwise never let a second
+// button be chosen.
+void frmOption::groupOptionButtons()
+{
+    const auto group = [this](std::initializer_list<QRadioButton *> buttons) {
+        auto *g = new QButtonGroup(this);
+        g->setExclusive(true);
+        for (QRadioButton *b : buttons)
+            g->addButton(b);
+    };
+    group({m_Option3[0], m_Option3[1]});
+    group({m_Option3[7], m_Option3[6]});
+    group({m_Option3[3], m_Option3[2]});
+    group({m_Option3[4], m_Option3[5]});
+    group({m_Option2[0], m_Option2[1]});
+    group({m_Option6[0], m_Option6[1]});
+    group({m_Option2[2], m_Option2[3]});
+    group({m_Option7[0], m_Option7[1]});
+    group({m_Option4[0], m_Option4[1], m_Option4[2]});
+}
 
 const OptionField *frmOption::optionField(int number) const
 {

@@ -174,6 +174,7 @@ private:
     void buildPage4(QGroupBox *page);
     void buildPage5(QGroupBox *page);
     void buildFieldTable();
+    void groupOptionButtons();
     // Connects page 5's plugin and date buttons to their handlers.
     void connectPage5Plugin();
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace mixer {
@@ -38,6 +39,18 @@ constexpr int kTailMarginMs = 50;
 
 constexpr size_t kCaptureSeconds = 60;
 
+// Rendered MIDI is kept: FluidSynth takes a quarter of a second to render even
+// a short chime, and a step sound is played at every stop. Kept by the file's
+// bytes (so a changed file is rendered again), up to a total size.
+constexpr qsizetype kMaxKeptMidiBytes = 48 << 20;
+constexpr qsizetype kMaxKeptMidiChunk = 16 << 20;
+
+struct KeptMidi
+{
+    QByteArray file;    // the MIDI file's bytes
+    QByteArray samples; // the rendered chunk's samples, gain raised and tail cut
+};
+
 struct State
 {
     bool open = false;
@@ -46,6 +59,9 @@ struct State
     int channels = kWantedChannels;
     int allocated = 0;
     QHash<QString, int> aliasChannels;
+    QList<KeptMidi> keptMidi;
+    qsizetype keptMidiBytes = 0;
+    qint64 midiRenders = 0;
 
     std::mutex captureMutex;
     bool capture = false;
@@ -69,6 +85,22 @@ void SDLCALL captureTap(int channel, void *stream, int len, void *)
     const size_t n = std::min(size_t(len) / sizeof(int16_t), limit - std::min(limit, buf.size()));
     const auto *p = static_cast<const int16_t *>(stream);
     buf.insert(buf.end(), p, p + n);
+}
+
+// A chunk of its own holding a copy of samples (already in the output format).
+Mix_Chunk *rawChunk(const QByteArray &samples)
+{
+    auto *buf = static_cast<Uint8 *>(samples.isEmpty() ? nullptr : SDL_malloc(size_t(samples.size())));
+    if (!buf)
+        return nullptr;
+    std::memcpy(buf, samples.constData(), size_t(samples.size()));
+    Mix_Chunk *chunk = Mix_QuickLoad_RAW(buf, Uint32(samples.size()));
+    if (!chunk) {
+        SDL_free(buf);
+        return nullptr;
+    }
+    chunk->allocated = 1; // the chunk owns buf: Mix_FreeChunk releases it with SDL_free
+    return chunk;
 }
 
 const char *soundFont()
@@ -167,6 +199,8 @@ void shutdown()
     s.failed = false;
     s.aliasChannels.clear();
     s.allocated = 0;
+    s.keptMidi.clear(); // rendered for the output format of this opening
+    s.keptMidiBytes = 0;
     std::lock_guard<std::mutex> lock(s.captureMutex);
     s.captured.clear();
 }
@@ -209,6 +243,9 @@ Mix_Chunk *loadFile(const QString &path)
 
     MidiInfo info;
     if (midi) {
+        for (const KeptMidi &k : state().keptMidi)
+            if (k.file == bytes)
+                return rawChunk(k.samples);
         info = scanMidi(bytes);
         if (!info.valid || info.lengthMs > kMaxMidiMs)
             return nullptr;
@@ -230,9 +267,20 @@ Mix_Chunk *loadFile(const QString &path)
         const size_t margin = size_t(kTailMarginMs) * size_t(s.rate) / 1000;
         const size_t kept = trimmedFrames(samples, frames, s.channels, kSilence, margin, keep);
         chunk->alen = Uint32(kept * sizeof(int16_t) * size_t(s.channels));
+        ++s.midiRenders;
+        if (qsizetype(chunk->alen) <= kMaxKeptMidiChunk) {
+            while (!s.keptMidi.isEmpty() && s.keptMidiBytes + qsizetype(chunk->alen) > kMaxKeptMidiBytes) {
+                s.keptMidiBytes -= s.keptMidi.first().samples.size();
+                s.keptMidi.removeFirst();
+            }
+            s.keptMidi.append({bytes, QByteArray(reinterpret_cast<const char *>(chunk->abuf), qsizetype(chunk->alen))});
+            s.keptMidiBytes += qsizetype(chunk->alen);
+        }
     }
     return chunk;
 }
+
+qint64 midiRenders() { return state().midiRenders; }
 
 Mix_Chunk *chunkFromMono(const int16_t *samples, size_t count, int rate)
 {

@@ -51,6 +51,9 @@ bool playing(int channel);
 // ---- observation for tests -----------------------------------------------
 // While capture is on, what each channel contributes to the output is kept
 // (interleaved, output format; at most about a minute per channel).
+// How many times a MIDI file has been rendered since the start (a file played
+// again is taken from the renderings kept, by its bytes).
+qint64 midiRenders();
 void setCapture(bool on);
 std::vector<int16_t> captured(int channel);
 void clearCapture();

@@ -178,6 +178,27 @@ TEST_F(BoardTest, BuiltInPanelPictureLinesUpWithCellsAndLabels)
     EXPECT_GT(qGray(panel.pixel(chimei.left() - 6, chimei.center().y())), 90);
 }
 
+TEST_F(BoardTest, HeadingSeparatorTurnsWithTheColumn)
+{
+    // In the vertical heading 整理券／運賃 the stroke between the two words is
+    // turned with the writing: it runs from the upper left down to the lower
+    // right. Between 券 and 運 (rows 126 to 145, left of the grid) it is the
+    // only print.
+    const QImage panel = Form1::builtInPanelPicture();
+    int topY = -1, topX = 0, bottomY = -1, bottomX = 0;
+    for (int y = 126; y <= 145; ++y)
+        for (int x = 84; x <= 97; ++x) {
+            if (qGray(panel.pixel(x, y)) < 128)
+                continue;
+            if (topY < 0)
+                topY = y, topX = x;
+            bottomY = y, bottomX = x;
+        }
+    ASSERT_GE(topY, 0);
+    EXPECT_GE(bottomY - topY, 8);
+    EXPECT_GE(bottomX - topX, 4) << "from (" << topX << "," << topY << ") to (" << bottomX << "," << bottomY << ")";
+}
+
 TEST_F(BoardTest, PictureIsCutOrLeavesTheWindowGrey)
 {
     // Free spots of the surface: above the grid, below it, right of it.
@@ -227,6 +248,32 @@ TEST_F(BoardTest, DragStartsOnlyFromTheSurfaceWithTheLeftButton)
     QTest::mousePress(board.get(), Qt::LeftButton, {}, QPoint(157, 55));
     QTest::mouseRelease(board.get(), Qt::LeftButton, {}, QPoint(157, 55));
     EXPECT_EQ(moves, 2);
+}
+
+TEST_F(BoardTest, ACellTakesTheMouseOverItsWholeFaceAboveItsLabel)
+{
+    // A label's box reaches down over the top rows of its cell; the cell lies
+    // above it, so those rows are the cell's as much as the rest of its face.
+    for (int n = 1; n <= 50; ++n) {
+        const QRect cell = boardlayout::cellRect(n);
+        for (int y = cell.top(); y <= cell.top() + 3; ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                ASSERT_EQ(board->childAt(x, y), board->Degit(n)) << n << " at " << x << "," << y;
+        EXPECT_EQ(board->childAt(cell.bottomRight()), board->Degit(n)) << n;
+        EXPECT_EQ(board->childAt(boardlayout::labelRect(n).topLeft()), board->lblSeiriNum(n)) << n;
+    }
+    // A double-click on the top row of a cell opens its digit settings.
+    registerPanel();
+    int opened = 0;
+    modal::pushHandler([&](QDialog &) {
+        ++opened;
+        return int(QDialog::Rejected);
+    });
+    const QPoint p = boardlayout::cellRect(7).topLeft() + QPoint(20, 0);
+    QWidget *target = board->childAt(p);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(board.get(), p));
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(BoardTest, WithoutASystemMoveTheBoardFollowsTheMouse)

@@ -209,21 +209,8 @@ protected:
 
     void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    // Selects an option button and unselects the other buttons beside it.
-    // (The options dialog's sound page keeps a frame of option buttons inside
-    // another frame of them, where Qt's automatic exclusivity reaches across
-    // both; this sets the state the user means.)
-    static void choose(QRadioButton *option)
-    {
-        for (QRadioButton *other : option->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
-            if (other == option || !other->isChecked())
-                continue;
-            other->setAutoExclusive(false);
-            other->setChecked(false);
-            other->setAutoExclusive(true);
-        }
-        option->setChecked(true);
-    }
+    // Selects an option button as a click does: its group unselects the others.
+    static void choose(QRadioButton *option) { QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2)); }
 
     // ---- board
 

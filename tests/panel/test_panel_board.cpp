@@ -48,7 +48,7 @@ TEST_F(PanelOnBoard, EitherScrollBarSetsBothScrollProperties)
     ctl().HScroll1(0)->setValue(40);
     EXPECT_EQ(chimei->Speed(), 40);
     EXPECT_EQ(chimei->ScrollStartWait(), 1200);
-    // Both ends by the mouse: the right arrow held down reaches the slowest speed.
+    // The ends of both bars.
     ctl().HScroll1(0)->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(chimei->Speed(), 1);
     ctl().HScroll1(1)->triggerAction(QAbstractSlider::SliderToMinimum);

@@ -4,6 +4,8 @@
 
 #include "companion/PluginCalls.h"
 
+#include <QTimer>
+
 using StopDisplay = ThreeWindows;
 
 TEST_F(StopDisplay, LateNightDoublesFaresButNotTheMarker)
@@ -83,6 +85,69 @@ TEST_F(StopDisplay, PreviewIsClearedAtEveryDisplayAndDrawnOnlyWhenEnabled)
     ctl().DispData(2);
     EXPECT_EQ(preview->image().pixelColor(10, 10), QColor(Qt::white)); // cleared, nothing drawn
     EXPECT_TRUE(showsStopName(QStringLiteral("停2")));
+}
+
+TEST_F(StopDisplay, TheTicketPluginDrawsThePreviewWithTheStopsValues)
+{
+    const QString plugin = QStringLiteral(KESTROVA_SOURCE_DIR "/assets/plugins/standard.4SP");
+    ASSERT_TRUE(QFile::exists(plugin));
+    writeRoute(12, {{QStringLiteral("駅前"), 3, {100}}, {QStringLiteral("市役所前"), 7, {120}}});
+    m_clock.setWall(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
+    options().chkUseSeiriPrev()->setChecked(true);
+    options().txtSeiriPlgDir()->setText(plugin);
+    setRouteByKeypad("0012", "1");
+    click(ctl().Command2(1));
+    // What the plugin draws for row 2 with these values, drawn apart from the panel.
+    PictureBox *preview = ctl().picSeirikenPrev();
+    QImage expected(preview->image().size(), preview->image().format());
+    expected.fill(Qt::white);
+    const QDateTime now = m_clock.now();
+    Kestrova4_DrawSeiriken(plugin, expected, QStringLiteral("市役所前"),
+                           now.date().toString(QStringLiteral("MM-dd-yyyy")),
+                           now.time().toString(QStringLiteral("HH:mm:ss")), 12, 7, 2, -1);
+    ASSERT_NE(expected.pixelColor(0, 0), QColor()); // sanity: the image exists
+    bool drawn = false;
+    for (int y = 0; y < expected.height() && !drawn; ++y)
+        for (int x = 0; x < expected.width() && !drawn; ++x)
+            drawn = expected.pixelColor(x, y) != QColor(Qt::white);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(preview->image(), expected);
+    // Turned off: cleared at the next display, and nothing drawn.
+    options().chkUseSeiriPrev()->setChecked(false);
+    ctl().DispData(2);
+    EXPECT_EQ(preview->image().pixelColor(0, 0), QColor(Qt::white));
+    QImage white(preview->image().size(), preview->image().format());
+    white.fill(Qt::white);
+    EXPECT_EQ(preview->image(), white);
+}
+
+TEST_F(StopDisplay, TheHeldDateStaysThatOfTheRouteSettingPastMidnight)
+{
+    const QString plugin = QStringLiteral(KESTROVA_SOURCE_DIR "/assets/plugins/standard.4SP");
+    writeRoute(
+        12,
+        {{QStringLiteral("駅前"), 3, {100}}, {QStringLiteral("市役所前"), 7, {120}}, {QStringLiteral("終点"), 9, {}}});
+    options().chkUseSeiriPrev()->setChecked(true);
+    options().txtSeiriPlgDir()->setText(plugin);
+    m_clock.setWall(QDateTime(QDate(2026, 5, 6), QTime(23, 59, 0)));
+    auto ticket = [&](const QString &name, const QString &date, qint16 seiri, qint16 row) {
+        QImage image(ctl().picSeirikenPrev()->image().size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        Kestrova4_DrawSeiriken(plugin, image, name, date, m_clock.now().time().toString(QStringLiteral("HH:mm:ss")), 12,
+                               seiri, row, -1);
+        return image;
+    };
+    // Held: the date of the route setting, also after midnight.
+    options().Option4(1)->setChecked(true);
+    setRouteByKeypad("12", "1");
+    m_clock.advance(2 * 60 * 1000);
+    click(ctl().Command2(1));
+    EXPECT_EQ(ctl().picSeirikenPrev()->image(), ticket(QStringLiteral("市役所前"), QStringLiteral("05-06-2026"), 7, 2));
+    EXPECT_NE(ctl().picSeirikenPrev()->image(), ticket(QStringLiteral("市役所前"), QStringLiteral("05-07-2026"), 7, 2));
+    // The default: the date of each drawing.
+    options().Option4(0)->setChecked(true);
+    click(ctl().Command2(1));
+    EXPECT_EQ(ctl().picSeirikenPrev()->image(), ticket(QStringLiteral("終点"), QStringLiteral("05-07-2026"), 9, 3));
 }
 
 using Stepping = ThreeWindows;
@@ -237,4 +302,57 @@ TEST_F(Stepping, TapeButtonsStepByTheFlagOfTheEntryArrivedAt)
     ctl().cmdTapeBack_Click(); // onto entry 2, flag 1: data back
     EXPECT_EQ(DataIo::cursor().Index, 2);
     EXPECT_TRUE(showsStopName(QStringLiteral("停3")));
+}
+
+// A press that the board's repaint lets through while a stop is being shown
+// (held back during the lamp test or a synchronous step sound, say) runs in
+// the middle of that display; what it shows must stay, not be overwritten by
+// the stop name of the display it interrupted.
+TEST_F(Stepping, APressHandledWhileAStopIsShownKeepsWhatItShows)
+{
+    writeNumberedRoute(12, 4);
+    setRouteByKeypad("12", "1");
+    ASSERT_TRUE(messages().isEmpty());
+    auto pressSoon = [this](QAbstractButton *button) {
+        QTimer::singleShot(0, &ctl(), [this, button] { click(button); });
+    };
+
+    // Data forward pressed during the lamp test of a new setting: row 2 is shown, name and fares.
+    m_clock.m_onWait = [&](int) { pressSoon(ctl().Command2(1)); };
+    setRouteByKeypad("12", "1");
+    m_clock.m_onWait = nullptr;
+    EXPECT_EQ(DataIo::cursor().Index, 1);
+    EXPECT_EQ(fare(1).toInt(), 12);
+    EXPECT_TRUE(showsStopName(QStringLiteral("停2")));
+
+    // Data forward pressed again while row 3 is being shown: row 4 it is.
+    pressSoon(ctl().Command2(1));
+    click(ctl().Command2(1));
+    EXPECT_EQ(DataIo::cursor().Index, 3);
+    EXPECT_EQ(fare(1).toInt(), 14);
+    EXPECT_TRUE(showsStopName(QStringLiteral("停4")));
+
+    // Display clear pressed while a stop is being shown: the board stays blank.
+    pressSoon(ctl().Check1());
+    click(ctl().Command2(0));
+    EXPECT_TRUE(ctl().Check1()->isChecked());
+    EXPECT_TRUE(cellBlank(1));
+    EXPECT_TRUE(showsStopName(QString()));
+}
+
+// The options button sets the stop name again for new stop-name settings,
+// but a cleared display stays blank until it is released.
+TEST_F(Stepping, OptionsLeaveAClearedDisplayBlank)
+{
+    writeNumberedRoute(12, 4);
+    setRouteByKeypad("12", "2");
+    click(ctl().Check1());
+    ASSERT_TRUE(showsStopName(QString()));
+    modal::pushHandler([](QDialog &) { return int(QDialog::Accepted); });
+    click(ctl().Command4());
+    EXPECT_EQ(modal::pendingCount(), 0);
+    EXPECT_TRUE(showsStopName(QString()));
+    EXPECT_TRUE(cellBlank(5));
+    click(ctl().Check1());
+    EXPECT_TRUE(showsStopName(QStringLiteral("停2")));
 }

@@ -91,7 +91,7 @@ TEST_F(RouteSetting, AListWithoutAChoiceGivesNoDigit)
 
 TEST_F(RouteSetting, SectionsAreClampedTo1To300)
 {
-    writeNumberedRoute(3, 2);
+    writeNumberedRoute(3, 301); // the longest route: every section is accepted
     const struct
     {
         const char *section;
@@ -99,8 +99,11 @@ TEST_F(RouteSetting, SectionsAreClampedTo1To300)
     } cases[] = {{"", 1}, {"0", 1}, {"000", 1}, {"1", 1}, {"301", 300}, {"999", 300}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.section);
+        modal::clearRecords();
         setRouteByKeypad("3", c.section);
+        EXPECT_TRUE(messages().isEmpty());
         EXPECT_EQ(ctl().SectionNo(), c.clamped);
+        EXPECT_EQ(DataIo::cursor().Index, c.clamped - 1);
     }
 }
 
@@ -226,12 +229,42 @@ TEST_F(RouteSetting, RefusedSettingsLeaveTheTableAndTheCountOfItsRows)
         EXPECT_EQ(DataIo::cursor().Count, 6);
         EXPECT_EQ(DataIo::cursor().Index, 1);
         EXPECT_EQ(DataIo::routeTable()(6).Chimei, QStringLiteral("停6"));
-        EXPECT_EQ(ctl().RouteText(), QString::fromUtf8(c.route));
+        // The route and section are still those of the table.
+        EXPECT_EQ(ctl().RouteText(), QStringLiteral("12"));
+        EXPECT_EQ(ctl().SectionNo(), 2);
     }
     // Stepping forward goes no further than row 6.
     for (int i = 0; i < 10; ++i)
         click(ctl().Command2(1));
     EXPECT_EQ(DataIo::cursor().Index, 5);
+}
+
+// A refused setting leaves the board to the route in the table: its stops are
+// shown from its own starting section with its own route number.
+TEST_F(RouteSetting, StepsAfterARefusedSettingShowTheRouteStillLoaded)
+{
+    writeNumberedRoute(12, 6);
+    options().Check3(2)->setChecked(true);
+    options().Combo4(2)->setCurrentIndex(49); // the route number in cell 50
+    setRouteByKeypad("12", "2");
+    ASSERT_TRUE(messages().isEmpty());
+    const struct
+    {
+        const char *route;
+        const char *section;
+    } refused[] = {{"12", "9"}, {"0099", "1"}};
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.route);
+        modal::clearRecords();
+        setRouteByKeypad(r.route, r.section);
+        ASSERT_EQ(messages().size(), 1);
+        click(ctl().Command2(1));
+    }
+    ASSERT_EQ(DataIo::cursor().Index, 3);
+    EXPECT_EQ(fare(1).toInt(), 0); // below the section: the 0 of the lamp test
+    for (int cell = 2; cell <= 49; ++cell)
+        EXPECT_EQ(fare(cell).toInt(), 10 * cell + 4) << cell;
+    EXPECT_EQ(fare(50).toString(), QStringLiteral("12"));
 }
 
 TEST_F(RouteSetting, AMissingFolderShowsTheErrorsOwnDescription)
@@ -257,6 +290,7 @@ TEST_F(RouteSetting, MoreRowsThanTheTableHoldsKeepsTheRowsStored)
     EXPECT_EQ(DataIo::routeTable()(301).Chimei, QStringLiteral("停301"));
     EXPECT_EQ(DataIo::cursor().Count, 301);
     EXPECT_EQ(DataIo::cursor().Index, 0);
+    EXPECT_EQ(ctl().RouteText(), QStringLiteral("40")); // the table holds route 40 now
     // No lamp test ran, the stepping buttons stay as they were.
     EXPECT_EQ(m_clock.m_waits, 0);
     EXPECT_FALSE(ctl().Command2(1)->isEnabled());

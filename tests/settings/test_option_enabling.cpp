@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -67,6 +68,15 @@ TEST_P(OptionEnablingTest, LabelFrameFollowsCheck1AndKeepsItsValues)
     EXPECT_FALSE(dlg().Command5(0)->isEnabled());
     EXPECT_FALSE(dlg().Check2()->isEnabled());
     EXPECT_TRUE(dlg().Check1()->isEnabled()); // the title stays usable
+    // Barred captions stay readable on the grey background.
+    for (QWidget *w : {static_cast<QWidget *>(dlg().Label4(1)), static_cast<QWidget *>(dlg().Check2())}) {
+        const QImage img = w->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                darkest = qMin(darkest, qGray(img.pixel(x, y)));
+        EXPECT_LE(darkest, 150) << w->objectName().toStdString();
+    }
     EXPECT_EQ(dlg().Combo2()->currentIndex(), 5);
     EXPECT_TRUE(dlg().Check2()->isChecked());
     EXPECT_EQ(dlg().Command5(1)->color(), vbcolor::rgb(1, 2, 3));
@@ -184,4 +194,43 @@ TEST_F(OptionDialogTest, PanelFramesShowWhenNeitherPanelChoiceIsSelected)
     EXPECT_TRUE(dlg().Frame6(0)->isVisible());
     optionfield::setValue(*dlg().optionField(9), -1);
     EXPECT_FALSE(dlg().Frame6(0)->isVisible());
+}
+
+// Every option group is a group of its own, also where a frame of other
+// option buttons lies inside the same frame: choosing one button of a group
+// unselects the other buttons of that group and no button of another group.
+TEST_F(OptionDialogTest, EachOptionGroupChoosesOnItsOwn)
+{
+    struct Case {
+        int page;
+        QRadioButton *pick;
+        std::vector<QRadioButton *> sameGroup;
+        std::vector<QRadioButton *> keepSelected;
+    };
+    frmOption &d = dlg();
+    dlg().Option1_Click(1);
+    QTest::mouseClick(d.Option3(1), Qt::LeftButton, {}, QPoint(6, d.Option3(1)->height() / 2)); // show the picture frames
+    const Case cases[] = {
+        {1, d.Option3(1), {d.Option3(0)}, {d.Option3(7), d.Option3(3), d.Option3(4)}},
+        {1, d.Option3(6), {d.Option3(7)}, {d.Option3(1), d.Option3(3), d.Option3(4)}},
+        {1, d.Option3(2), {d.Option3(3)}, {d.Option3(1), d.Option3(6), d.Option3(4)}},
+        {1, d.Option3(5), {d.Option3(4)}, {d.Option3(1), d.Option3(6), d.Option3(2)}},
+        {4, d.Option2(1), {d.Option2(0)}, {d.Option6(1), d.Option2(2), d.Option7(0)}},
+        {4, d.Option6(0), {d.Option6(1)}, {d.Option2(1), d.Option2(2), d.Option7(0)}},
+        {4, d.Option2(3), {d.Option2(2)}, {d.Option2(1), d.Option6(0), d.Option7(0)}},
+        {4, d.Option7(1), {d.Option7(0)}, {d.Option2(1), d.Option6(0), d.Option2(3)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pick->objectName().toStdString());
+        d.Option1_Click(c.page);
+        if (c.page == 4)
+            d.Option5_Click(c.pick == d.Option2(1) || c.pick == d.Option6(0) ? 1 : 0);
+        ASSERT_TRUE(c.pick->isVisible());
+        QTest::mouseClick(c.pick, Qt::LeftButton, {}, QPoint(6, c.pick->height() / 2));
+        EXPECT_TRUE(c.pick->isChecked());
+        for (QRadioButton *b : c.sameGroup)
+            EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
+        for (QRadioButton *b : c.keepSelected)
+            EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+    }
 }

@@ -177,6 +177,11 @@ TEST_F(OptionDialogTest, EveryFieldTakesBackWhatItGives)
     EXPECT_EQ(dlg().Combo2()->currentIndex(), 11);
     EXPECT_EQ(dlg().Combo3()->currentIndex(), 4);
     EXPECT_EQ(dlg().Label10()->text(), QStringLiteral("C:\\データ\\61"));
+
+    // A long path of a settings file comes back whole.
+    const QString longPath = QString(40000, QLatin1Char('a'));
+    optionfield::setText(*dlg().optionField(57), longPath);
+    EXPECT_EQ(optionfield::text(*dlg().optionField(57)), longPath);
 }
 
 TEST_F(OptionDialogTest, RefusedValuesRaise380AndChangeNothing)

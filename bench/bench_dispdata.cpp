@@ -1,0 +1,125 @@
+// DispData of a stop of the full board: fifty fares doubled for the late
+// night, the four information digits over them, the stop name, and the
+// repaint of the board that follows.
+#include "board/Form1.h"
+#include "panel/frmCtl.h"
+#include "platform/Clock.h"
+#include "platform/Modal.h"
+#include "route/DataIo.h"
+#include "route/FareFile.h"
+#include "settings/frmOption.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// The board of a route set for the benchmarks: options, route 12 of 40 stops
+// set from the keypad, the late-night fare on and four information digits.
+struct SetBoard
+{
+    std::unique_ptr<Form1> board;
+    std::unique_ptr<frmOption> options;
+    std::unique_ptr<frmCtl> ctl;
+    bool ok = false;
+};
+
+SetBoard setBoard(const QString &folder)
+{
+    SetBoard b;
+    // A route of 40 stops, every one with fares in all fifty cells.
+    QVector<StopRecord> stops(40);
+    const QString names[] = {QStringLiteral("市役所前"), QStringLiteral("本町三丁目"), QStringLiteral("図書館前"),
+                             QStringLiteral("汐見台駅")};
+    for (int i = 0; i < stops.size(); ++i) {
+        stops[i].Chimei = names[i % 4];
+        stops[i].SeiriNum = static_cast<qint16>(i + 1);
+        for (int k = 1; k <= 50; ++k)
+            stops[i].Data(k) = static_cast<qint16>(k == i + 1 ? -1 : 150 + 10 * ((i + k) % 60));
+        stops[i].Data(60) = static_cast<qint16>(i * 3);
+    }
+    QFile f(folder + QStringLiteral("/12.hy3"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(farefile::encode(stops)) < 0)
+        return b;
+    f.close();
+
+    ManualClock clock; // only for the route setting's lamp test
+    Clock::setInstance(&clock);
+    modal::setAutoAnswer(true);
+    b.board = std::make_unique<Form1>();
+    b.options = std::make_unique<frmOption>();
+    b.ctl = std::make_unique<frmCtl>();
+    Form1 *board = b.board.get();
+    frmOption *options = b.options.get();
+    frmCtl *ctl = b.ctl.get();
+    options->Text2(0)->setText(folder);
+    for (int i = 0; i < 4; ++i) {
+        options->Check3(i)->setChecked(true);
+        options->Combo4(i)->setCurrentIndex(40 + i); // cells 41..44
+    }
+    options->Combo4(4)->setCurrentIndex(59);         // data column 60
+    ctl->Check2()->setChecked(true);                 // late-night fare
+    board->show();
+    ctl->show();
+    QApplication::processEvents();
+    ctl->CommandButton1(10)->click();
+    ctl->CommandButton1(1)->click();
+    ctl->CommandButton1(2)->click();
+    ctl->Command1(1)->click();
+    Clock::setInstance(nullptr);
+    QApplication::processEvents();
+    b.ok = DataIo::cursor().Count == 40 && modal::records().isEmpty();
+    return b;
+}
+
+// Stepping through the route: the fares of a route recur from stop to stop.
+void BM_DispData(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    SetBoard b = setBoard(dir.path());
+    if (!b.ok) {
+        state.SkipWithError("the route was not set");
+        return;
+    }
+    int row = 0;
+    for (auto _ : state) {
+        b.ctl->DispData(row % 40 + 1);
+        QApplication::processEvents(); // the repaint of what changed
+        ++row;
+    }
+}
+BENCHMARK(BM_DispData)->Unit(benchmark::kMillisecond);
+
+// Every stop with fifty fares never shown before: each cell drawn afresh.
+void BM_DispDataNewFares(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    SetBoard b = setBoard(dir.path());
+    if (!b.ok) {
+        state.SkipWithError("the route was not set");
+        return;
+    }
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StopRecord &stop = DataIo::routeTable()(5);
+        for (int k = 1; k <= 50; ++k)
+            stop.Data(k) = static_cast<qint16>(10 + (next++ % 4990));
+        state.ResumeTiming();
+        b.ctl->DispData(5);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DispDataNewFares)->Unit(benchmark::kMillisecond);
+
+} // namespace

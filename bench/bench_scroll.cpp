@@ -1,0 +1,205 @@
+// The stop-name display at run time: the CPU of the whole process while a
+// long name scrolls for ten seconds and while a short one stands, and the
+// timing of the scroll's frames against the clock.
+#include "Figures.h"
+#include "RunScenarios.h"
+
+#include "board/Form1.h"
+#include "chimei/ChimeiCtl_B.h"
+#include "panel/frmCtl.h"
+#include "platform/Clock.h"
+#include "platform/Modal.h"
+#include "route/DataIo.h"
+#include "route/FareFile.h"
+#include "settings/frmOption.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+#include <sys/resource.h>
+
+namespace bench {
+namespace {
+
+double processCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The system clock, noting the last time the program read.
+class NotingClock final : public Clock
+{
+public:
+    qint64 monotonicMs() const override
+    {
+        m_last = Clock::monotonicMs();
+        return m_last;
+    }
+    mutable qint64 m_last = 0;
+};
+
+// The program's three windows with route 12 set: one stop of a long name,
+// one of a short name.
+struct Program
+{
+    QTemporaryDir dir;
+    std::unique_ptr<Form1> board;
+    std::unique_ptr<frmOption> options;
+    std::unique_ptr<frmCtl> ctl;
+
+    Program()
+    {
+        QVector<StopRecord> stops(3);
+        stops[0].Chimei = QStringLiteral("市役所前");
+        stops[1].Chimei = QStringLiteral("霞野ニュータウン中央公園前三丁目北口");
+        stops[2].Chimei = QStringLiteral("終点");
+        for (StopRecord &s : stops)
+            for (int k = 1; k <= 50; ++k)
+                s.Data(k) = static_cast<qint16>(150 + 10 * k);
+        QFile f(dir.filePath(QStringLiteral("12.hy3")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(farefile::encode(stops)) < 0)
+            qFatal("cannot write the route");
+        f.close();
+
+        modal::setAutoAnswer(true);
+        board = std::make_unique<Form1>();
+        options = std::make_unique<frmOption>();
+        ctl = std::make_unique<frmCtl>();
+        options->Text2(0)->setText(dir.path());
+        board->show();
+        ctl->show();
+        ManualClock lampTest; // the route setting's three seconds pass at once
+        Clock::setInstance(&lampTest);
+        ctl->CommandButton1(10)->click();
+        ctl->CommandButton1(1)->click();
+        ctl->CommandButton1(2)->click();
+        ctl->Command1(1)->click();
+        Clock::setInstance(nullptr);
+        if (DataIo::cursor().Count != 3)
+            qFatal("the route was not set");
+    }
+    ~Program()
+    {
+        ctl.reset();
+        options.reset();
+        board.reset();
+    }
+};
+
+// Runs the event loop for ms milliseconds.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Notes every repaint of the stop-name display: when, where the strip stood,
+// and the clock the scroll read for it.
+class FrameLog final : public QObject
+{
+public:
+    FrameLog(ChimeiCtl_B *chimei, const NotingClock &clock) : m_chimei(chimei), m_clock(clock)
+    {
+        chimei->viewport()->installEventFilter(this);
+        m_timer.start();
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            frames.push_back({m_timer.nsecsElapsed() / 1e6, m_chimei->stripTop(), m_clock.m_last,
+                              m_chimei->scrollPhase() == chimei::ChimeiScroll::Phase::Moving});
+        return false;
+    }
+    struct Frame
+    {
+        double atMs;
+        double top;
+        qint64 clockMs;
+        bool moving;
+    };
+    std::vector<Frame> frames;
+
+private:
+    ChimeiCtl_B *m_chimei;
+    const NotingClock &m_clock;
+    QElapsedTimer m_timer;
+};
+
+} // namespace
+
+void runScroll()
+{
+    Program program;
+    NotingClock clock;
+    Clock::setInstance(&clock);
+    ChimeiCtl_B *chimei = program.board->ChimeiCtl();
+    program.ctl->HScroll1(1)->setValue(500); // a rest of half a second at every wrap
+    program.ctl->HScroll1(0)->setValue(10);  // 200 pixels a second: a move at every 60 Hz frame
+    const qint16 speed = chimei->Speed();
+    program.ctl->Command2(1)->click(); // the long name
+    FrameLog log(chimei, clock);
+
+    const double cpu0 = processCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    runFor(10000);
+    const double cpu = processCpuSeconds() - cpu0;
+    const double share = 100.0 * cpu / (double(wall.nsecsElapsed()) / 1e9);
+
+    // Between two frames of one movement the strip moved exactly as many
+    // passes as the clock gave (4 a millisecond, Speed / 200 pixels each).
+    int compared = 0, off = 0, late = 0;
+    double worst = 0, intervalSum = 0, longest = 0;
+    for (size_t i = 1; i < log.frames.size(); ++i) {
+        const auto &a = log.frames[i - 1];
+        const auto &b = log.frames[i];
+        if (!a.moving || !b.moving || b.top > a.top)
+            continue; // a rest or a wrap lies between them
+        const double passes = (a.top - b.top) * 200.0 / speed;
+        const double wanted = double(b.clockMs - a.clockMs) * 4.0;
+        const double error = std::abs(passes - wanted);
+        worst = std::max(worst, error);
+        off += error > 0.5 ? 1 : 0;
+        const double interval = b.atMs - a.atMs;
+        intervalSum += interval;
+        longest = std::max(longest, interval);
+        late += interval > 2 * 1000.0 / 60 ? 1 : 0;
+        ++compared;
+    }
+    Clock::setInstance(nullptr);
+    addFigure({QStringLiteral("Scrolling a long name 10 s: process CPU"), share, 5, QStringLiteral("%"),
+               QStringLiteral("of one core, whole process (a busy loop would be 100 %); Speed %1").arg(speed)});
+    addFigure({QStringLiteral("Scrolling: passes off the clock, per frame"), worst, 0.5, QStringLiteral("passes"),
+               QStringLiteral("%1 frames compared, %2 off; frames every %3 ms on average, longest %4 ms, "
+                              "%5 longer than two 60 Hz frames")
+                   .arg(compared)
+                   .arg(off)
+                   .arg(compared ? intervalSum / compared : 0.0, 0, 'f', 1)
+                   .arg(longest, 0, 'f', 1)
+                   .arg(late)});
+}
+
+void runIdle()
+{
+    Program program; // stands on its first stop, a short name
+    const double cpu0 = processCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    runFor(10000);
+    const double share = 100.0 * (processCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
+    addFigure({QStringLiteral("Idle with a standing name 10 s: process CPU"), share, 0.5, QStringLiteral("%"),
+               QStringLiteral("of one core, whole process")});
+}
+
+} // namespace bench

@@ -1,0 +1,133 @@
+// The paths made faster for the frame budget draw exactly what the plain ones
+// drew: a fare cell's digits from glyphs shaped once are the pixels of text
+// drawn character by character.
+#include "board/DegitCtl.h"
+#include "board/DegitFace.h"
+#include "board/Form1.h"
+#include "platform/Color.h"
+#include "platform/FaceTable.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The plain drawing: every character shaped and drawn as text.
+void drawDigitsAsText(QImage &face, const degit::Look &look, const QString &shown)
+{
+    const faces::Face f = degit::faceForStyle(look.degitStyle);
+    const int pitch = degit::sizeRow(look.degitSize).digitWidthPx();
+    const int baseline = degit::baselineY(f, look.degitSize, look.bold);
+    QPainter p(&face);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    QFont font = faces::segmentFont(f, degit::sizeRowIndex(look.degitSize), look.bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, look.extraSpacing);
+    p.setFont(font);
+    p.setPen(vbcolor::toQColor(look.baseForeColor));
+    for (int i = 0; i < look.keta; ++i)
+        p.drawText(QPoint(i * pitch, baseline), QStringLiteral("8"));
+    const int x0 = face.width() - static_cast<int>(shown.size()) * pitch;
+    p.setPen(vbcolor::toQColor(look.degitForeColor));
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        p.drawText(QPoint(x0 + static_cast<int>(i) * pitch, baseline),
+                   QString(shown[i] == u' ' ? QChar(u'!') : shown[i]));
+}
+
+TEST(FastPaths, FareCellDigitsArePixelForPixelThoseOfPlainText)
+{
+    const QString shownTexts[] = {QStringLiteral("1234"), QStringLiteral(" 560"), QStringLiteral("7890"),
+                                  QStringLiteral("-1  "), QStringLiteral("8888"), QStringLiteral("  0 ")};
+    int compared = 0;
+    for (qint16 size = 0; size <= 3; ++size) {
+        for (qint16 style = 0; style <= 2; ++style) {
+            for (bool bold : {false, true}) {
+                for (int keta : {3, 4, 6}) {
+                    degit::Look look;
+                    look.keta = keta;
+                    look.degitSize = size;
+                    look.degitStyle = style;
+                    look.bold = bold;
+                    look.baseForeColor = vbcolor::rgb(150, 150, 150);
+                    look.degitForeColor = vbcolor::rgb(248, 210, 114);
+                    const degit::SizeRow row = degit::sizeRow(size);
+                    for (const QString &shown : shownTexts) {
+                        const QString text = shown.right(keta);
+                        QImage fast(keta * row.digitWidthPx(), row.heightPx(), QImage::Format_RGB32);
+                        fast.fill(QColor(128, 128, 128));
+                        QImage plain = fast;
+                        degit::drawDigits(fast, look, text);
+                        drawDigitsAsText(plain, look, text);
+                        ASSERT_EQ(fast, plain) << "size " << size << " style " << style << " bold " << bold << " keta "
+                                               << keta << " \"" << text.toStdString() << '"';
+                        // The whole face from the kept row of unlit digits, twice (drawn, then kept).
+                        for (int again = 0; again < 2; ++again)
+                            ASSERT_EQ(degit::drawnFace(plain.size(), vbcolor::rgb(128, 128, 128), look, text), plain)
+                                << "size " << size << " style " << style << " bold " << bold << " keta " << keta
+                                << " \"" << text.toStdString() << '"';
+                        ++compared;
+                    }
+                }
+            }
+        }
+    }
+    // Drawing the same again from the shaped glyphs kept gives the same pixels.
+    degit::Look look;
+    QImage first(4 * degit::sizeRow(0).digitWidthPx(), degit::sizeRow(0).heightPx(), QImage::Format_RGB32);
+    first.fill(Qt::black);
+    QImage second = first;
+    degit::drawDigits(first, look, QStringLiteral("1230"));
+    degit::drawDigits(second, look, QStringLiteral("1230"));
+    EXPECT_EQ(first, second);
+    EXPECT_GT(compared, 0);
+}
+
+// Counts the paint events of a widget.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+TEST(FastPaths, ACellRepaintsWhatChangedAndTheBoardShowsItsNewFace)
+{
+    Form1 board;
+    board.show();
+    DegitCtl *cell = board.Degit(1);
+    cell->setValue(QVariant::fromValue<qint16>(150));
+    QApplication::processEvents();
+    PaintCounter cellPaints(cell), labelPaints(board.lblSeiriNum(1));
+
+    cell->setValue(QVariant::fromValue<qint16>(270));
+    QApplication::processEvents();
+    EXPECT_EQ(cellPaints.count, 1);
+    EXPECT_EQ(labelPaints.count, 0) << "the label over the cell's top rows is not drawn again";
+    // What the board shows is the cell's new face, every pixel of it.
+    const QImage shown = board.grab(cell->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect belowLabel(0, 2, shown.width(), shown.height() - 2); // the label covers the top two rows
+    EXPECT_EQ(shown.copy(belowLabel), cell->face().copy(belowLabel));
+
+    // The same value again changes no pixel: nothing is repainted.
+    cellPaints.count = 0;
+    cell->setValue(QVariant::fromValue<qint16>(270));
+    QApplication::processEvents();
+    EXPECT_EQ(cellPaints.count, 0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
