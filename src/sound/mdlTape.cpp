@@ -27,6 +27,8 @@ struct Tape
     QStringList spoken;
 };
 
+constexpr qsizetype kSpokenLogSize = 1000;
+
 Tape &tape()
 {
     static Tape t;
@@ -168,6 +170,10 @@ void TapeSpeak(qint32 n)
     if (n < 1 || n > t.count || n > t.entries.size())
         return;
     const QString &text = t.entries[n - 1].Text;
+    // The log keeps the latest announcements only: it must not grow with every
+    // announcement of a day's operation.
+    if (t.spoken.size() >= kSpokenLogSize)
+        t.spoken.removeFirst();
     t.spoken << text;
     if (!t.voice)
         return;

@@ -62,7 +62,8 @@ bool TapeAvailable();
 SpeechEngine *TapeVoice();
 // Replaces the system's name that TapeInit and TapeLoad consult (nullptr: the real one).
 void TapeSetOsInfo(std::function<QString()> osInfo);
-// The entry texts spoken, in order, since the last clear (kept whether or not a voice exists).
+// The entry texts spoken, in order, since the last clear (kept whether or not a voice exists);
+// the latest 1000 at most.
 QStringList TapeSpokenLog();
 void TapeClearSpokenLog();
 // Forgets every state: entries, position, controls, options, voice.

@@ -162,14 +162,17 @@ TEST_F(Soak, TenThousandStepsLeakNothingAndHoldTheirMemory)
             lastPeak = qMax(lastPeak, inUse);
     }
     EXPECT_GT(passes, steps / 2) << "the names scrolled";
-    EXPECT_GT(TapeSpokenLog().size(), steps / 4) << "the tape spoke";
+    EXPECT_GT(TapeSpokenLog().size(), qMin(steps / 4, 999)) << "the tape spoke";
+    EXPECT_LE(TapeSpokenLog().size(), 1000) << "its log keeps the latest announcements only";
     RecordProperty("heap_peak_after_first_thousand", QString::number(firstPeak).toStdString());
     RecordProperty("heap_peak_of_last_thousand", QString::number(lastPeak).toStdString());
     std::printf("heap in use, peak of steps %d..%d: %lld bytes; of the last %d steps: %lld bytes\n", window,
                 2 * window, static_cast<long long>(firstPeak), window, static_cast<long long>(lastPeak));
     // The heap after the first thousand steps (caches filled, every sound
-    // loaded once) is the heap at the end, give or take one step's sounds.
-    EXPECT_LE(lastPeak, firstPeak + 256 * 1024) << "the memory in use grew";
+    // loaded once) is the heap at the end, give or take the cells' kept
+    // faces, which start afresh when full: 64 KB over 8000 steps would be
+    // eight bytes a step.
+    EXPECT_LE(lastPeak, firstPeak + 64 * 1024) << "the memory in use grew";
 }
 
 } // namespace
