@@ -9,6 +9,9 @@ int main(int argc, char *argv[])
     // lets the program place its windows under XWayland too.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // The board is pixel art: a screen scaled by a fraction (1.25, 1.5) would
+    // stretch its dots unevenly, so scale factors are rounded to whole ones.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     appinfo::init(argc > 0 ? argv[0] : nullptr);
     // No display name: the window system would append it to the windows' captions.

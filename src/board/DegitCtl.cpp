@@ -83,6 +83,9 @@ QRect changedRect(const QImage &a, const QImage &b)
 DegitCtl::DegitCtl(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DegitCtl"));
+    // The face covers the whole cell: nothing beneath it (the board, a label
+    // reaching over its top rows) is painted again when the cell changes.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Initialize: the platform rule, then the text "0" with no positions yet,
     // which only clears the face.
     const degit::PlatformRule rule = degit::platformRule();
@@ -276,8 +279,8 @@ void DegitCtl::renderFace(const QVariant &value)
             m_face = face;
         }
     }
-    // Only the pixels that changed: the labels above the cells overlap their
-    // top rows, and a repaint of those rows would repaint the labels too.
+    // Only the pixels that changed: a cell repaints no more of the board than
+    // the segments that went on or off.
     if (before.size() == m_face.size() && !m_face.isNull())
         update(changedRect(before, m_face));
     else

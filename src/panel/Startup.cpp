@@ -14,6 +14,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace startup {
 namespace {
@@ -38,11 +42,25 @@ protected:
     }
 };
 
+// The end of a confirmed quit. From the main event loop the loop ends and
+// the windows go with the program. A quit confirmed inside a wait (the lamp
+// test, a sound played to its end) would, on returning, finish the
+// interrupted operation on a program that has already saved its settings:
+// there the process ends on the spot.
+void endProgram()
+{
+    if (QThread::currentThread()->loopLevel() > 1) {
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+    QCoreApplication::exit(0);
+}
+
 } // namespace
 
 Program::Program()
 {
-    m_end = [] { QCoreApplication::exit(0); };
+    m_end = endProgram;
     windows::setFactories([this] { makeBoard(); }, [this] { makeCtl(); }, [this] { makeOption(); });
 }
 

@@ -19,8 +19,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 
 void frmCtl::Frame1_DblClick(int index)
@@ -119,8 +121,16 @@ void frmCtl::SetCtrlDataInfo(const CtrlDataInfo &info)
         if (value < low || value > high)
             throw RtError(RtError::InvalidPropertyValue);
     };
-    move(twips::toPixels(info.Left), pos().y());
-    move(pos().x(), twips::toPixels(info.Top));
+    // A place where no part of the panel would be on any screen (a monitor
+    // since unplugged, a damaged file) would leave it out of reach: the panel
+    // then stays where it is.
+    const QPoint saved(twips::toPixels(info.Left), twips::toPixels(info.Top));
+    const QRect wanted(saved, frameGeometry().size());
+    bool onScreen = QGuiApplication::screens().isEmpty();
+    for (const QScreen *screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->geometry().intersects(wanted);
+    if (onScreen)
+        move(saved);
     for (int i = 0; i < 2; ++i) {
         const qint32 value = i == 0 ? info.ScrollSpeed : info.ScrollStartWait;
         checkRange(value, m_HScroll1[i]->minimum(), m_HScroll1[i]->maximum());

@@ -43,7 +43,10 @@ void Clock::waitExcludingInput(int ms)
     QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
     for (qint64 left = end - monotonicMs(); left > 0; left = end - monotonicMs()) {
         wake.start(static_cast<int>(left));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // A loop that will not run (the application is ending) returns at
+        // once with -1: stop waiting instead of spinning until the time is up.
+        if (loop.exec(QEventLoop::ExcludeUserInputEvents) != 0)
+            break;
     }
 }
 

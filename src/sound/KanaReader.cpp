@@ -37,6 +37,66 @@ QString withoutKanji(const QString &text)
     return out;
 }
 
+namespace {
+
+// The marks the voice would read as English words, as an announcer reads them.
+const char16_t *symbolWord(char32_t c)
+{
+    switch (c) {
+    case u'~':
+    case 0x301C: // 〜
+    case 0xFF5E: // ～
+        return u"カラ";
+    case u'%':
+        return u"パーセント";
+    case u'&':
+        return u"アンド";
+    case u'+':
+        return u"プラス";
+    case u'=':
+        return u"イコール";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QString speakable(const QString &katakana)
+{
+    QString out;
+    out.reserve(katakana.size());
+    for (char32_t c : katakana.toUcs4()) {
+        const bool kana = c >= 0x30A1 && c <= 0x30FA;
+        if (const char16_t *word = symbolWord(c)) {
+            out += QString::fromUtf16(word);
+        } else if (c == u'.' || c == u'/' || c == u'*' || c == u'#' || c == u'@' || c == u'\\') {
+            out += u' '; // "No.1", "JR.駅前": between kana a dot makes the voice spell them
+        } else if (c == 0x30F6) { // ヶ
+            out += u'ガ';
+        } else if (c == 0x30F5) { // ヵ
+            out += u'カ';
+        } else if (kana || c == 0x30FC || (c >= 0x20 && c < 0x7F) || c == u'、' || c == u'。' ||
+                   (c >= 0x300C && c <= 0x300F)) {
+            out += QString::fromUcs4(&c, 1);
+        } else if (c == 0x30FB) { // ・
+            out += u' ';
+        } else if (c == 0x30FD || c == 0x30FE || c == 0x309D || c == 0x309E) { // ヽ ヾ ゝ ゞ
+            const QChar previous = out.isEmpty() ? QChar() : out.back();
+            if (previous.unicode() < 0x30A1 || previous.unicode() > 0x30FA)
+                continue;
+            const bool voiced = c == 0x30FE || c == 0x309E;
+            // The voiced repeat of カ is ガ; a kana without a voiced form repeats as it is.
+            const QString repeated = voiced ? (QString(previous) + QChar(0x3099)).normalized(QString::NormalizationForm_C)
+                                            : QString(previous);
+            out += repeated.size() == 1 ? repeated : QString(previous);
+        } else if (QChar::script(c) == QChar::Script_Latin && QChar::isLetter(c)) {
+            out += QString::fromUcs4(&c, 1);
+        }
+    }
+    return out;
+}
+
 } // namespace reading
 
 namespace {
@@ -203,7 +263,7 @@ QString KanaReader::toKana(const QString &input) const
             i = s.end;
         }
         out += text.mid(i);
-        return reading::withoutKanji(reading::toKatakana(out));
+        return reading::speakable(reading::toKatakana(out));
     }
 
     const QByteArray utf8 = text.toUtf8();
@@ -260,5 +320,5 @@ QString KanaReader::toKana(const QString &input) const
     for (; si < spans.size(); ++si)
         if (!spoken[size_t(si)])
             out += spans[si].reading;
-    return reading::withoutKanji(reading::toKatakana(out));
+    return reading::speakable(reading::toKatakana(out));
 }

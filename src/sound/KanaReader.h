@@ -14,7 +14,8 @@ struct mecab_lattice_t;
 // tokens; MeCab with the NAIST Japanese dictionary reads the rest in their
 // context, taking the pronunciation field (the particle は is ワ). Words the
 // dictionary does not know are read kanji by kanji; whatever kanji is left
-// unread is dropped, never passed on.
+// unread, and every mark the voice would spell out, is dropped, never passed on
+// (reading::speakable).
 class KanaReader
 {
 public:
@@ -54,4 +55,12 @@ QString toKatakana(const QString &text);
 bool isKanji(char32_t c);
 // text without its kanji.
 QString withoutKanji(const QString &text);
+// What of a reading may go to the voice: katakana, the long-vowel mark, the
+// punctuation that makes it pause and Latin text. espeak-ng spells anything
+// else out by its character name ("Chinese letter", "Japanese letter"), so
+// kanji left unread are dropped; ヶ and ヵ (the "ga" of place names, the "ka"
+// of counters) and the kana repeat marks are read, and so are the marks it
+// would read in English (～ カラ, % パーセント); the middle dot between two
+// names, and the ASCII dot, are a word break; other marks are dropped.
+QString speakable(const QString &katakana);
 } // namespace reading

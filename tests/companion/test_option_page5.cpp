@@ -5,6 +5,8 @@
 #include "settings/OptionDialogFixture.h"
 
 #include "app/Windows.h"
+#include "panel/PanelWidgets.h"
+#include "panel/frmCtl.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -125,9 +127,9 @@ TEST_F(OptionPage5, PropertyListHasSixLinesWithoutBarcodesAndTenWithThem)
     EXPECT_EQ(lines[5], QStringLiteral("バーコード本数 ---> 2"));
     EXPECT_EQ(lines[6], QStringLiteral("バーコード系統方式 ---> 系統番号＋往復フラグ"));
     EXPECT_EQ(lines[7], QStringLiteral("設定可能な系統範囲 ---> 1 ～ 9999"));
-    EXPECT_EQ(lines[8], QStringLiteral("停留所認識範囲 ---> 1 ～ 999"));
+    EXPECT_EQ(lines[8], QStringLiteral("停留所認識範囲 ---> 1 ～ 99"));
     EXPECT_EQ(lines[9], QStringLiteral("社名切り替え:---> 可能"));
-    EXPECT_EQ(m_panel.picture->size(), QSize(320, 160)) << "the preview takes the ticket's size";
+    EXPECT_EQ(m_panel.picture->size(), QSize(230, 116)) << "the preview takes the ticket's size";
     // SetPlgin itself adds the names after what the list holds.
     EXPECT_EQ(items(m_panel.companies).size(), 3);
     EXPECT_NE(dlg().SetPlgin(m_bars), 0);
@@ -202,7 +204,7 @@ TEST_F(OptionPage5, AFileThatIsNoPluginIsReportedAndKeepsThePreviousOne)
     EXPECT_EQ(items(dlg().List1()), list);
     EXPECT_EQ(dlg().txtPlginComment()->toPlainText(), comment);
     EXPECT_EQ(m_panel.companies->count(), 0) << "the company list stays empty";
-    EXPECT_EQ(m_panel.picture->size(), QSize(320, 160));
+    EXPECT_EQ(m_panel.picture->size(), QSize(230, 116));
 }
 
 TEST_F(OptionPage5, SetPlginOfNothingOrNoPluginChangesNothing)
@@ -228,7 +230,7 @@ TEST_F(OptionPage5, ClearButtonEmptiesThePageButKeepsTheCompanyListAndPreviewSiz
     EXPECT_EQ(dlg().List1()->count(), 0);
     EXPECT_TRUE(dlg().txtPlginComment()->toPlainText().isEmpty());
     EXPECT_EQ(m_panel.companies->count(), 3);
-    EXPECT_EQ(m_panel.picture->size(), QSize(320, 160));
+    EXPECT_EQ(m_panel.picture->size(), QSize(230, 116));
 }
 
 TEST_F(OptionPage5, DatePickerSetsTheFixedDateLabel)
@@ -261,6 +263,24 @@ TEST_F(OptionPage5, WorksWithoutAControlPanel)
     answerFile(m_bars);
     click(dlg().Command1());
     EXPECT_EQ(dlg().txtSeiriPlgDir()->text(), m_bars);
+}
+
+// The control panel shows the ticket in its preview pane, above the company
+// list; a shipped plugin must be seen there whole.
+TEST_F(OptionPage5, EveryShippedTicketFitsThePreviewPaneOfTheControlPanel)
+{
+    windows::unregister(&m_panel);
+    frmCtl ctl;
+    ctl.Check4()->click(); // the pane open
+    QApplication::processEvents();
+    const QStringList shipped = QDir(sourcePluginDir()).entryList({QStringLiteral("*.4SP")});
+    ASSERT_FALSE(shipped.isEmpty());
+    for (const QString &name : shipped) {
+        ASSERT_NE(dlg().SetPlgin(sharedPlugin(name)), 0) << name.toStdString();
+        const QRect ticket = ctl.picSeirikenPrev()->geometry();
+        EXPECT_TRUE(ctl.rect().contains(ticket)) << name.toStdString() << ": the window cuts the ticket off";
+        EXPECT_LT(ticket.bottom(), ctl.Combo1()->geometry().top()) << name.toStdString() << ": the company list covers it";
+    }
 }
 
 int main(int argc, char **argv)

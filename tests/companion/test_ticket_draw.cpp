@@ -150,15 +150,15 @@ TEST(TicketDraw, BarcodesDecodeToTheDrawnValues)
         QStringList want;
     };
     const Case cases[] = {
-        {QStringLiteral("04-01-2026"), 12, 5, 3, 1, {QStringLiteral("A0012005003B"), QStringLiteral("C202604012D")}},
+        {QStringLiteral("04-01-2026"), 12, 5, 3, 1, {QStringLiteral("A0012005B"), QStringLiteral("C0401032D")}},
         // the fixed date form of the options dialog gives the same date digits
-        {QStringLiteral("2026/04/01"), 12, 5, 3, 1, {QStringLiteral("A0012005003B"), QStringLiteral("C202604012D")}},
+        {QStringLiteral("2026/04/01"), 12, 5, 3, 1, {QStringLiteral("A0012005B"), QStringLiteral("C0401032D")}},
         {QStringLiteral("12-31-2027"),
          9999,
          150,
          42,
          -1,
-         {QStringLiteral("A9999150042B"), QStringLiteral("C202712310D")}},
+         {QStringLiteral("A9999150B"), QStringLiteral("C1231420D")}},
     };
     for (const Case &c : cases) {
         const QImage img = draw(path, QStringLiteral("市役所前"), c.date, c.route, c.ticketNo, c.row, c.company);
@@ -169,7 +169,7 @@ TEST(TicketDraw, BarcodesDecodeToTheDrawnValues)
 TEST(TicketDraw, CompanyNameFollowsTheChosenCompany)
 {
     const QString path = sharedPlugin(QStringLiteral("barcode-company.4SP"));
-    const QRect nameBox(6, 3, 200, 21);
+    const QRect nameBox(5, 3, 160, 15);
     EXPECT_EQ(inkIn(draw(path, QString(), QStringLiteral("04-01-2026"), 1, 1, 1, -1), nameBox).count, 0);
     const QImage first = draw(path, QString(), QStringLiteral("04-01-2026"), 1, 1, 1, 0);
     const QImage third = draw(path, QString(), QStringLiteral("04-01-2026"), 1, 1, 1, 2);

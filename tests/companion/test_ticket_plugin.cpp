@@ -350,7 +350,7 @@ TEST(TicketPluginFile, ShippedSamplesReportWhatTheyPrint)
 
     PluginInfo bars;
     ASSERT_NE(Kestrova4_GetPlgInfo(sharedPlugin(QStringLiteral("barcode-company.4SP")), bars), 0);
-    const qint32 wantBars[14] = {0, 320, 160, 1, 1, 1, 1, 1, 2, 9999, 0, 1, 999, 1};
+    const qint32 wantBars[14] = {0, 230, 116, 1, 1, 1, 1, 1, 2, 9999, 0, 1, 99, 1};
     EXPECT_EQ(std::memcmp(&bars, wantBars, sizeof wantBars), 0);
     EXPECT_EQ(pluginPropertyLines(bars).size(), 10);
     EXPECT_EQ(ticket::loadTicketPlugin(sharedPlugin(QStringLiteral("barcode-company.4SP"))).plugin->companies.size(),

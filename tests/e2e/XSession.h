@@ -32,6 +32,13 @@ public:
     void click(const QString &windowId, int x, int y, int button = 1) const;
     void doubleClick(const QString &windowId, int x, int y) const;
     void key(const QString &keys) const;
+    // Gives the window the keyboard focus (there is no window manager to do it).
+    void focus(const QString &windowId) const;
+    // Asks the window to close, as a window manager's close box does
+    // (WM_DELETE_WINDOW of the WM_PROTOCOLS message).
+    bool closeWindow(const QString &windowId) const;
+    // Waits until no visible window's name matches the pattern.
+    bool waitForNoWindow(const QString &namePattern, int timeoutMs = 10000) const;
     void drag(const QString &windowId, QPoint from, QPoint to) const;
 
     QImage screenshot() const;                        // the whole screen

@@ -9,6 +9,8 @@
 #include "platform/RtError.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -17,6 +19,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -217,6 +221,43 @@ TEST_F(PanelHandlers, SavedFieldsGoOutAndComeBack)
     EXPECT_EQ(ctl().width(), 594); // the preview toggle's handler ran
     EXPECT_EQ(frontPanel(ctl()), 1);
     EXPECT_EQ(ctl().GetCtrlDataInfo(), in);
+}
+
+// A position saved on a screen that is no longer there (a second monitor
+// unplugged, a damaged file) would put the panel where nobody can reach it:
+// the panel then stays where it is. Any position that keeps part of it on a
+// screen is taken as saved.
+TEST_F(PanelHandlers, ASavedPositionOffEveryScreenLeavesThePanelWhereItIs)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint start(screen.left() + 30, screen.top() + 40);
+    const QSize outer = ctl().frameGeometry().size();
+    const struct
+    {
+        const char *what;
+        QPoint saved; // pixels
+        bool taken;
+    } cases[] = {
+        {"inside", screen.topLeft() + QPoint(100, 200), true},
+        {"partly beyond the right edge", QPoint(screen.right() - 10, screen.top() + 20), true},
+        {"partly above the top", QPoint(screen.left() + 20, screen.top() - outer.height() + 10), true},
+        {"right of every screen", QPoint(screen.right() + 500, screen.top()), false},
+        {"below every screen", QPoint(screen.left(), screen.bottom() + 1), false},
+        {"far left and up", QPoint(-100000, -100000), false},
+        {"the largest position", QPoint(std::numeric_limits<qint32>::max() / 15, std::numeric_limits<qint32>::max() / 15),
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ctl().move(start);
+        frmCtl::CtrlDataInfo info = ctl().GetCtrlDataInfo();
+        info.Left = c.saved.x() * 15;
+        info.Top = c.saved.y() * 15;
+        info.ScrollSpeed = 9;
+        ctl().SetCtrlDataInfo(info);
+        EXPECT_EQ(ctl().pos(), c.taken ? c.saved : start);
+        EXPECT_EQ(ctl().HScroll1(0)->value(), 9); // the rest is restored all the same
+    }
 }
 
 TEST_F(PanelHandlers, SavedValuesAControlCannotTakeStopTheRestore)

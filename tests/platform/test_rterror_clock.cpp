@@ -1,6 +1,10 @@
 #include "platform/Clock.h"
 #include "platform/RtError.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 TEST(RtError, CarriesNumberAndJapaneseDescription)
@@ -23,4 +27,19 @@ TEST(Clock, ManualClockAdvancesInsteadOfSleeping)
     EXPECT_EQ(clock.waitedMs(), 3000);
     Clock::setInstance(nullptr);
     EXPECT_NE(&Clock::instance(), &clock);
+}
+
+TEST(Clock, AWaitEndsWhenTheApplicationIsEnding)
+{
+    int argc = 1;
+    char name[] = "clock_test";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    // The application is told to end while a wait runs: the wait returns
+    // soon instead of spinning through the rest of its time.
+    QTimer::singleShot(20, &app, [] { QCoreApplication::exit(0); });
+    QElapsedTimer t;
+    t.start();
+    Clock::instance().waitExcludingInput(3000);
+    EXPECT_LT(t.elapsed(), 2000);
 }

@@ -36,6 +36,8 @@ TEST(ShiftJis, WritesLikeWindowsForCharactersWithoutAForm)
 {
     // The wave dash is written as the full-width tilde, as Windows does.
     EXPECT_EQ(sjis::fromUnicode(QString::fromUtf16(u"1〜3")), QByteArray("1") + hex("8160") + "3");
+    // The half-width yen sign takes the byte 0x5C, as Windows writes it.
+    EXPECT_EQ(sjis::fromUnicode(QString::fromUtf16(u"¥200")), QByteArray("\\200"));
     // A character code page 932 cannot hold becomes "?".
     EXPECT_EQ(sjis::fromUnicode(QString::fromUtf16(u"a😀b€")), QByteArray("a?b?"));
     EXPECT_FALSE(sjis::canEncode(QString::fromUtf16(u"😀")));

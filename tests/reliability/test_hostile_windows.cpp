@@ -162,8 +162,11 @@ TEST_F(HostilePlugins, AFileThatIsNoPluginIsRefusedWithItsMessageAndTheOldPlugin
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         good = f.readAll();
     }
+    // The ticket's own width (the first "width" line) made enormous.
     QByteArray tooWide = good;
-    tooWide.replace("width = 320", "width = 100000");
+    const qsizetype at = tooWide.indexOf("\nwidth = ") + 1;
+    ASSERT_GT(at, 0);
+    tooWide.replace(at, tooWide.indexOf('\n', at) - at, "width = 100000");
     const QString fifo = path(QStringLiteral("pipe.4SP"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QDir(m_dir.path()).mkdir(QStringLiteral("folder.4SP"));

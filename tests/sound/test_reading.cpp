@@ -167,6 +167,50 @@ TEST_F(Reader, NeverPassesAKanjiOn)
     EXPECT_TRUE(m_reader.toKana(u16(u"𠮷野家前")).endsWith(u16(u"ノヤマエ")));
 }
 
+TEST_F(Reader, ReadsTheMarksOfPlaceNamesAndSpellsNoneOut)
+{
+    // espeak-ng says "Japanese letter" for ヶ, ヵ, ・ and the kana repeat marks
+    // when they reach it: the sample route's own stop names hold them.
+    const struct {
+        const char16_t *text;
+        const char16_t *want;
+    } cases[] = {
+        {u"次は、旭ヶ原ニュータウン東入口です。", u"ツギワ、アサヒガハラニュータウンヒガシイリクチデス。"},
+        {u"次は、星見ヶ原営業所前です。", u"ツギワ、ホシミガハラエイギョーショマエデス。"},
+        {u"次は、緑ヶ丘です。", u"ツギワ、ミドリガオカデス。"},
+        {u"3ヶ月", u"サンカゲツ"},
+        {u"次は、市民会館・図書館前です。", u"ツギワ、シミンカイカン トショカンマエデス。"},
+        {u"ミヽズク", u"ミミズク"},
+        {u"アカヾミ", u"アカガミ"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(m_reader.toKana(u16(c.text)), u16(c.want)) << QString::fromUtf16(c.text).toStdString();
+
+    // Whatever the text holds, only kana, the long-vowel mark, pauses and Latin text go on.
+    const QString marks = u16(u"ヶヵ・ヽヾゝゞ〇↑☁");
+    for (const char16_t *text : {u"霞ヶ浦・鹿島方面↑", u"いすゞ前〇〇☁", u"ヵヶ・"}) {
+        const QString kana = m_reader.toKana(u16(text));
+        for (QChar c : kana)
+            EXPECT_FALSE(marks.contains(c)) << kana.toStdString();
+    }
+    // Marks it would read as English words ("tilde", "percent") are read as an
+    // announcer says them, and a dot between words ("JR.", "No.") spells nothing.
+    const struct {
+        const char16_t *text;
+        const char16_t *want;
+    } symbols[] = {
+        {u"１～３番のりば", u"イチカラサンバンノリバ"},
+        {u"9時〜17時", u"クジカラジュウシチジ"},
+        {u"運賃は10%引きです。", u"ウンチンワジュウパーセントビキデス。"},
+        {u"ＪＲ．駅前", u"ジェイアール エキマエ"},
+    };
+    for (const auto &c : symbols)
+        EXPECT_EQ(m_reader.toKana(u16(c.text)), u16(c.want)) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(reading::speakable(QStringLiteral("A&B+C=D/E*F#G@H")), u16(u"AアンドBプラスCイコールD E F G H"));
+    EXPECT_EQ(reading::speakable(u16(u"ヶ・ヵ")), u16(u"ガ カ"));
+    EXPECT_EQ(reading::speakable(u16(u"ヽカ")), u16(u"カ")) << "a repeat mark with nothing before it says nothing";
+}
+
 TEST(KanaReader, WithoutTheDictionaryReadsOnlyTableNumbersAndKana)
 {
     KanaReader r;

@@ -158,6 +158,8 @@ TEST_F(RouteToolTest, EachErrorNamesItsLineAndWritesNothing)
         {"not an integer", "a,1\nb,2,1.5\n", QStringLiteral(":2:3: "), QStringLiteral("\"1.5\" is not an integer")},
         {"name code page 932 cannot hold", u(u"a,1\n\n駅€前,2\n").toUtf8(), QStringLiteral(":3:1: "),
          QStringLiteral("code page 932 cannot hold the character \"€\" (U+20ac)")},
+        {"a character beyond the 16-bit range", u(u"a,1\n駅前😀,2\n").toUtf8(), QStringLiteral(":2:1: "),
+         QStringLiteral("code page 932 cannot hold the character \"😀\" (U+1f600)")},
         {"more than 301 stops", tooManyStops, QStringLiteral(":303: "), QStringLiteral("more than 301 stops")},
         {"unclosed quote", "\"abc,1\n", QStringLiteral(":1:1: "), QStringLiteral("no closing quote")},
     };

@@ -168,7 +168,7 @@ QVector<StopRecord> parse(const QByteArray &bytes)
         if (!bad.isEmpty())
             throw CsvError(lineNo, 1, QStringLiteral("code page 932 cannot hold the character \"%1\" (U+%2)")
                                           .arg(bad)
-                                          .arg(bad.at(0).unicode(), 4, 16, QLatin1Char('0')));
+                                          .arg(bad.toUcs4().value(0), 4, 16, QLatin1Char('0')));
         if (sjis::fromUnicode(stop.Chimei).size() > farefile::kMaxNameBytes)
             throw CsvError(lineNo, 1, QStringLiteral("the stop name is longer than 65535 bytes"));
         if (fields.size() > 1)

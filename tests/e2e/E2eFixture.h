@@ -1,0 +1,112 @@
+#pragma once
+
+// A private X session and a folder of its own for each end-to-end case: the
+// program is copied there as K100 beside the shipped files of the build, and
+// the sample routes lie in the folder it starts in (the fare-data folder of a
+// first start is empty, which means the current folder).
+
+#include "KestrovaRun.h"
+#include "XSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+// Readable failures for places and sizes.
+inline void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
+}
+inline void PrintTo(const QPoint &p, std::ostream *os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
+inline void PrintTo(const QSize &s, std::ostream *os) { *os << s.width() << " x " << s.height(); }
+
+class E2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_x.ok()) << "Xvfb did not start";
+        ASSERT_TRUE(m_dir.isValid());
+        m_build = qEnvironmentVariable("KESTROVA_BUILD_DIR");
+        m_exe = QDir(m_build).filePath(QStringLiteral("kestrova"));
+        ASSERT_TRUE(QFile::exists(m_exe)) << "build the program first: " << m_exe.toStdString();
+        const QString shipped = QDir(m_build).filePath(QStringLiteral("share/kestrova"));
+        ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("share"))));
+        ASSERT_TRUE(QFile::link(shipped, m_dir.filePath(QStringLiteral("share/kestrova"))));
+        for (const char *sample : {"12.hy3", "7.hy3", "12tp.csv"})
+            ASSERT_TRUE(QFile::copy(QDir(shipped).filePath(QStringLiteral("samples/") + QLatin1String(sample)),
+                                    m_dir.filePath(QLatin1String(sample))))
+                << sample;
+    }
+
+    // The board's picture once the condition holds, or the last one taken.
+    QImage boardWhen(const KestrovaRun &run, const std::function<bool(const QImage &)> &condition,
+                     int timeoutMs = 8000) const
+    {
+        QImage shot;
+        for (int waited = 0; waited <= timeoutMs; waited += 200) {
+            shot = run.boardShot();
+            if (condition(shot))
+                return shot;
+            QThread::msleep(200);
+        }
+        return shot;
+    }
+
+    // The fare cells that light anything, in order.
+    static QList<int> litCells(const QImage &board)
+    {
+        QList<int> out;
+        for (int n = 1; n <= 50; ++n)
+            if (screen::countNear(board, screen::cellRect(n), screen::kLitSegment, 30) >= 6)
+                out << n;
+        return out;
+    }
+
+    static QList<int> cellsUpTo(int last)
+    {
+        QList<int> out;
+        for (int n = 1; n <= last; ++n)
+            out << n;
+        return out;
+    }
+
+    static int stopNameDots(const QImage &board)
+    {
+        return screen::countNear(board, screen::kChimeiRect, screen::kStopNameDot, 30);
+    }
+
+    // Pixels of the labels' inner parts (inside the printed rules) near colour.
+    static int labelPixels(const QImage &board, const QColor &colour)
+    {
+        int n = 0;
+        for (int i = 1; i <= 50; ++i)
+            n += screen::countNear(board, screen::labelRect(i).adjusted(3, 2, -3, -2), colour, 6);
+        return n;
+    }
+
+    // The share of the pixels of rect that differ between two pictures.
+    static double difference(const QImage &a, const QImage &b, const QRect &rect)
+    {
+        int differ = 0, all = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                ++all;
+                if (!a.rect().contains(x, y) || !b.rect().contains(x, y) || a.pixel(x, y) != b.pixel(x, y))
+                    ++differ;
+            }
+        return all ? static_cast<double>(differ) / all : 0.0;
+    }
+
+    XSession m_x;
+    QTemporaryDir m_dir;
+    QString m_build;
+    QString m_exe;
+};

@@ -1,0 +1,138 @@
+// A first start without a settings file, a trip on route 12 driven from the
+// control panel, and the quit: everything read from the screen and the file.
+#include "E2eFixture.h"
+
+#include "settings/SettingsFile.h"
+
+#include <QDate>
+#include <QPainter>
+#include <QSet>
+
+namespace {
+
+using E2eTrip = E2eTest;
+
+// The board above and the panel below at the right, as they stand on the
+// screen, for the README.
+void keepScreenshot(const QImage &board, const QImage &panel)
+{
+    const QString dir = QDir(qEnvironmentVariable("KESTROVA_BUILD_DIR")).filePath(QStringLiteral("e2e"));
+    QDir().mkpath(dir);
+    const int gap = 12;
+    QImage out(board.width() + 2 * gap, board.height() + panel.height() + 3 * gap, QImage::Format_RGB32);
+    out.fill(QColor(32, 32, 32));
+    QPainter p(&out);
+    p.drawImage(gap, gap, board);
+    p.drawImage(out.width() - gap - panel.width(), board.height() + 2 * gap, panel);
+    p.end();
+    out.save(QDir(dir).filePath(QStringLiteral("screenshot.png")));
+}
+
+TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
+{
+    KestrovaRun run(m_x, m_dir.path(), m_exe);
+    ASSERT_TRUE(run.start()) << run.error().toStdString();
+
+    // ---- first start: the board at the top-left corner, the panel at the bottom-right
+    EXPECT_EQ(run.boardGeometry(), QRect(0, 0, 690, 248));
+    const QRect panel = run.panelGeometry();
+    EXPECT_EQ(panel.size(), QSize(353, 173));
+    EXPECT_EQ(panel.bottomRight(), QPoint(1279, 799));
+    // No message box: it would carry the program's title.
+    EXPECT_TRUE(m_x.run(QStringLiteral("xdotool"),
+                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         QStringLiteral("^Kestrova$")})
+                    .trimmed()
+                    .isEmpty());
+    const QImage first = run.boardShot();
+    EXPECT_TRUE(litCells(first).isEmpty()) << "no route: every cell unlit";
+    EXPECT_EQ(stopNameDots(first), 0);
+    // Backlight OFF: the ticket numbers in the OFF colour, none in ON1's.
+    EXPECT_GT(labelPixels(first, screen::kLabelOff), 200);
+    EXPECT_EQ(labelPixels(first, screen::kLabelOn1), 0);
+
+    // ---- route 12 from section 1 on the keypad
+    run.keypad({QStringLiteral("系統"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("区間"),
+                QStringLiteral("1")});
+    EXPECT_GT(screen::countNear(run.panelShot(), screen::kKeypadRouteDigits, QColor(255, 128, 0), 40), 30)
+        << "the keypad display shows the digits";
+    run.clickPanel(screen::kKeypadReset, 800);
+    const QImage lamp = run.boardShot();
+    EXPECT_EQ(litCells(lamp), cellsUpTo(50)) << "the lamp test lights every cell";
+    EXPECT_GT(stopNameDots(lamp), 50) << "系統選別中";
+
+    // Stop 1 (汐見台駅前): its only fare that lights is cell 1's -1; zeros show nothing.
+    const QImage stop1 = boardWhen(run, [](const QImage &b) { return !litCells(b).contains(2); });
+    EXPECT_EQ(litCells(stop1), QList<int>{1});
+    EXPECT_GT(stopNameDots(stop1), 50);
+
+    // ---- stepping forward and back
+    run.clickPanel(screen::kDataForward);
+    const QImage stop2 = boardWhen(run, [](const QImage &b) { return litCells(b).contains(2); });
+    EXPECT_EQ(litCells(stop2), cellsUpTo(2));
+    EXPECT_GT(difference(stop1, stop2, screen::kChimeiRect), 0.02) << "another stop name";
+    run.clickPanel(screen::kDataBack);
+    const QImage back = boardWhen(run, [](const QImage &b) { return !litCells(b).contains(2); });
+    EXPECT_EQ(back, stop1) << "back on stop 1, the board looks as it did";
+
+    // ---- on to stop 7, 「ひばり」公園前: eight characters, it scrolls
+    for (int i = 0; i < 6; ++i)
+        run.clickPanel(screen::kDataForward, 250);
+    const QImage stop7 = boardWhen(run, [](const QImage &b) { return litCells(b).contains(7); });
+    EXPECT_EQ(litCells(stop7), cellsUpTo(7));
+    QSet<QByteArray> columns;
+    int shotsWithDots = 0;
+    QImage scrolling;
+    for (int i = 0; i < 8; ++i) {
+        const QImage b = run.boardShot();
+        const QImage column = b.copy(screen::kChimeiRect).convertToFormat(QImage::Format_RGB32);
+        columns.insert(QByteArray(reinterpret_cast<const char *>(column.constBits()), column.sizeInBytes()));
+        if (stopNameDots(b) > 0) {
+            ++shotsWithDots;
+            scrolling = b;
+        }
+        QThread::msleep(300);
+    }
+    EXPECT_GE(columns.size(), 3) << "the stop-name column moves";
+    EXPECT_GE(shotsWithDots, 2);
+    if (!scrolling.isNull())
+        keepScreenshot(scrolling, run.panelShot());
+
+    // ---- display clear, and back
+    run.clickPanel(screen::kDisplayClear);
+    const QImage cleared =
+        boardWhen(run, [](const QImage &b) { return litCells(b).isEmpty() && stopNameDots(b) == 0; });
+    EXPECT_TRUE(litCells(cleared).isEmpty());
+    EXPECT_EQ(stopNameDots(cleared), 0);
+    run.clickPanel(screen::kDisplayClear);
+    const QImage shown = boardWhen(run, [](const QImage &b) { return !litCells(b).isEmpty(); });
+    EXPECT_EQ(litCells(shown), cellsUpTo(7)) << "the same stop again";
+
+    // ---- the options dialog, opened and closed with OK
+    run.clickPanel(screen::kSettings, 300);
+    const QString options = m_x.waitForWindow(QStringLiteral("^オプション$"), 8000);
+    ASSERT_FALSE(options.isEmpty());
+    m_x.click(options, screen::kOptionsOk.x(), screen::kOptionsOk.y());
+    EXPECT_TRUE(m_x.waitForNoWindow(QStringLiteral("^オプション$")));
+    const QImage afterOptions = boardWhen(run, [](const QImage &b) { return litCells(b) == cellsUpTo(7); });
+    EXPECT_EQ(litCells(afterOptions), cellsUpTo(7));
+
+    // ---- quit with Yes
+    ASSERT_TRUE(run.closePanel(true));
+    EXPECT_EQ(run.waitForExit(), 0) << run.output().toStdString();
+    const QByteArray saved = run.settingsBytes();
+    // 538 bytes and the one text that is not empty: the fixed date, the date of the day.
+    ASSERT_EQ(saved.size(), kSettingsFixedBytes + 10);
+    SettingsRecord r;
+    decodeSettings(saved, r);
+    const QDate day = QDate::fromString(r.OptionInfo.FixedDate, QStringLiteral("yyyy/MM/dd"));
+    EXPECT_TRUE(day == QDate::currentDate() || day == QDate::currentDate().addDays(-1))
+        << r.OptionInfo.FixedDate.toStdString();
+    EXPECT_EQ(r.FormInfo, (FormInfoBlock{0, 0}));
+    EXPECT_EQ(r.CtrlDataInfo.Left, panel.x() * 15);
+    EXPECT_EQ(r.CtrlDataInfo.Top, panel.y() * 15);
+    EXPECT_EQ(r.CtrlDataInfo.ScrollSpeed, 1);
+    EXPECT_EQ(r.CtrlDataInfo.PreviewOpen, 0);
+}
+
+} // namespace
