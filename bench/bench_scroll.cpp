@@ -168,7 +168,7 @@ void runScroll()
             continue; // a rest or a wrap lies between them
         const double passes = (a.top - b.top) * 200.0 / speed;
         const double wanted = double(b.clockMs - a.clockMs) * 4.0;
-        const double error = std::abs(passes - wanted);
+        const double error = std::round(std::abs(passes - wanted) * 1e6) / 1e6; // floating-point dust is no pass
         worst = std::max(worst, error);
         off += error > 0.5 ? 1 : 0;
         const double interval = b.atMs - a.atMs;
