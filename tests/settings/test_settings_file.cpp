@@ -286,6 +286,15 @@ TEST_F(SettingsFileTest, SavingReplacesTheFileAtomically)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("K100.in4")})
         << "no temporary file is left behind";
 
+    // A new file is readable as any file the user creates, not private like a temporary file.
+    const mode_t mask = ::umask(022);
+    writeSettingsFile(path("new.in4"), r);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("new.in4")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    QFile::remove(path("new.in4"));
+
     // A save that cannot happen leaves what was there.
     EXPECT_EQ(errorNumberOf([&] { writeSettingsFile(m_dir.filePath(QStringLiteral("no/K.in4")), r); }),
               RtError::PathNotFound);
