@@ -51,7 +51,9 @@ public:
     qint16 Mode() const { return m_mode; }
     void setMode(qint16 mode) { m_mode = mode; }
     // The viewport's appearance, 0 flat, 1 three-dimensional. Setting it redraws the
-    // strip's background and resizes the viewport, as designing the control does.
+    // strip's background and resizes the viewport (35 × 185 for 0, 37 × 195 otherwise),
+    // as designing the control does. A form applies its designed values with
+    // ReadProperties, which keeps the viewport at 36 × 192.
     qint16 Appearance() const { return m_appearance; }
     void setAppearance(qint16 appearance);
     // Font rule 0..4 of the cells; any other value draws every cell in Gothic.

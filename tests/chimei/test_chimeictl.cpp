@@ -456,14 +456,14 @@ TEST_F(ChimeiCtlTest, DotsStayCrispOnADoubleDensityScreen)
         }
 }
 
-// Saves pictures of the control for a person to look at when KESTROVA_CHIMEI_SHOTS names a folder.
-TEST_F(ChimeiCtlTest, PicturesForALook)
+// Sample names on the board's colours in both styles, plain and bold: each
+// column shows its dots. With KESTROVA_CHIMEI_SHOTS naming a folder, the
+// sheets are saved there for a person to look at.
+TEST_F(ChimeiCtlTest, SampleNamesShowInEveryStyle)
 {
-    const QString dir = qEnvironmentVariable("KESTROVA_CHIMEI_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set KESTROVA_CHIMEI_SHOTS to a folder to save pictures";
     const char16_t *names[] = {u"系統選別中", u"駅前（北口）", u"センター前", u"申山→＝。",
                                u"ＪＲ駅前", u"ﾊﾞｽ停AB", u"市立中央病院前"};
+    const QString dir = qEnvironmentVariable("KESTROVA_CHIMEI_SHOTS");
     const int scale = 3;
     for (bool bold : {false, true})
         for (qint16 mode : {0, 1}) {
@@ -478,14 +478,21 @@ TEST_F(ChimeiCtlTest, PicturesForALook)
                 w.setFontBold(bold);
                 w.setScrollStartWait(0);
                 w.SetChimei(u(n));
-                clock.advance(600);
+                clock.advance(600); // the long name is part way up
                 w.advanceFrame();
-                p.drawImage(QRect(i++ * 40 * scale, 0, 35 * scale, 192 * scale), w.grab().toImage());
+                const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                int lit = 0;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x)
+                        lit += shot.pixel(x, y) == vbcolor::toQRgb(8438015) ? 1 : 0;
+                EXPECT_GT(lit, 50) << u(n).toStdString() << " mode " << mode << " bold " << bold;
+                p.drawImage(QRect(i++ * 40 * scale, 0, 35 * scale, 192 * scale), shot);
             }
             p.end();
-            sheet.save(QDir(dir).filePath(QStringLiteral("chimei-mode%1%2.png").arg(mode).arg(bold ? QStringLiteral("-bold") : QString())));
+            if (!dir.isEmpty())
+                sheet.save(QDir(dir).filePath(
+                    QStringLiteral("chimei-mode%1%2.png").arg(mode).arg(bold ? QStringLiteral("-bold") : QString())));
         }
-    SUCCEED();
 }
 
 int main(int argc, char **argv)

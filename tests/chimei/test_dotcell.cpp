@@ -322,20 +322,21 @@ TEST(DrawDot16, ArrowPointsDown)
     // The shaft is one long column; the head, the widest row, lies in the lower half.
     int bestRow = -1, bestWidth = 0, longestColumn = 0;
     for (int gy = 0; gy < 16; ++gy) {
-        const Box row = [&] {
-            Box b;
-            for (int gx = 0; gx < 16; ++gx)
-                if (s.ink(gx, gy))
-                    b.minX = qMin(b.minX, gx), b.maxX = qMax(b.maxX, gx);
-            return b;
-        }();
-        if (row.maxX - row.minX + 1 > bestWidth)
-            bestWidth = row.maxX - row.minX + 1, bestRow = gy;
+        int first = 16, last = -1;
+        for (int gx = 0; gx < 16; ++gx)
+            if (s.ink(gx, gy)) {
+                first = qMin(first, gx);
+                last = gx;
+            }
+        if (last - first + 1 > bestWidth) {
+            bestWidth = last - first + 1;
+            bestRow = gy;
+        }
     }
     for (int gx = 0; gx < 16; ++gx) {
         int n = 0;
         for (int gy = 0; gy < 16; ++gy)
-            n += s.ink(gx, gy);
+            n += s.ink(gx, gy) ? 1 : 0;
         longestColumn = qMax(longestColumn, n);
     }
     EXPECT_GE(longestColumn, 10) << s.toText().toStdString();
