@@ -1,5 +1,6 @@
 #include "companion/DatePicker.h"
 
+#include "companion/DialogButtons.h"
 #include "platform/Clock.h"
 #include "platform/Modal.h"
 
@@ -23,19 +24,12 @@ dlg111::dlg111(QWidget *owner, const QDate &start) : QDialog(owner)
     m_calendar->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     m_calendar->setSelectedDate(start.isValid() ? start : Clock::instance().now().date());
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    QDialogButtonBox *buttons = okCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_calendar);
     layout->addWidget(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // A double-click on a day chooses it, as in the system's own date pickers.
     connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
 }

@@ -1,6 +1,7 @@
 #include "companion/DigitSettingsDialog.h"
 
 #include "board/DegitCtl.h"
+#include "companion/DialogButtons.h"
 #include "platform/Modal.h"
 
 #include <QButtonGroup>
@@ -85,12 +86,7 @@ DigitSettingsDialog::DigitSettingsDialog(QWidget *owner, qint16 keta, qint16 zer
     m_preview->setKeta(static_cast<qint16>(positions));
     m_preview->setUserSet(false);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    QDialogButtonBox *buttons = okCancelButtons(this);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("左へずらす桁数:"), m_shift);
@@ -107,8 +103,6 @@ DigitSettingsDialog::DigitSettingsDialog(QWidget *owner, qint16 keta, qint16 zer
     layout->addWidget(buttons);
 
     // Connect them.
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(zeroGroup, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on)
             updatePreview();

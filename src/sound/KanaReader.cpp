@@ -142,7 +142,9 @@ bool hasKanji(const QString &s)
 
 KanaReader::KanaReader() = default;
 
-KanaReader::~KanaReader()
+KanaReader::~KanaReader() { close(); }
+
+void KanaReader::close()
 {
     if (m_lattice)
         mecab_lattice_destroy(m_lattice);
@@ -150,6 +152,9 @@ KanaReader::~KanaReader()
         mecab_destroy(m_tagger);
     if (m_model)
         mecab_model_destroy(m_model);
+    m_lattice = nullptr;
+    m_tagger = nullptr;
+    m_model = nullptr;
 }
 
 QString KanaReader::findDictionary()
@@ -188,15 +193,7 @@ bool KanaReader::open(const QString &dictionaryDir)
         m_lattice = mecab_model_new_lattice(m_model);
     }
     if (!m_tagger || !m_lattice) {
-        if (m_lattice)
-            mecab_lattice_destroy(m_lattice);
-        if (m_tagger)
-            mecab_destroy(m_tagger);
-        if (m_model)
-            mecab_model_destroy(m_model);
-        m_lattice = nullptr;
-        m_tagger = nullptr;
-        m_model = nullptr;
+        close();
         return false;
     }
     return true;

@@ -40,6 +40,8 @@ public:
     QString toKana(const QString &text) const;
 
 private:
+    // Releases the tagger, lattice and model, whichever exist.
+    void close();
     QString pronounceAlone(const QString &word) const;
 
     PhraseTable m_table;

@@ -1,5 +1,6 @@
 // The stop-name control as a widget: properties, stored properties, the
 // strip's pixels, and the scroll driven frame by frame on a test clock.
+#include "TestSupport.h"
 #include "chimei/ChimeiCtl_B.h"
 #include "chimei/DotCell.h"
 #include "platform/Clock.h"
@@ -16,7 +17,7 @@ using Phase = chimei::ChimeiScroll::Phase;
 
 namespace {
 
-QString u(const char16_t *s) { return QString::fromUtf16(s); }
+using testsupport::u;
 
 const QString kLong = QString::fromUtf16(u"市立中央病院前"); // seven cells, 224 rows
 constexpr qint32 kRed = vbcolor::rgb(200, 0, 0);

@@ -1,5 +1,6 @@
 // The dots of single character cells: the character code, the face rules,
 // the cells vertical writing draws differently, and the faces themselves.
+#include "TestSupport.h"
 #include "chimei/DotCell.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ using namespace chimei;
 
 namespace {
 
-QString u(const char16_t *s) { return QString::fromUtf16(s); }
+using testsupport::u;
 
 constexpr QRgb kBack = 0xFF808080;
 constexpr QRgb kFore = 0xFFFFBE00;

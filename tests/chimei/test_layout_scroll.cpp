@@ -1,4 +1,5 @@
 // The layout of a name in the column and the scroll over time, as data.
+#include "TestSupport.h"
 #include "chimei/ChimeiLayout.h"
 #include "chimei/ChimeiScroll.h"
 #include "companion/ByteString.h"
@@ -10,7 +11,7 @@
 using namespace chimei;
 
 namespace {
-QString u(const char16_t *s) { return QString::fromUtf16(s); }
+using testsupport::u;
 
 std::vector<qint64> rows(const ChimeiLayout &l)
 {

@@ -1,6 +1,7 @@
 // Hostile fare and announcement files met by the route setting, and what the
 // user sees of each: the message, the board, the step buttons and the tape
 // frame. After every one of them a sound route still loads and steps.
+#include "TestSupport.h"
 #include "HostileBytes.h"
 #include "panel/ThreeWindows.h"
 
@@ -14,9 +15,9 @@
 
 namespace {
 
-using namespace hostile;
+using testsupport::u;
 
-QString u(const char16_t *s) { return QString::fromUtf16(s); }
+using namespace hostile;
 
 const QString kNoData = QString::fromUtf16(u"指定した系統のデータがありません...");
 const QString kNoStops = QString::fromUtf16(u"指定した系統はデータの数が0(未登録)の可能性があります...");

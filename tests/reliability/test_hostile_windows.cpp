@@ -1,6 +1,7 @@
 // Hostile files given to the running program, and what the user sees of
 // them: panel pictures, ticket plugins and sound files. None may crash, hang
 // or change more than its own operation.
+#include "TestSupport.h"
 #include "HostileBytes.h"
 #include "panel/ThreeWindows.h"
 
@@ -17,9 +18,9 @@
 
 namespace {
 
-using namespace hostile;
+using testsupport::u;
 
-QString u(const char16_t *s) { return QString::fromUtf16(s); }
+using namespace hostile;
 
 // ---- panel pictures ---------------------------------------------------------
 

@@ -5,6 +5,7 @@
 // this test binary stands in for fsync() and rename(): when the child asks, it
 // reports where it is on a pipe and waits there for the kill. Otherwise they
 // do what the system calls do.
+#include "TestSupport.h"
 #include "platform/RtError.h"
 #include "settings/SettingsFile.h"
 
@@ -23,6 +24,8 @@
 #include <unistd.h>
 
 namespace {
+
+using testsupport::readBytes;
 
 enum class StopAt { Nowhere, BeforeFlush, BeforeRename };
 
@@ -54,12 +57,6 @@ extern "C" int rename(const char *from, const char *to)
 }
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Two records that differ in every block, the new one large enough that
 // writing it takes many system calls.

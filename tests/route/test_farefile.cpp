@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "route/FareBytes.h"
 
 #include "platform/FileIo.h"
@@ -17,17 +18,8 @@
 
 namespace {
 
-QString u(const char16_t *s) { return QString::fromUtf16(s); }
-
-int errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const RtError &e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::u;
+using testsupport::errorNumberOf;
 
 class FareFileTest : public ::testing::Test
 {

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "platform/Clock.h"
 #include "platform/RtError.h"
 #include "platform/ShiftJis.h"
@@ -15,30 +16,10 @@
 
 namespace {
 
-QString u(const char16_t *s) { return QString::fromUtf16(s); }
-
-int errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const RtError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testsupport::u;
+using testsupport::errorNumberOf;
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
 qint16 i16At(const QByteArray &b, int offset) { return qFromLittleEndian<qint16>(b.constData() + offset); }
 qint32 i32At(const QByteArray &b, int offset) { return qFromLittleEndian<qint32>(b.constData() + offset); }

@@ -2,6 +2,8 @@
 
 // Test media and checks of rendered sound for the tests of src/sound.
 
+#include "sound/KanaReader.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +18,17 @@
 #include <vector>
 
 namespace soundtest {
+
+inline QString u16(const char16_t *s) { return QString::fromUtf16(s); }
+
+// Whether a text still holds a kanji (which must never reach the voice).
+inline bool hasKanji(const QString &s)
+{
+    for (char32_t c : s.toUcs4())
+        if (reading::isKanji(c))
+            return true;
+    return false;
+}
 
 // A variable-length quantity of a MIDI file.
 inline QByteArray vlq(quint32 v)

@@ -1,3 +1,5 @@
+#include "SoundTestUtil.h"
+
 #include "platform/AppInfo.h"
 #include "sound/KanaReader.h"
 #include "sound/NumberReading.h"
@@ -7,15 +9,8 @@
 
 namespace {
 
-QString u16(const char16_t *s) { return QString::fromUtf16(s); }
-
-bool hasKanji(const QString &s)
-{
-    for (char32_t c : s.toUcs4())
-        if (reading::isKanji(c))
-            return true;
-    return false;
-}
+using soundtest::hasKanji;
+using soundtest::u16;
 
 // The reader as the speech engine builds it: the installed dictionary and the shipped table.
 class Reader : public ::testing::Test

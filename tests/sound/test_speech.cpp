@@ -13,15 +13,8 @@
 
 namespace {
 
-QString u16(const char16_t *s) { return QString::fromUtf16(s); }
-
-bool hasKanji(const QString &s)
-{
-    for (char32_t c : s.toUcs4())
-        if (reading::isKanji(c))
-            return true;
-    return false;
-}
+using soundtest::hasKanji;
+using soundtest::u16;
 
 class Speech : public ::testing::Test
 {

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "RouteCsv.h"
 
 #include "platform/ShiftJis.h"
@@ -12,20 +13,9 @@
 
 namespace {
 
-QString u(const char16_t *s) { return QString::fromUtf16(s); }
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testsupport::u;
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
 struct ToolRun
 {
