@@ -1,10 +1,11 @@
-// kestrova_bench_startup PROGRAM WINDOWS REFERENCE REFERENCE_WINDOWS [RUNS]
+// kestrova_bench_startup PROGRAM WINDOWS REFERENCE REFERENCE_WINDOWS [RUNS [FLOOR FLOOR_WINDOWS]]
 //
 // Start-up of a program to its windows shown, against a reference program:
 // each is started RUNS times in turn on the X display, timed from the fork to
 // the mapping of its WINDOWS-th top-level window, then killed; its peak
 // resident memory comes from the kernel's account of the ended child. The
-// medians go into the table as ratios to the reference.
+// medians go into the table as ratios to the reference. A FLOOR program, when
+// given, is timed in the same rounds and only reported beside the figure.
 #include "Figures.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s PROGRAM WINDOWS REFERENCE REFERENCE_WINDOWS [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM WINDOWS REFERENCE REFERENCE_WINDOWS [RUNS [FLOOR FLOOR_WINDOWS]]\n",
+                     argv[0]);
         return 2;
     }
     const int runs = argc > 5 ? std::max(1, atoi(argv[5])) : 7;
@@ -98,13 +100,15 @@ int main(int argc, char **argv)
         xcb_screen_next(&it);
     const xcb_window_t root = it.data->root;
 
-    std::vector<double> ms, mb, refMs, refMb;
+    const bool withFloor = argc > 7;
+    std::vector<double> ms, mb, refMs, refMb, floorMs;
     for (int r = 0; r < runs + 1; ++r) {
         // In turn, so that a busy moment of the machine falls on both; the
         // first round only warms the file cache.
         const Start a = startOnce(argv[1], atoi(argv[2]), x, root);
         const Start b = startOnce(argv[3], atoi(argv[4]), x, root);
-        if (a.ms < 0 || b.ms < 0) {
+        const Start c = withFloor ? startOnce(argv[6], atoi(argv[7]), x, root) : Start{0, 0};
+        if (a.ms < 0 || b.ms < 0 || c.ms < 0) {
             std::fprintf(stderr, "a program never showed its windows\n");
             return 1;
         }
@@ -114,6 +118,7 @@ int main(int argc, char **argv)
         mb.push_back(a.peakMb);
         refMs.push_back(b.ms);
         refMb.push_back(b.peakMb);
+        floorMs.push_back(c.ms);
     }
     xcb_disconnect(x);
     const double t = median(ms), tr = median(refMs), m = median(mb), mr = median(refMb);
@@ -122,7 +127,11 @@ int main(int argc, char **argv)
                       QStringLiteral("median of %1: %2 ms against %3 ms for one window of a minimal Qt Widgets program")
                           .arg(runs)
                           .arg(t, 0, 'f', 1)
-                          .arg(tr, 0, 'f', 1)});
+                          .arg(tr, 0, 'f', 1) +
+                          (withFloor ? QStringLiteral("; two windows with one Japanese label each: %1 ms (%2 x)")
+                                           .arg(median(floorMs), 0, 'f', 1)
+                                           .arg(median(floorMs) / tr, 0, 'f', 2)
+                                     : QString())});
     bench::addFigure({QStringLiteral("Peak memory at start-up, against minimal Qt"), m / mr, 2.0, QStringLiteral("x"),
                       QStringLiteral("%1 MB against %2 MB").arg(m, 0, 'f', 1).arg(mr, 0, 'f', 1)});
     return bench::printTable() ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "panel/Startup.h"
 #include "platform/AppInfo.h"
+#include "platform/FaceTable.h"
 
 #include <QApplication>
 
@@ -12,6 +13,9 @@ int main(int argc, char *argv[])
     // The board is pixel art: a screen scaled by a fraction (1.25, 1.5) would
     // stretch its dots unevenly, so scale factors are rounded to whole ones.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // Fontconfig reads its configuration while the application connects to
+    // the display.
+    faces::startLoadingInBackground();
     QApplication app(argc, argv);
     appinfo::init(argc > 0 ? argv[0] : nullptr);
     // No display name: the window system would append it to the windows' captions.

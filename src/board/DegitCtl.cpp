@@ -252,6 +252,27 @@ void DegitCtl::renderFace(const QVariant &value)
     const QString working = degit::workingText(value, m_zeroMode, m_fillZero, m_shift);
     m_shownKeta = qMax<int>(m_keta, 0);
     m_shown = degit::shownText(working, m_shownKeta);
+    if (!isVisible()) {
+        m_faceStale = true;
+        update();
+        return;
+    }
+    const bool wasStale = m_faceStale;
+    const QImage before = m_face;
+    drawFace();
+    // Only the pixels that changed: a cell repaints no more of the board than
+    // the segments that went on or off.
+    if (!wasStale && before.size() == m_face.size() && !m_face.isNull())
+        update(changedRect(before, m_face));
+    else
+        update();
+}
+
+void DegitCtl::drawFace() const
+{
+    m_faceStale = false;
+    if (m_face.isNull())
+        return;
     degit::Look look;
     look.keta = m_keta;
     look.degitSize = m_degitSize;
@@ -260,35 +281,27 @@ void DegitCtl::renderFace(const QVariant &value)
     look.degitForeColor = m_degitForeColor;
     look.bold = m_bold;
     look.extraSpacing = m_extraSpacing;
-    const QImage before = m_face;
-    if (!m_face.isNull()) {
-        const qint32 fields[] = {m_face.width(),      m_face.height(),   m_backColor,     look.baseForeColor,
-                                 look.degitForeColor, look.keta,         look.degitSize,  look.degitStyle,
-                                 look.extraSpacing,   look.bold ? 1 : 0};
-        QByteArray key(reinterpret_cast<const char *>(fields), sizeof fields);
-        key.append(reinterpret_cast<const char *>(m_shown.utf16()), m_shown.size() * 2);
-        QHash<QByteArray, QImage> &cache = faceCache();
-        const auto hit = cache.constFind(key);
-        if (hit != cache.constEnd()) {
-            m_face = *hit;
-        } else {
-            const QImage face = degit::drawnFace(m_face.size(), m_backColor, look, m_shown);
-            if (cache.size() >= kMaxCachedFaces)
-                cache.clear();
-            cache.insert(key, face);
-            m_face = face;
-        }
+    const qint32 fields[] = {m_face.width(),      m_face.height(), m_backColor,    look.baseForeColor,
+                             look.degitForeColor, look.keta,       look.degitSize, look.degitStyle,
+                             look.extraSpacing,   look.bold ? 1 : 0};
+    QByteArray key(reinterpret_cast<const char *>(fields), sizeof fields);
+    key.append(reinterpret_cast<const char *>(m_shown.utf16()), m_shown.size() * 2);
+    QHash<QByteArray, QImage> &cache = faceCache();
+    const auto hit = cache.constFind(key);
+    if (hit != cache.constEnd()) {
+        m_face = *hit;
+        return;
     }
-    // Only the pixels that changed: a cell repaints no more of the board than
-    // the segments that went on or off.
-    if (before.size() == m_face.size() && !m_face.isNull())
-        update(changedRect(before, m_face));
-    else
-        update();
+    const QImage face = degit::drawnFace(m_face.size(), m_backColor, look, m_shown);
+    if (cache.size() >= kMaxCachedFaces)
+        cache.clear();
+    cache.insert(key, face);
+    m_face = face;
 }
 
 void DegitCtl::clearFace()
 {
+    m_faceStale = false;
     if (!m_face.isNull())
         m_face.fill(vbcolor::toQColor(m_backColor));
     update();
@@ -311,6 +324,8 @@ void DegitCtl::applySize()
 
 void DegitCtl::paintEvent(QPaintEvent *)
 {
+    if (m_faceStale)
+        drawFace();
     QPainter p(this);
     pixelart::draw(p, QPoint(0, 0), m_face);
 }

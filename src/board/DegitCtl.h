@@ -12,8 +12,9 @@ class PropertyBag;
 // showing an unlit "8", with the value's characters lit over it. The fare
 // board holds fifty of them, the clock two, the options dialog one preview.
 //
-// Setters that redraw render the face at once; FillZero, ZeroMode and Shift
-// only store, and take effect at the next assignment of Value.
+// Setters that redraw render the face at once (a hidden cell at its first
+// paint or look at its face); FillZero, ZeroMode and Shift only store, and
+// take effect at the next assignment of Value.
 class DegitCtl : public QWidget
 {
     Q_OBJECT
@@ -64,7 +65,12 @@ public:
 
     // What the face shows now: the persistent bitmap, and the lit character of
     // each position from the left (space: unlit) as of the last rendering.
-    const QImage &face() const { return m_face; }
+    const QImage &face() const
+    {
+        if (m_faceStale)
+            drawFace();
+        return m_face;
+    }
     QList<QChar> litPositions() const { return degit::litPositions(m_shown, m_shownKeta); }
 
 signals:
@@ -79,6 +85,8 @@ protected:
 
 private:
     void renderFace(const QVariant &value);
+    // Draws m_shown in the current look into the face.
+    void drawFace() const;
     void clearFace();
     void applySize();
 
@@ -98,7 +106,10 @@ private:
     QVariant m_value;
     bool m_userSet = true;
 
-    QImage m_face;
+    // Drawn when first needed: a hidden cell (the whole board while the
+    // program starts) only notes that its face is out of date.
+    mutable QImage m_face;
+    mutable bool m_faceStale = false;
     QString m_shown;
     int m_shownKeta = 0;
 };

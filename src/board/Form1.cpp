@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/FaceTable.h"
 #include "platform/PixelArt.h"
+#include "platform/RawPicture.h"
 #include "platform/RtError.h"
 #include "platform/Twips.h"
 #include "platform/WindowShape.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QResource>
 #include <QScreen>
 #include <QTimer>
 
@@ -219,7 +221,12 @@ void Form1::Timer1_Timer()
 
 QImage Form1::builtInPanelPicture()
 {
-    static const QImage picture = QImage(QStringLiteral(":/kestrova/panel.png")).convertToFormat(QImage::Format_RGB32);
+    // Kept as raw pixels: nothing to decode at start-up.
+    static const QImage picture = [] {
+        const QResource raw(QStringLiteral(":/kestrova/panel.rgb32"));
+        const QByteArray data = raw.uncompressedData();
+        return rawpicture::read(data);
+    }();
     return picture;
 }
 

@@ -5,6 +5,7 @@
 #include "board/mdlPanel.h"
 #include "chimei/ChimeiCtl_B.h"
 #include "panel/frmCtl.h"
+#include "platform/FaceTable.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIo.h"
 #include "sound/mdlSndAPI.h"
@@ -93,6 +94,7 @@ void Program::setEndProgram(std::function<void()> end) { m_end = std::move(end);
 
 void Program::start()
 {
+    faces::waitLoaded();
     Form1 *board = windows::board();
     if (!board)
         return;

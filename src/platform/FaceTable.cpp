@@ -1,9 +1,14 @@
 #include "platform/FaceTable.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 
 #include <fontconfig/fontconfig.h>
+
+#include <future>
 
 namespace faces {
 namespace {
@@ -33,19 +38,20 @@ const Entry &entry(Face face)
     return kTable[0];
 }
 
+bool isGeneric(const char *family)
+{
+    return qstrcmp(family, "monospace") == 0 || qstrcmp(family, "serif") == 0 || qstrcmp(family, "sans-serif") == 0;
+}
+
 struct Resolved {
     QString family;
     QString file;
 };
 
-// Asks fontconfig for the first family of the entry that is really installed.
-Resolved resolve(Face face)
+// Asks fontconfig for the first family of the entry that is really installed,
+// and the file it comes from.
+Resolved resolveWithFontconfig(Face face)
 {
-    static QHash<int, Resolved> cache;
-    const int key = static_cast<int>(face);
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
     Resolved r;
     const Entry &e = entry(face);
     FcInit();
@@ -64,8 +70,7 @@ Resolved resolve(Face face)
             FcPatternGetString(match, FC_FAMILY, 0, &gotFamily);
             FcPatternGetString(match, FC_FILE, 0, &gotFile);
             const QString got = QString::fromUtf8(reinterpret_cast<const char *>(gotFamily));
-            const bool generic = qstrcmp(fam, "monospace") == 0 || qstrcmp(fam, "serif") == 0 || qstrcmp(fam, "sans-serif") == 0;
-            if (generic || got.compare(QString::fromUtf8(fam), Qt::CaseInsensitive) == 0) {
+            if (isGeneric(fam) || got.compare(QString::fromUtf8(fam), Qt::CaseInsensitive) == 0) {
                 r.family = got;
                 r.file = QString::fromUtf8(reinterpret_cast<const char *>(gotFile));
             }
@@ -77,8 +82,47 @@ Resolved resolve(Face face)
     }
     if (r.family.isEmpty())
         r.family = QString::fromUtf8(e.families[0]);
-    cache.insert(key, r);
     return r;
+}
+
+// The family alone. With a GUI application the answer comes from the font
+// database Qt has read already: a fontconfig match costs about a millisecond
+// a face, and the windows ask for every face at start-up. Without one (tools,
+// tests without a display) or when only a generic family is left, fontconfig
+// decides, as it does for the file.
+QString resolveFamily(Face face)
+{
+    static QHash<int, QString> cache;
+    const int key = static_cast<int>(face);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    QString family;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        for (const char *fam : entry(face).families) {
+            if (!fam || isGeneric(fam))
+                break;
+            const QString name = QString::fromUtf8(fam);
+            if (QFontDatabase::hasFamily(name)) {
+                family = name;
+                break;
+            }
+        }
+    }
+    if (family.isEmpty())
+        family = resolveWithFontconfig(face).family;
+    cache.insert(key, family);
+    return family;
+}
+
+QString resolveFile(Face face)
+{
+    static QHash<int, QString> cache;
+    const int key = static_cast<int>(face);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    return *cache.insert(key, resolveWithFontconfig(face).file);
 }
 
 QString firstExisting(std::initializer_list<const char *> paths)
@@ -91,7 +135,27 @@ QString firstExisting(std::initializer_list<const char *> paths)
     return QString();
 }
 
+std::future<void> &loading()
+{
+    // A future's end waits for its thread: a program that ends early never
+    // leaves the loading thread running into the exit.
+    static std::future<void> f;
+    return f;
+}
+
 } // namespace
+
+void startLoadingInBackground()
+{
+    if (!loading().valid())
+        loading() = std::async(std::launch::async, [] { FcInit(); });
+}
+
+void waitLoaded()
+{
+    if (loading().valid())
+        loading().get();
+}
 
 Face fromName(const QString &name)
 {
@@ -102,9 +166,9 @@ Face fromName(const QString &name)
     return Face::Gothic;
 }
 
-QString family(Face face) { return resolve(face).family; }
+QString family(Face face) { return resolveFamily(face); }
 
-QString outlineFile(Face face) { return resolve(face).file; }
+QString outlineFile(Face face) { return resolveFile(face); }
 
 int pixelsForPoints(qreal pointSize) { return qRound(pointSize * 96.0 / 72.0); }
 

@@ -17,6 +17,14 @@ enum class Face {
     SeiriNumFont // ticket-number face: a bold, legible Gothic
 };
 
+// Loads fontconfig's configuration and font cache (several milliseconds) on
+// a thread of its own, so that it overlaps the rest of the start-up; call it
+// first thing in main. waitLoaded() returns once it is done (at once when it
+// never started). Fontconfig is safe to use meanwhile, but a font asked for
+// before the wait would load the same configuration a second time.
+void startLoadingInBackground();
+void waitLoaded();
+
 // Maps the names used in the program's designs ("ＭＳ ゴシック", "ＭＳ 明朝",
 // "ＭＳ Ｐゴシック", "DegitFontA" …) onto a Face; unknown names give Gothic.
 Face fromName(const QString &name);

@@ -56,6 +56,17 @@ public:
     }
 
 protected:
+    // The fit waits for the label's polish, which comes before it is first
+    // shown or grabbed: the options dialog is built hidden at start-up, and
+    // laying out its notes then would only slow the start.
+    bool event(QEvent *event) override
+    {
+        const bool handled = QLabel::event(event);
+        if (event->type() == QEvent::Polish)
+            fitHeight();
+        return handled;
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         if (!wordWrap() || text().isEmpty()) {
@@ -135,7 +146,6 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, 
     if (width > 0 && height > 0)
         l->setWordWrap(true);
     place(l, x, y, width, height);
-    l->fitHeight();
     return l;
 }
 

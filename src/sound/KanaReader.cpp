@@ -159,19 +159,31 @@ void KanaReader::close()
 
 QString KanaReader::findDictionary()
 {
-    QStringList candidates = {QStringLiteral("/var/lib/mecab/dic/naist-jdic")};
+    const auto isDictionary = [](const QString &dir) {
+        const QDir d(dir);
+        return QFileInfo(d.filePath(QStringLiteral("sys.dic"))).isFile() &&
+               QFileInfo(d.filePath(QStringLiteral("dicrc"))).isFile();
+    };
+    // The usual places first: listing the library folders for other
+    // architectures takes longer than the rest of the look-up.
+    QStringList usual = {QStringLiteral("/var/lib/mecab/dic/naist-jdic")};
+#ifdef KESTROVA_MULTIARCH
+    if (qstrlen(KESTROVA_MULTIARCH) > 0)
+        usual << QStringLiteral("/usr/lib/" KESTROVA_MULTIARCH "/mecab/dic/naist-jdic");
+#endif
+    for (const QString &dir : usual)
+        if (isDictionary(dir))
+            return dir;
+    QStringList candidates;
     for (const QString &lib : {QStringLiteral("/usr/lib"), QStringLiteral("/usr/local/lib")}) {
         for (const QString &arch : QDir(lib).entryList({QStringLiteral("*-linux-*")}, QDir::Dirs))
             candidates << lib + QLatin1Char('/') + arch + QStringLiteral("/mecab/dic/naist-jdic");
         candidates << lib + QStringLiteral("/mecab/dic/naist-jdic");
     }
     candidates << QStringLiteral("/usr/share/mecab/dic/naist-jdic");
-    for (const QString &dir : candidates) {
-        const QDir d(dir);
-        if (QFileInfo(d.filePath(QStringLiteral("sys.dic"))).isFile() &&
-            QFileInfo(d.filePath(QStringLiteral("dicrc"))).isFile())
+    for (const QString &dir : candidates)
+        if (isDictionary(dir))
             return dir;
-    }
     return QString();
 }
 

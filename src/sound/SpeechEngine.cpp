@@ -103,6 +103,15 @@ QString SpeechEngine::voiceDataDir()
 {
     if (g_overridden)
         return isVoiceData(g_voiceOverride) ? g_voiceOverride : QString();
+    // The usual place first: listing the library folders for other
+    // architectures takes longer than the rest of the look-up.
+#ifdef KESTROVA_MULTIARCH
+    if (qstrlen(KESTROVA_MULTIARCH) > 0) {
+        const QString usual = QStringLiteral("/usr/lib/" KESTROVA_MULTIARCH "/espeak-ng-data");
+        if (isVoiceData(usual))
+            return usual;
+    }
+#endif
     QStringList candidates;
     for (const QString &lib : {QStringLiteral("/usr/lib"), QStringLiteral("/usr/local/lib")}) {
         for (const QString &arch : QDir(lib).entryList({QStringLiteral("*-linux-*")}, QDir::Dirs))

@@ -6,6 +6,7 @@
 #include "board/DegitCtl.h"
 #include "board/DegitFace.h"
 #include "companion/DigitSettingsDialog.h"
+#include "platform/Color.h"
 #include "platform/FaceTable.h"
 #include "platform/Modal.h"
 #include "platform/PropertyBag.h"
@@ -303,6 +304,47 @@ TEST(DegitCtlProperties, SettingsWithoutRedrawWaitForTheValue)
     EXPECT_EQ(probe::read(cell), QStringLiteral("   5"));
     cell.setValue(cell.Value());
     EXPECT_EQ(probe::read(cell), QStringLiteral(" 05 "));
+}
+
+TEST(DegitCtlProperties, HiddenCellsDrawTheirLatestStateWhenLookedAt)
+{
+    // A hidden cell only notes that its face is out of date; whatever it is
+    // asked for later (its face, a paint) shows the last state, as a cell
+    // that drew each change at once does.
+    auto changes = [](DegitCtl &c) {
+        c.setDegitStyle(1);
+        c.setValue(i16(230));
+        c.setBackColor(0x202020);
+        c.setKeta(5);
+        c.setDegitForeColor(0x00ff00);
+        c.setValue(QStringLiteral("-45"));
+    };
+    QWidget window;
+    auto *shown = new DegitCtl(&window);
+    window.show();
+    ASSERT_TRUE(shown->isVisible());
+    changes(*shown);
+    DegitCtl hidden;
+    ASSERT_FALSE(hidden.isVisible());
+    changes(hidden);
+    EXPECT_EQ(hidden.face(), shown->face());
+    EXPECT_EQ(probe::read(hidden), QStringLiteral("  -45"));
+
+    // Cleared while out of date: the background alone, not the old digits.
+    DegitCtl cleared;
+    cleared.setValue(i16(88));
+    cleared.InitProperties();
+    QImage background(cleared.face().size(), QImage::Format_RGB32);
+    background.fill(vbcolor::toQColor(8421504));
+    EXPECT_EQ(cleared.face(), background);
+
+    // Shown after hidden changes, then changed again: painted right both times.
+    DegitCtl later;
+    later.setValue(i16(7));
+    later.show();
+    EXPECT_EQ(probe::read(later), QStringLiteral("   7"));
+    later.setValue(i16(1234));
+    EXPECT_EQ(probe::read(later), QStringLiteral("1234"));
 }
 
 TEST(DegitCtlProperties, ValueIsStoredAsGiven)

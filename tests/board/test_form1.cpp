@@ -178,6 +178,18 @@ TEST_F(BoardTest, BuiltInPanelPictureLinesUpWithCellsAndLabels)
     EXPECT_GT(qGray(panel.pixel(chimei.left() - 6, chimei.center().y())), 90);
 }
 
+TEST_F(BoardTest, BuiltInPanelPictureIsTheShippedPicture)
+{
+    // The program keeps the picture as raw pixels converted at build time
+    // from the shipped PNG: every pixel must come through unchanged.
+    const QString png = qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/assets/panel/panel.png");
+    const QImage shipped = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shipped.isNull()) << png.toStdString();
+    const QImage builtIn = Form1::builtInPanelPicture();
+    ASSERT_EQ(builtIn.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(builtIn == shipped);
+}
+
 TEST_F(BoardTest, HeadingSeparatorTurnsWithTheColumn)
 {
     // In the vertical heading 整理券／運賃 the stroke between the two words is

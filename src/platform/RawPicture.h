@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QImage>
+
+// Pictures kept as raw pixels: the width and the height as unsigned 32-bit
+// little-endian numbers, then every pixel, row by row from the top, as a
+// 32-bit little-endian 0xffRRGGBB value. Showing one needs no decoder.
+namespace rawpicture {
+
+// The picture in data, in QImage::Format_RGB32 (a copy: data may be unaligned);
+// a null image when the header does not match the size of the data.
+QImage read(QByteArrayView data);
+
+} // namespace rawpicture

@@ -1,0 +1,58 @@
+// Raw pictures: what a well-formed one holds, and every header that does not
+// match its data refused with a null image.
+#include "platform/RawPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+namespace {
+
+QByteArray raw(quint32 width, quint32 height, const QList<quint32> &pixels)
+{
+    QByteArray out;
+    auto put = [&out](quint32 v) {
+        const quint32 le = qToLittleEndian(v);
+        out.append(reinterpret_cast<const char *>(&le), 4);
+    };
+    put(width);
+    put(height);
+    for (quint32 p : pixels)
+        put(p);
+    return out;
+}
+
+TEST(RawPicture, PixelsComeBackRowByRowFromTheTop)
+{
+    const QByteArray data = raw(3, 2, {0xff102030, 0xff405060, 0xff708090, 0xffa0b0c0, 0xffd0e0f0, 0xff000001});
+    // An odd start, as data inside a resource may have.
+    QByteArray shifted = QByteArray(1, '\0') + data;
+    const QImage picture = rawpicture::read(QByteArrayView(shifted).sliced(1));
+    ASSERT_EQ(picture.size(), QSize(3, 2));
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(picture.pixel(0, 0), 0xff102030u);
+    EXPECT_EQ(picture.pixel(2, 0), 0xff708090u);
+    EXPECT_EQ(picture.pixel(0, 1), 0xffa0b0c0u);
+    EXPECT_EQ(picture.pixel(2, 1), 0xff000001u);
+}
+
+TEST(RawPicture, HeadersThatDoNotMatchTheDataAreRefused)
+{
+    const QByteArray good = raw(2, 2, {1, 2, 3, 4});
+    struct Case {
+        const char *what;
+        QByteArray data;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"header cut short", good.left(7)},
+        {"one pixel missing", good.chopped(4)},
+        {"a byte too many", good + QByteArray(1, 'x')},
+        {"no width", raw(0, 2, {})},
+        {"no height", raw(2, 0, {})},
+        {"sides past the limit", raw(9000, 1, QList<quint32>(9000, 0))},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(rawpicture::read(c.data).isNull()) << c.what;
+}
+
+} // namespace
