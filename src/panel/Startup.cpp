@@ -12,6 +12,7 @@
 #include "sound/mdlTape.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -56,6 +57,52 @@ void endProgram()
     }
     QCoreApplication::exit(0);
 }
+
+// The bottom-right corner of a screen for a window of the given outer size.
+QPoint cornerFor(const QScreen *screen, QSize outer)
+{
+    const QRect s = screen->geometry();
+    return {s.x() + s.width() - outer.width(), s.y() + s.height() - outer.height()};
+}
+
+// The window manager frames the panel only when it is mapped, so its place
+// before that is taken for the panel without its frame: in the corner the
+// frame would reach past the screen's edges by its borders and title, and a
+// saved place (the frame's corner) would bring the panel back lower and
+// further right by the frame, a little more at every start. When the panel
+// first paints, its frame is known and the place is set again with it.
+class PlaceKeeper final : public QObject
+{
+public:
+    // In the corner of screen, or else with the frame's top-left at fixed.
+    PlaceKeeper(QWidget *panel, const QScreen *screen, bool inCorner, QPoint fixed)
+        : QObject(panel), m_panel(panel), m_screen(screen), m_fixed(fixed), m_inCorner(inCorner)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_panel && event->type() == QEvent::Paint) {
+            m_panel->removeEventFilter(this);
+            const QSize outer = m_panel->frameGeometry().size();
+            if (outer != m_panel->size()) {
+                if (!m_inCorner)
+                    m_panel->move(m_fixed);
+                else if (m_screen && QGuiApplication::screens().contains(m_screen))
+                    m_panel->move(cornerFor(m_screen, outer));
+            }
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_panel;
+    QPointer<const QScreen> m_screen;
+    QPoint m_fixed;
+    bool m_inCorner;
+};
 
 } // namespace
 
@@ -122,16 +169,22 @@ void Form1_Load()
     ctl->raise();
     // 6, 7: the board at the screen's top-left corner, the panel at its bottom-right.
     board->move(0, 0);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        const QSize outer = ctl->frameGeometry().size();
-        ctl->move(s.x() + s.width() - outer.width(), s.y() + s.height() - outer.height());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QPoint corner;
+    if (screen) {
+        corner = cornerFor(screen, ctl->frameGeometry().size());
+        ctl->move(corner);
     }
     // 8, 9: the board's shape, then its picture.
     board->SetWindowRegion();
     board->update();
     // 10
     mdlIniIo::LoadIni();
+    // In the corner still, or at the saved place: kept there once framed.
+    if (!ctl->testAttribute(Qt::WA_Mapped)) {
+        const bool inCorner = screen && ctl->pos() == corner;
+        ctl->installEventFilter(new PlaceKeeper(ctl, screen, inCorner, ctl->pos()));
+    }
 }
 
 void QuitSequence(const std::function<void()> &end)

@@ -39,6 +39,12 @@ XSession::XSession(int width, int height) : m_width(width), m_height(height)
 
 XSession::~XSession()
 {
+    if (m_windowManager) {
+        m_windowManager->terminate();
+        if (!m_windowManager->waitForFinished(3000))
+            m_windowManager->kill();
+        m_windowManager->waitForFinished(1000);
+    }
     if (m_server) {
         m_server->terminate();
         if (!m_server->waitForFinished(3000))
@@ -194,4 +200,54 @@ QImage XSession::screenshot(const QString &windowId) const
 {
     const QRect g = geometry(windowId);
     return screenshot().copy(g);
+}
+
+bool XSession::startWindowManager()
+{
+    m_windowManager = std::make_unique<QProcess>();
+    m_windowManager->setProcessEnvironment(environment());
+    m_windowManager->setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager->setStandardErrorFile(QProcess::nullDevice());
+    m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager->waitForStarted(5000))
+        return false;
+    // A managing window manager names its check window on the root window.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000) {
+        const QString out =
+            run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (out.contains(QStringLiteral("window id")))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+QRect XSession::frameGeometry(const QString &windowId) const
+{
+    // The window's own place on the screen, from xwininfo …
+    int x = 0, y = 0, w = 0, h = 0;
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
+    for (QString line : info.split(u'\n')) {
+        line = line.trimmed();
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const QString key = line.left(colon);
+        const int v = line.mid(colon + 1).trimmed().toInt();
+        if (key == u"Absolute upper-left X") x = v;
+        else if (key == u"Absolute upper-left Y") y = v;
+        else if (key == u"Width") w = v;
+        else if (key == u"Height") h = v;
+    }
+    // … and the frame around it: "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom".
+    const QString extents = run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const qsizetype eq = extents.indexOf(u'=');
+    const QStringList e = eq < 0 ? QStringList() : extents.mid(eq + 1).split(u',');
+    if (e.size() != 4)
+        return QRect(x, y, w, h);
+    const int left = e[0].trimmed().toInt(), right = e[1].trimmed().toInt();
+    const int top = e[2].trimmed().toInt(), bottom = e[3].trimmed().toInt();
+    return QRect(x - left, y - top, w + left + right, h + top + bottom);
 }

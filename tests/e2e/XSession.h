@@ -41,11 +41,19 @@ public:
     bool waitForNoWindow(const QString &namePattern, int timeoutMs = 10000) const;
     void drag(const QString &windowId, QPoint from, QPoint to) const;
 
+    // Starts a window manager (openbox) on the session and waits until it
+    // manages the screen. The session has none otherwise.
+    bool startWindowManager();
+    // A managed window's outer rectangle on the screen: the window with the
+    // frame its window manager reports (_NET_FRAME_EXTENTS) around it.
+    QRect frameGeometry(const QString &windowId) const;
+
     QImage screenshot() const;                        // the whole screen
     QImage screenshot(const QString &windowId) const; // one window's area of the screen
 
 private:
     std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_windowManager;
     QString m_display;
     int m_width, m_height;
 };

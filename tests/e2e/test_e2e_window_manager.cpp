@@ -1,0 +1,36 @@
+// Under a window manager, which frames the windows only once they are mapped:
+// the first start puts the framed control panel exactly in the screen's
+// bottom-right corner, and the place saved at the quit is where the next start
+// puts it, start after start.
+#include "E2eFixture.h"
+
+namespace {
+
+using E2eWindowManager = E2eTest;
+
+TEST_F(E2eWindowManager, PanelFrameInTheCornerAndBackWhereItWasAfterARestart)
+{
+    ASSERT_TRUE(m_x.startWindowManager()) << "openbox did not manage the screen";
+    QRect framed;
+    {
+        KestrovaRun run(m_x, m_dir.path(), m_exe);
+        ASSERT_TRUE(run.start()) << run.error().toStdString();
+        framed = m_x.frameGeometry(run.panel());
+        // A frame of its own: the test would prove nothing without one.
+        ASSERT_GT(framed.height(), run.panelGeometry().height());
+        EXPECT_EQ(framed.right(), 1279);
+        EXPECT_EQ(framed.bottom(), 799);
+        ASSERT_TRUE(run.closePanel(true));
+        EXPECT_EQ(run.waitForExit(), 0) << run.output().toStdString();
+    }
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        KestrovaRun run(m_x, m_dir.path(), m_exe);
+        ASSERT_TRUE(run.start()) << run.error().toStdString();
+        EXPECT_EQ(m_x.frameGeometry(run.panel()), framed);
+        ASSERT_TRUE(run.closePanel(true));
+        EXPECT_EQ(run.waitForExit(), 0) << run.output().toStdString();
+    }
+}
+
+} // namespace
