@@ -8,6 +8,20 @@ namespace {
 
 using E2eWindowManager = E2eTest;
 
+// The panel's frame once it satisfies the condition (the program places the
+// panel again at its first paint), or as it is after a few seconds.
+QRect frameWhen(const XSession &x, const QString &panel, const std::function<bool(const QRect &)> &condition)
+{
+    QRect frame;
+    for (int waited = 0; waited <= 5000; waited += 100) {
+        frame = x.frameGeometry(panel);
+        if (condition(frame))
+            break;
+        QThread::msleep(100);
+    }
+    return frame;
+}
+
 TEST_F(E2eWindowManager, PanelFrameInTheCornerAndBackWhereItWasAfterARestart)
 {
     ASSERT_TRUE(m_x.startWindowManager()) << "openbox did not manage the screen";
@@ -15,7 +29,7 @@ TEST_F(E2eWindowManager, PanelFrameInTheCornerAndBackWhereItWasAfterARestart)
     {
         KestrovaRun run(m_x, m_dir.path(), m_exe);
         ASSERT_TRUE(run.start()) << run.error().toStdString();
-        framed = m_x.frameGeometry(run.panel());
+        framed = frameWhen(m_x, run.panel(), [](const QRect &f) { return f.right() == 1279 && f.bottom() == 799; });
         // A frame of its own: the test would prove nothing without one.
         ASSERT_GT(framed.height(), run.panelGeometry().height());
         EXPECT_EQ(framed.right(), 1279);
@@ -27,7 +41,7 @@ TEST_F(E2eWindowManager, PanelFrameInTheCornerAndBackWhereItWasAfterARestart)
         SCOPED_TRACE(start);
         KestrovaRun run(m_x, m_dir.path(), m_exe);
         ASSERT_TRUE(run.start()) << run.error().toStdString();
-        EXPECT_EQ(m_x.frameGeometry(run.panel()), framed);
+        EXPECT_EQ(frameWhen(m_x, run.panel(), [&](const QRect &f) { return f == framed; }), framed);
         ASSERT_TRUE(run.closePanel(true));
         EXPECT_EQ(run.waitForExit(), 0) << run.output().toStdString();
     }
