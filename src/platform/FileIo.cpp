@@ -1,9 +1,11 @@
 #include "platform/FileIo.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -172,6 +174,31 @@ QByteArray readAll(const QString &path, qint64 maxBytes)
     return bytes;
 }
 
+namespace {
+
+// Temporary files of earlier saves of the same file that were killed before
+// their rename (".name.XXXXXX", as mkostemp fills it in). One older than a few
+// minutes belongs to no save still running: a save takes milliseconds.
+void removeStaleTemporaries(const QString &folder, const QString &fileName)
+{
+    constexpr qint64 kStaleSeconds = 5 * 60;
+    const QString prefix = QStringLiteral(".") + fileName + QStringLiteral(".");
+    const QDir dir(folder);
+    const QFileInfoList found =
+        dir.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QFileInfo &f : found) {
+        const QString tail = f.fileName().mid(prefix.size());
+        const bool ours = tail.size() == 6 && std::all_of(tail.begin(), tail.end(), [](QChar c) {
+                              return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+                          });
+        if (ours && f.lastModified().toUTC().secsTo(now) > kStaleSeconds)
+            ::unlink(nativePath(f.absoluteFilePath()).constData());
+    }
+}
+
+} // namespace
+
 void writeAtomically(const QString &path, const QByteArray &bytes)
 {
     if (path.isEmpty())
@@ -220,6 +247,7 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    removeStaleTemporaries(folder, target.fileName());
 }
 
 } // namespace fileio

@@ -75,7 +75,9 @@ QByteArray readAll(const QString &path, qint64 maxBytes);
 // same folder, which is flushed to the disk and then renamed over path. On
 // failure the temporary file is removed, path is untouched and the error is
 // thrown. A new file gets the permissions rw-rw-rw- less the umask; an
-// existing file keeps its permissions.
+// existing file keeps its permissions. After the rename, temporary files that
+// saves killed before their own rename left beside path (older than a few
+// minutes) are removed.
 void writeAtomically(const QString &path, const QByteArray &bytes);
 
 } // namespace fileio

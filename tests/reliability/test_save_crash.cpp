@@ -9,8 +9,10 @@
 #include "platform/RtError.h"
 #include "settings/SettingsFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 namespace {
 
 using testsupport::readBytes;
+using testsupport::writeBytes;
 
 enum class StopAt { Nowhere, BeforeFlush, BeforeRename };
 
@@ -168,10 +171,37 @@ TEST_F(SaveCrashTest, KilledWithTheNewFileWrittenButNotInPlaceLeavesTheOldFile)
     ASSERT_TRUE(saveAndKill(StopAt::BeforeRename, newRecord())) << "the save never reached its rename";
     EXPECT_EQ(readBytes(path()), oldBytes);
 
+    // The killed save left its temporary file beside the settings.
+    const QString prefix = QStringLiteral(".") + QFileInfo(path()).fileName() + QStringLiteral(".");
+    const QDir folder = QFileInfo(path()).dir();
+    const QStringList left = folder.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+
     // The next save after the crash works and gives the new file.
     writeSettingsFile(path(), newRecord());
     EXPECT_EQ(readBytes(path()), encodeSettings(newRecord()));
     EXPECT_EQ(readSettingsFile(path()), newRecord());
+    // A leftover as fresh as a save still running is kept …
+    EXPECT_TRUE(folder.exists(left[0]));
+
+    // … one of an earlier day goes with the next save; look-alikes of other
+    // names stay.
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    const QStringList others = {prefix + QStringLiteral("notes"), prefix + QStringLiteral("bak-01"),
+                                QStringLiteral(".other.in4.abc123"), QFileInfo(path()).fileName() + QStringLiteral(".abc123")};
+    for (const QString &name : others)
+        writeBytes(folder.filePath(name), "x");
+    const QStringList backdated = QStringList(others) << left[0];
+    for (const QString &name : backdated) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime)) << name.toStdString();
+    }
+    writeSettingsFile(path(), oldRecord());
+    EXPECT_EQ(readSettingsFile(path()), oldRecord());
+    EXPECT_FALSE(folder.exists(left[0]));
+    for (const QString &name : others)
+        EXPECT_TRUE(folder.exists(name)) << name.toStdString();
 }
 
 TEST_F(SaveCrashTest, KilledDuringTheFirstSaveLeavesNoFileRatherThanAPartOfOne)
