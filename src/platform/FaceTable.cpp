@@ -49,9 +49,14 @@ struct Resolved {
 };
 
 // Asks fontconfig for the first family of the entry that is really installed,
-// and the file it comes from.
+// and the file it comes from; asked once a face.
 Resolved resolveWithFontconfig(Face face)
 {
+    static QHash<int, Resolved> cache;
+    const int key = static_cast<int>(face);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
     Resolved r;
     const Entry &e = entry(face);
     FcInit();
@@ -82,7 +87,7 @@ Resolved resolveWithFontconfig(Face face)
     }
     if (r.family.isEmpty())
         r.family = QString::fromUtf8(e.families[0]);
-    return r;
+    return *cache.insert(key, r);
 }
 
 // The family alone. With a GUI application the answer comes from the font
@@ -113,16 +118,6 @@ QString resolveFamily(Face face)
         family = resolveWithFontconfig(face).family;
     cache.insert(key, family);
     return family;
-}
-
-QString resolveFile(Face face)
-{
-    static QHash<int, QString> cache;
-    const int key = static_cast<int>(face);
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
-    return *cache.insert(key, resolveWithFontconfig(face).file);
 }
 
 QString firstExisting(std::initializer_list<const char *> paths)
@@ -168,7 +163,7 @@ Face fromName(const QString &name)
 
 QString family(Face face) { return resolveFamily(face); }
 
-QString outlineFile(Face face) { return resolveFile(face); }
+QString outlineFile(Face face) { return resolveWithFontconfig(face).file; }
 
 int pixelsForPoints(qreal pointSize) { return qRound(pointSize * 96.0 / 72.0); }
 

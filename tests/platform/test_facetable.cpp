@@ -15,8 +15,9 @@ using faces::Face;
 
 TEST(FaceTable, EveryFaceIsAnInstalledFamily)
 {
+    // Started and waited for twice, as a careless caller might: harmless.
     faces::startLoadingInBackground();
-    faces::startLoadingInBackground(); // a second start is no second thread
+    faces::startLoadingInBackground();
     faces::waitLoaded();
     faces::waitLoaded();
     const Face all[] = {Face::Gothic,     Face::Mincho,     Face::PGothic,     Face::DegitFontA,
