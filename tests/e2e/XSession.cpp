@@ -1,6 +1,8 @@
 #include "XSession.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -12,29 +14,65 @@
 
 XSession::XSession(int width, int height) : m_width(width), m_height(height)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return;
+    // Each session takes a display number of its own, far from the ones
+    // sessions of tests running in parallel take. (With -displayfd the server
+    // would take the lowest free number, and a server still ending on that
+    // number would remove the new one's socket on its way out.) A number
+    // whose lock another server holds ends the new server at once: the next
+    // number is tried.
+    const quint32 seed = quint32(::getpid()) * 2654435761u ^ quint32(QDateTime::currentMSecsSinceEpoch());
+    for (int attempt = 0; attempt < 8 && m_display.isEmpty(); ++attempt) {
+        const QString display = QStringLiteral(":%1").arg(100 + (seed + quint32(attempt) * 7919u) % 30000u);
+        if (startServer(display) && ownsDisplay(display))
+            m_display = display;
+        else
+            stopServer();
+    }
+}
+
+bool XSession::startServer(const QString &display)
+{
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server->setStandardOutputFile(QProcess::nullDevice());
-    // -displayfd: the server picks a free display number and writes it to the pipe.
     m_server->start(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
+                    {display, QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("%1x%2x24").arg(m_width).arg(m_height), QStringLiteral("-nolisten"),
                      QStringLiteral("tcp"), QStringLiteral("-dpi"), QStringLiteral("96")});
-    ::close(fds[1]);
-    if (!m_server->waitForStarted(5000)) {
-        ::close(fds[0]);
-        return;
+    return m_server->waitForStarted(5000);
+}
+
+bool XSession::ownsDisplay(const QString &display) const
+{
+    // The server writes its process id into the display's lock file, then
+    // listens. (waitForFinished(0) sees the server's end at once; state()
+    // would only learn of it from an event loop.)
+    const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(display.mid(1));
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000 && !m_server->waitForFinished(0)) {
+        QFile f(lock);
+        if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed().toLongLong() == m_server->processId()) {
+            xcb_connection_t *c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+            const bool answers = !xcb_connection_has_error(c);
+            xcb_disconnect(c);
+            if (answers)
+                return true;
+        }
+        QThread::msleep(20);
     }
-    QByteArray number;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n')
-        number.append(c);
-    ::close(fds[0]);
-    if (!number.isEmpty())
-        m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    return false;
+}
+
+void XSession::stopServer()
+{
+    if (!m_server)
+        return;
+    m_server->terminate();
+    if (!m_server->waitForFinished(3000))
+        m_server->kill();
+    m_server->waitForFinished(1000);
+    m_server.reset();
 }
 
 XSession::~XSession()
@@ -45,12 +83,7 @@ XSession::~XSession()
             m_windowManager->kill();
         m_windowManager->waitForFinished(1000);
     }
-    if (m_server) {
-        m_server->terminate();
-        if (!m_server->waitForFinished(3000))
-            m_server->kill();
-        m_server->waitForFinished(1000);
-    }
+    stopServer();
 }
 
 QProcessEnvironment XSession::environment() const

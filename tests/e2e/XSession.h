@@ -52,6 +52,12 @@ public:
     QImage screenshot(const QString &windowId) const; // one window's area of the screen
 
 private:
+    // Starts Xvfb on the display; false when it did not start.
+    bool startServer(const QString &display);
+    void stopServer();
+    // Whether the display's lock names our server and the server answers there.
+    bool ownsDisplay(const QString &display) const;
+
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;
     QString m_display;
