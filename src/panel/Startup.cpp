@@ -12,9 +12,9 @@
 #include "sound/mdlTape.h"
 
 #include <QCloseEvent>
-#include <QPointer>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 

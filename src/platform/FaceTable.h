@@ -29,7 +29,8 @@ void waitLoaded();
 // "ＭＳ Ｐゴシック", "DegitFontA" …) onto a Face; unknown names give Gothic.
 Face fromName(const QString &name);
 
-// The installed family that stands for the face, found through fontconfig.
+// The installed family that stands for the face: the first of its families
+// that Qt's font database holds (fontconfig decides without a GUI application).
 QString family(Face face);
 
 // The face's outline font file (for FreeType), or "" when none is installed.
