@@ -34,4 +34,25 @@ QImage read(QByteArrayView data)
     return picture;
 }
 
+QByteArray write(const QImage &picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull())
+        return {};
+    QByteArray out;
+    out.reserve(8 + qsizetype(rgb.width()) * rgb.height() * 4);
+    auto put = [&out](quint32 v) {
+        const quint32 le = qToLittleEndian(v);
+        out.append(reinterpret_cast<const char *>(&le), 4);
+    };
+    put(quint32(rgb.width()));
+    put(quint32(rgb.height()));
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            put(0xff000000u | row[x]);
+    }
+    return out;
+}
+
 } // namespace rawpicture

@@ -12,4 +12,7 @@ namespace rawpicture {
 // a null image when the header does not match the size of the data.
 QImage read(QByteArrayView data);
 
+// The picture in that form (any format; alpha is dropped); empty for a null picture.
+QByteArray write(const QImage &picture);
+
 } // namespace rawpicture

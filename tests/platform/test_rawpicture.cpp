@@ -36,6 +36,22 @@ TEST(RawPicture, PixelsComeBackRowByRowFromTheTop)
     EXPECT_EQ(picture.pixel(2, 1), 0xff000001u);
 }
 
+TEST(RawPicture, WrittenPicturesReadBackWithoutTheirAlpha)
+{
+    QImage picture(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            picture.setPixel(x, y, qRgba(x * 50, y * 80, 7, 128));
+    const QByteArray data = rawpicture::write(picture);
+    EXPECT_EQ(data.size(), 8 + 5 * 3 * 4);
+    const QImage back = rawpicture::read(data);
+    ASSERT_EQ(back.size(), QSize(5, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(back.pixel(x, y), qRgb(x * 50, y * 80, 7)) << x << "," << y;
+    EXPECT_TRUE(rawpicture::write(QImage()).isEmpty());
+}
+
 TEST(RawPicture, HeadersThatDoNotMatchTheDataAreRefused)
 {
     const QByteArray good = raw(2, 2, {1, 2, 3, 4});
