@@ -1,4 +1,4 @@
-#include "chimei/ChimeiCtl_B.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -6,7 +6,7 @@ namespace {
 
 void BM_SetChimei30(benchmark::State &state)
 {
-    ChimeiCtl_B ctl;
+    StopNameDisplay ctl;
     ctl.show();
     const QString name = QStringLiteral("霞野ニュータウン中央公園前三丁目北口市役所本町一丁目総合病院");
     if (name.size() != 30) {
@@ -14,10 +14,10 @@ void BM_SetChimei30(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        ctl.SetChimei(name);
+        ctl.setStopName(name);
         ctl.viewport()->repaint();
     }
-    ctl.SetChimei(QString());
+    ctl.setStopName(QString());
 }
 BENCHMARK(BM_SetChimei30)->Unit(benchmark::kMillisecond);
 

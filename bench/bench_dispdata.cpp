@@ -1,13 +1,13 @@
 // DispData of a stop of the full board: fifty fares doubled for the late
 // night, the four information digits over them, the stop name, and the
 // repaint of the board that follows.
-#include "board/Form1.h"
-#include "panel/frmCtl.h"
-#include "platform/Clock.h"
-#include "platform/Modal.h"
-#include "route/DataIo.h"
-#include "route/FareFile.h"
-#include "settings/frmOption.h"
+#include "gui/board/FareBoard.h"
+#include "gui/panel/ControlPanel.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/Modal.h"
+#include "core/route/RouteData.h"
+#include "core/route/FareFile.h"
+#include "gui/options/OptionsDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,9 +28,9 @@ namespace {
 // set from the keypad, the late-night fare on and four information digits.
 struct SetBoard
 {
-    std::unique_ptr<Form1> board;
-    std::unique_ptr<frmOption> options;
-    std::unique_ptr<frmCtl> ctl;
+    std::unique_ptr<FareBoard> board;
+    std::unique_ptr<OptionsDialog> options;
+    std::unique_ptr<ControlPanel> ctl;
     bool ok = false;
 };
 
@@ -42,11 +42,11 @@ SetBoard setBoard(const QString &folder)
     const QString names[] = {QStringLiteral("市役所前"), QStringLiteral("本町三丁目"), QStringLiteral("図書館前"),
                              QStringLiteral("汐見台駅")};
     for (int i = 0; i < stops.size(); ++i) {
-        stops[i].Chimei = names[i % 4];
-        stops[i].SeiriNum = static_cast<qint16>(i + 1);
+        stops[i].name = names[i % 4];
+        stops[i].ticketNumber = static_cast<qint16>(i + 1);
         for (int k = 1; k <= 50; ++k)
-            stops[i].Data(k) = static_cast<qint16>(k == i + 1 ? -1 : 150 + 10 * ((i + k) % 60));
-        stops[i].Data(60) = static_cast<qint16>(i * 3);
+            stops[i].data(k) = static_cast<qint16>(k == i + 1 ? -1 : 150 + 10 * ((i + k) % 60));
+        stops[i].data(60) = static_cast<qint16>(i * 3);
     }
     QFile f(folder + QStringLiteral("/12.hy3"));
     if (!f.open(QIODevice::WriteOnly) || f.write(farefile::encode(stops)) < 0)
@@ -56,12 +56,12 @@ SetBoard setBoard(const QString &folder)
     ManualClock clock; // only for the route setting's lamp test
     Clock::setInstance(&clock);
     modal::setAutoAnswer(true);
-    b.board = std::make_unique<Form1>();
-    b.options = std::make_unique<frmOption>();
-    b.ctl = std::make_unique<frmCtl>();
-    Form1 *board = b.board.get();
-    frmOption *options = b.options.get();
-    frmCtl *ctl = b.ctl.get();
+    b.board = std::make_unique<FareBoard>();
+    b.options = std::make_unique<OptionsDialog>();
+    b.ctl = std::make_unique<ControlPanel>();
+    FareBoard *board = b.board.get();
+    OptionsDialog *options = b.options.get();
+    ControlPanel *ctl = b.ctl.get();
     options->Text2(0)->setText(folder);
     for (int i = 0; i < 4; ++i) {
         options->Check3(i)->setChecked(true);
@@ -78,7 +78,7 @@ SetBoard setBoard(const QString &folder)
     ctl->Command1(1)->click();
     Clock::setInstance(nullptr);
     QApplication::processEvents();
-    b.ok = DataIo::cursor().Count == 40 && modal::records().isEmpty();
+    b.ok = routedata::cursor().count == 40 && modal::records().isEmpty();
     return b;
 }
 
@@ -112,9 +112,9 @@ void BM_DispDataNewFares(benchmark::State &state)
     int next = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        StopRecord &stop = DataIo::routeTable()(5);
+        StopRecord &stop = routedata::routeTable()(5);
         for (int k = 1; k <= 50; ++k)
-            stop.Data(k) = static_cast<qint16>(10 + (next++ % 4990));
+            stop.data(k) = static_cast<qint16>(10 + (next++ % 4990));
         state.ResumeTiming();
         b.ctl->DispData(5);
         QApplication::processEvents();

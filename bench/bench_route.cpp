@@ -1,6 +1,6 @@
-#include "platform/ShiftJis.h"
-#include "route/DataIo.h"
-#include "route/FareFile.h"
+#include "core/platform/ShiftJis.h"
+#include "core/route/RouteData.h"
+#include "core/route/FareFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,10 +18,10 @@ QByteArray longRoute()
     for (int i = 0; i < stops.size(); ++i) {
         StopRecord &s = stops[i];
         for (int c = 0; c <= i % 10; ++c)
-            s.Chimei += kanji[(i + c) % kanji.size()];
-        s.SeiriNum = static_cast<qint16>(i % 100 + 1);
+            s.name += kanji[(i + c) % kanji.size()];
+        s.ticketNumber = static_cast<qint16>(i % 100 + 1);
         for (int k = 1; k <= 150; ++k)
-            s.Data(k) = static_cast<qint16>(k <= 50 ? 150 + 10 * ((i + k) % 40) : k % 4);
+            s.data(k) = static_cast<qint16>(k <= 50 ? 150 + 10 * ((i + k) % 40) : k % 4);
     }
     return farefile::encode(stops);
 }
@@ -37,11 +37,11 @@ void BM_ReadFareFile301(benchmark::State &state)
     }
     f.close();
     for (auto _ : state) {
-        DataIo::FareFileReader::testExists(path);
-        DataIo::ReadFareFile(path);
-        benchmark::DoNotOptimize(DataIo::routeTable()(301).SeiriNum);
+        routedata::FareFileReader::testExists(path);
+        routedata::readFareFile(path);
+        benchmark::DoNotOptimize(routedata::routeTable()(301).ticketNumber);
     }
-    if (DataIo::cursor().Count != 301)
+    if (routedata::cursor().count != 301)
         state.SkipWithError("the route was not read");
 }
 BENCHMARK(BM_ReadFareFile301)->Unit(benchmark::kMillisecond);

@@ -4,14 +4,14 @@
 #include "Figures.h"
 #include "RunScenarios.h"
 
-#include "board/Form1.h"
-#include "chimei/ChimeiCtl_B.h"
-#include "panel/frmCtl.h"
-#include "platform/Clock.h"
-#include "platform/Modal.h"
-#include "route/DataIo.h"
-#include "route/FareFile.h"
-#include "settings/frmOption.h"
+#include "gui/board/FareBoard.h"
+#include "gui/stopname/StopNameDisplay.h"
+#include "gui/panel/ControlPanel.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/Modal.h"
+#include "core/route/RouteData.h"
+#include "core/route/FareFile.h"
+#include "gui/options/OptionsDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,28 +53,28 @@ public:
 struct Program
 {
     QTemporaryDir dir;
-    std::unique_ptr<Form1> board;
-    std::unique_ptr<frmOption> options;
-    std::unique_ptr<frmCtl> ctl;
+    std::unique_ptr<FareBoard> board;
+    std::unique_ptr<OptionsDialog> options;
+    std::unique_ptr<ControlPanel> ctl;
 
     Program()
     {
         QVector<StopRecord> stops(3);
-        stops[0].Chimei = QStringLiteral("市役所前");
-        stops[1].Chimei = QStringLiteral("霞野ニュータウン中央公園前三丁目北口");
-        stops[2].Chimei = QStringLiteral("終点");
+        stops[0].name = QStringLiteral("市役所前");
+        stops[1].name = QStringLiteral("霞野ニュータウン中央公園前三丁目北口");
+        stops[2].name = QStringLiteral("終点");
         for (StopRecord &s : stops)
             for (int k = 1; k <= 50; ++k)
-                s.Data(k) = static_cast<qint16>(150 + 10 * k);
+                s.data(k) = static_cast<qint16>(150 + 10 * k);
         QFile f(dir.filePath(QStringLiteral("12.hy3")));
         if (!f.open(QIODevice::WriteOnly) || f.write(farefile::encode(stops)) < 0)
             qFatal("cannot write the route");
         f.close();
 
         modal::setAutoAnswer(true);
-        board = std::make_unique<Form1>();
-        options = std::make_unique<frmOption>();
-        ctl = std::make_unique<frmCtl>();
+        board = std::make_unique<FareBoard>();
+        options = std::make_unique<OptionsDialog>();
+        ctl = std::make_unique<ControlPanel>();
         options->Text2(0)->setText(dir.path());
         board->show();
         ctl->show();
@@ -85,7 +85,7 @@ struct Program
         ctl->CommandButton1(2)->click();
         ctl->Command1(1)->click();
         Clock::setInstance(nullptr);
-        if (DataIo::cursor().Count != 3)
+        if (routedata::cursor().count != 3)
             qFatal("the route was not set");
     }
     ~Program()
@@ -109,7 +109,7 @@ void runFor(int ms)
 class FrameLog final : public QObject
 {
 public:
-    FrameLog(ChimeiCtl_B *chimei, const NotingClock &clock) : m_chimei(chimei), m_clock(clock)
+    FrameLog(StopNameDisplay *chimei, const NotingClock &clock) : m_chimei(chimei), m_clock(clock)
     {
         chimei->viewport()->installEventFilter(this);
         m_timer.start();
@@ -118,7 +118,7 @@ public:
     {
         if (e->type() == QEvent::Paint)
             frames.push_back({m_timer.nsecsElapsed() / 1e6, m_chimei->stripTop(), m_clock.m_last,
-                              m_chimei->scrollPhase() == chimei::ChimeiScroll::Phase::Moving});
+                              m_chimei->scrollPhase() == stopname::StopNameScroll::Phase::Moving});
         return false;
     }
     struct Frame
@@ -131,7 +131,7 @@ public:
     std::vector<Frame> frames;
 
 private:
-    ChimeiCtl_B *m_chimei;
+    StopNameDisplay *m_chimei;
     const NotingClock &m_clock;
     QElapsedTimer m_timer;
 };
@@ -143,10 +143,10 @@ void runScroll()
     Program program;
     NotingClock clock;
     Clock::setInstance(&clock);
-    ChimeiCtl_B *chimei = program.board->ChimeiCtl();
+    StopNameDisplay *chimei = program.board->stopNameDisplay();
     program.ctl->HScroll1(1)->setValue(500); // a rest of half a second at every wrap
     program.ctl->HScroll1(0)->setValue(10);  // 200 pixels a second: a move at every 60 Hz frame
-    const qint16 speed = chimei->Speed();
+    const qint16 speed = chimei->speed();
     program.ctl->Command2(1)->click(); // the long name
     FrameLog log(chimei, clock);
 

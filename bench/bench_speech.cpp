@@ -3,10 +3,10 @@
 #include "Figures.h"
 #include "RunScenarios.h"
 
-#include "platform/AppInfo.h"
-#include "platform/ShiftJis.h"
-#include "sound/SoundMixer.h"
-#include "sound/mdlTape.h"
+#include "core/platform/AppInfo.h"
+#include "core/platform/ShiftJis.h"
+#include "core/sound/SoundMixer.h"
+#include "gui/sound/AnnouncementTape.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

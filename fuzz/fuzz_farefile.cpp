@@ -2,9 +2,9 @@
 // and as the route tool inspects them.
 #include "FuzzSupport.h"
 
-#include "platform/RtError.h"
-#include "route/DataIo.h"
-#include "route/FareFile.h"
+#include "core/platform/RtError.h"
+#include "core/route/RouteData.h"
+#include "core/route/FareFile.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ namespace {
 
 void checkTableHolds(const QVector<StopRecord> &records)
 {
-    const RouteTable &table = DataIo::routeTable();
+    const RouteTable &table = routedata::routeTable();
     const int stored = std::min<int>(static_cast<int>(records.size()), RouteTable::kRows);
     for (int row = 1; row <= RouteTable::kRows; ++row) {
         if (row <= stored)
@@ -31,16 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The route setting: existence test, count, checks, records, transfer.
     // Reading a file in memory must never fail: an RtError escaping here is a finding.
-    DataIo::FareFileReader::testExists(file.path());
-    DataIo::FareFileReader reader;
+    routedata::FareFileReader::testExists(file.path());
+    routedata::FareFileReader reader;
     reader.open(file.path());
     const qint16 count = reader.readCount();
-    FUZZ_CHECK(DataIo::cursor().Count == count);
+    FUZZ_CHECK(routedata::cursor().count == count);
     FUZZ_CHECK(count == 0 || size >= 2);
 
     const QByteArray bytes = fuzzBytes(data, size);
     fileio::BufferReader in(bytes);
-    const farefile::Inspection look = farefile::inspect(in, DataIo::FareFileReader::kMaxKeptRecords);
+    const farefile::Inspection look = farefile::inspect(in, routedata::FareFileReader::kMaxKeptRecords);
     FUZZ_CHECK(look.count == count);
     FUZZ_CHECK(look.countCut == (size < 2));
     (void)look.faults();
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         reader.readRecords();
         reader.close();
         const QVector<StopRecord> &records = reader.records();
-        FUZZ_CHECK(records.size() == std::clamp<int>(count, 0, DataIo::FareFileReader::kMaxKeptRecords));
+        FUZZ_CHECK(records.size() == std::clamp<int>(count, 0, routedata::FareFileReader::kMaxKeptRecords));
         // What the whole records say, both readers agree on.
         const int whole = std::min<int>(look.wholeRecords, static_cast<int>(records.size()));
         for (int i = 0; i < whole; ++i)

@@ -1,7 +1,7 @@
 // MIDI sound files as the sound player looks at them before playing.
 #include "FuzzSupport.h"
 
-#include "sound/MidiScan.h"
+#include "core/sound/MidiScan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

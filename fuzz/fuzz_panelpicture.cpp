@@ -1,8 +1,8 @@
 // User panel pictures (BMP, GIF, JPEG) as the backlight switching loads them.
 #include "FuzzSupport.h"
 
-#include "panel/PanelPicture.h"
-#include "platform/RtError.h"
+#include "core/board/PanelPicture.h"
+#include "core/platform/RtError.h"
 
 #include <QGuiApplication>
 

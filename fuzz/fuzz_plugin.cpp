@@ -2,9 +2,9 @@
 // display draws them.
 #include "FuzzSupport.h"
 
-#include "companion/PluginCalls.h"
-#include "companion/TicketDraw.h"
-#include "companion/TicketPlugin.h"
+#include "core/ticket/TicketPluginCalls.h"
+#include "core/ticket/TicketDraw.h"
+#include "core/ticket/TicketPlugin.h"
 
 #include <QGuiApplication>
 #include <QImage>

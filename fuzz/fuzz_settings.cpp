@@ -1,7 +1,7 @@
 // The settings file (<model>.in4) as the load reads it.
 #include "FuzzSupport.h"
 
-#include "settings/SettingsFile.h"
+#include "core/settings/SettingsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
 // Announcement files (<route>tp.csv) as every route setting reads them.
 #include "FuzzSupport.h"
 
-#include "sound/TapeFile.h"
+#include "core/sound/TapeFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(r.message.startsWith(QStringLiteral("12tp.csv:")));
         // The records before the failing one were read; those after it are empty.
         for (qint32 i = r.failedRecord; i < r.lineCount; ++i)
-            FUZZ_CHECK(r.entries[i].Text.isEmpty() && r.entries[i].StepFlag == 0 && r.entries[i].SoundFlag == 0);
+            FUZZ_CHECK(r.entries[i].text.isEmpty() && r.entries[i].stepFlag == 0 && r.entries[i].soundFlag == 0);
     } else {
         FUZZ_CHECK(r.error == 0 && r.failedRecord == 0);
     }
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const TapeRead f = readTapeFile(file.path());
         FUZZ_CHECK(f.result == r.result && f.lineCount == r.lineCount && f.failedRecord == r.failedRecord);
         for (qint32 i = 0; i < r.lineCount; ++i)
-            FUZZ_CHECK(f.entries[i].Text == r.entries[i].Text && f.entries[i].StepFlag == r.entries[i].StepFlag &&
-                       f.entries[i].SoundFlag == r.entries[i].SoundFlag);
+            FUZZ_CHECK(f.entries[i].text == r.entries[i].text && f.entries[i].stepFlag == r.entries[i].stepFlag &&
+                       f.entries[i].soundFlag == r.entries[i].soundFlag);
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 
 // Small helpers shared by the tests of several folders.
 
-#include "platform/RtError.h"
+#include "core/platform/RtError.h"
 
 #include <QByteArray>
 #include <QFile>

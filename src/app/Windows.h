@@ -3,9 +3,9 @@
 #include <functional>
 
 class QWidget;
-class Form1;
-class frmCtl;
-class frmOption;
+class FareBoard;
+class ControlPanel;
+class OptionsDialog;
 
 // The program's three windows live from start-up to the end and read each
 // other's controls directly. Each window registers itself here when it is
@@ -14,9 +14,9 @@ class frmOption;
 // touched comes to life.
 namespace windows {
 
-Form1 *board();
-frmCtl *ctl();
-frmOption *option();
+FareBoard *board();
+ControlPanel *ctl();
+OptionsDialog *option();
 
 // The same windows as plain widgets (for enabling and disabling).
 QWidget *boardWidget();
@@ -24,9 +24,9 @@ QWidget *ctlWidget();
 QWidget *optionWidget();
 
 // Called by each window's constructor and destructor.
-void registerBoard(Form1 *w, QWidget *asWidget);
-void registerCtl(frmCtl *w, QWidget *asWidget);
-void registerOption(frmOption *w, QWidget *asWidget);
+void registerBoard(FareBoard *w, QWidget *asWidget);
+void registerCtl(ControlPanel *w, QWidget *asWidget);
+void registerOption(OptionsDialog *w, QWidget *asWidget);
 void unregister(QWidget *asWidget);
 
 // Factories used when a window is asked for before it exists (nullptr: none).

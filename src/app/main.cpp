@@ -1,6 +1,6 @@
-#include "panel/Startup.h"
-#include "platform/AppInfo.h"
-#include "platform/FaceTable.h"
+#include "app/Program.h"
+#include "core/platform/AppInfo.h"
+#include "core/platform/FaceTable.h"
 
 #include <QApplication>
 

@@ -7,47 +7,47 @@
 // position's origin — and the position shows the candidate whose drawing
 // matches its pixels exactly.
 
-#include "board/DegitCtl.h"
-#include "board/DegitFace.h"
-#include "platform/Color.h"
-#include "platform/FaceTable.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "core/board/SevenSegmentFace.h"
+#include "core/platform/Color.h"
+#include "core/platform/FaceTable.h"
 
 #include <QImage>
 #include <QPainter>
 
 namespace probe {
 
-inline QFont faceFont(const DegitCtl &cell)
+inline QFont faceFont(const SevenSegmentCell &cell)
 {
-    return faces::segmentFont(degit::faceForStyle(cell.DegitStyle()), degit::sizeRowIndex(cell.DegitSize()), true);
+    return faces::segmentFont(sevenseg::faceForStyle(cell.faceStyle()), sevenseg::sizeRowIndex(cell.digitSize()), true);
 }
 
-inline int baseline(const DegitCtl &cell)
+inline int baseline(const SevenSegmentCell &cell)
 {
-    return degit::baselineY(degit::faceForStyle(cell.DegitStyle()), cell.DegitSize(), true);
+    return sevenseg::baselineY(sevenseg::faceForStyle(cell.faceStyle()), cell.digitSize(), true);
 }
 
 // One digit position as it must look when it shows c (' ': nothing lit).
-inline QImage expectedPosition(const DegitCtl &cell, QChar c)
+inline QImage expectedPosition(const SevenSegmentCell &cell, QChar c)
 {
-    const degit::SizeRow row = degit::sizeRow(cell.DegitSize());
+    const sevenseg::SizeRow row = sevenseg::sizeRow(cell.digitSize());
     QImage img(row.digitWidthPx(), row.heightPx(), QImage::Format_RGB32);
-    img.fill(vbcolor::toQColor(cell.BackColor()));
+    img.fill(colors::toQColor(cell.backColor()));
     QPainter p(&img);
     p.setFont(faceFont(cell));
-    p.setPen(vbcolor::toQColor(cell.BaseForeColor()));
+    p.setPen(colors::toQColor(cell.unlitColor()));
     p.drawText(QPoint(0, baseline(cell)), QStringLiteral("8"));
     if (c != u' ') {
-        p.setPen(vbcolor::toQColor(cell.DegitForeColor()));
+        p.setPen(colors::toQColor(cell.litColor()));
         p.drawText(QPoint(0, baseline(cell)), QString(c));
     }
     return img;
 }
 
 // How much of each pixel of a position the character c covers (0..255).
-inline QImage coverage(const DegitCtl &cell, QChar c)
+inline QImage coverage(const SevenSegmentCell &cell, QChar c)
 {
-    const degit::SizeRow row = degit::sizeRow(cell.DegitSize());
+    const sevenseg::SizeRow row = sevenseg::sizeRow(cell.digitSize());
     QImage img(row.digitWidthPx(), row.heightPx(), QImage::Format_RGB32);
     img.fill(Qt::black);
     QPainter p(&img);
@@ -59,10 +59,10 @@ inline QImage coverage(const DegitCtl &cell, QChar c)
 
 // What position p (from the left) of a grab shows: the matching candidate,
 // ' ' for only the unlit "8", '?' for anything else.
-inline QChar readPosition(const DegitCtl &cell, const QImage &img, int p,
+inline QChar readPosition(const SevenSegmentCell &cell, const QImage &img, int p,
                           const QString &candidates = QStringLiteral(" 0123456789-"))
 {
-    const int pitch = degit::sizeRow(cell.DegitSize()).digitWidthPx();
+    const int pitch = sevenseg::sizeRow(cell.digitSize()).digitWidthPx();
     const QImage here = img.copy(p * pitch, 0, pitch, img.height()).convertToFormat(QImage::Format_RGB32);
     for (QChar c : candidates)
         if (expectedPosition(cell, c) == here)
@@ -71,11 +71,11 @@ inline QChar readPosition(const DegitCtl &cell, const QImage &img, int p,
 }
 
 // The whole cell, from the left, read from a grab of the widget.
-inline QString read(DegitCtl &cell)
+inline QString read(SevenSegmentCell &cell)
 {
     const QImage img = cell.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QString out;
-    for (int p = 0; p < cell.Keta(); ++p)
+    for (int p = 0; p < cell.digitCount(); ++p)
         out.append(readPosition(cell, img, p));
     return out;
 }

@@ -1,5 +1,5 @@
 // Window regions made from rounded rectangles.
-#include "platform/WindowShape.h"
+#include "gui/platform/WindowShape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "companion/ByteString.h"
+#include "core/platform/ByteString.h"
 
 #include <gtest/gtest.h>
 
 TEST(ByteString, CountsAndSlicesShiftJisBytes)
 {
     const QString name = QString::fromUtf16(u"ｱ駅前A"); // 1 + 2 + 2 + 1 bytes
-    EXPECT_EQ(LenB_ASCII(name), 6);
-    EXPECT_EQ(LenB_ASCII(QString()), 0);
+    EXPECT_EQ(byteLength(name), 6);
+    EXPECT_EQ(byteLength(QString()), 0);
     struct Case { qint32 start, len; const char16_t *want; };
     const Case cases[] = {
         {1, 2, u"ｱ\uFFFD"},   // the half-width kana plus the lead byte of 駅: broken slice
@@ -17,11 +17,11 @@ TEST(ByteString, CountsAndSlicesShiftJisBytes)
         {0, 2, u""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MidB_ASCII(name, c.start, c.len), QString::fromUtf16(c.want)) << c.start;
+        EXPECT_EQ(byteMid(name, c.start, c.len), QString::fromUtf16(c.want)) << c.start;
 }
 
 TEST(ByteString, SystemNameIsNeverWindowsVista)
 {
-    EXPECT_FALSE(GetOsInfo().isEmpty());
-    EXPECT_NE(GetOsInfo(), QStringLiteral("Windows Vista"));
+    EXPECT_FALSE(systemName().isEmpty());
+    EXPECT_NE(systemName(), QStringLiteral("Windows Vista"));
 }

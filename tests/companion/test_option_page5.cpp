@@ -5,8 +5,8 @@
 #include "settings/OptionDialogFixture.h"
 
 #include "app/Windows.h"
-#include "panel/PanelWidgets.h"
-#include "panel/frmCtl.h"
+#include "gui/panel/PanelWidgets.h"
+#include "gui/panel/ControlPanel.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -68,7 +68,7 @@ public:
         picture->setObjectName(QStringLiteral("picSeirikenPrev"));
         picture->setGeometry(361 / 15, 26 / 15, 220, 93);
         companies->setObjectName(QStringLiteral("Combo1"));
-        windows::registerCtl(reinterpret_cast<frmCtl *>(this), this); // only its widget is asked for
+        windows::registerCtl(reinterpret_cast<ControlPanel *>(this), this); // only its widget is asked for
     }
     ~PanelStandIn() override { windows::unregister(this); }
 
@@ -270,7 +270,7 @@ TEST_F(OptionPage5, WorksWithoutAControlPanel)
 TEST_F(OptionPage5, EveryShippedTicketFitsThePreviewPaneOfTheControlPanel)
 {
     windows::unregister(&m_panel);
-    frmCtl ctl;
+    ControlPanel ctl;
     ctl.Check4()->click(); // the pane open
     QApplication::processEvents();
     const QStringList shipped = QDir(sourcePluginDir()).entryList({QStringLiteral("*.4SP")});

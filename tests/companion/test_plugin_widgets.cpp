@@ -1,11 +1,11 @@
 // The plugin calls that fill window controls, and the date picker.
 #include "PluginTestSupport.h"
 
-#include "companion/DatePicker.h"
-#include "companion/PluginCalls.h"
-#include "companion/PluginWidgetCalls.h"
-#include "platform/Clock.h"
-#include "platform/Modal.h"
+#include "gui/dialogs/DatePicker.h"
+#include "core/ticket/TicketPluginCalls.h"
+#include "gui/dialogs/TicketPluginWidgets.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/Modal.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -21,7 +21,7 @@ TEST(PluginWidgets, CommentFillsTheBoxLineByLine)
 {
     QPlainTextEdit box;
     box.setPlainText(QStringLiteral("前のプラグイン"));
-    Kestrova4_SetPlgComment(sharedPlugin(QStringLiteral("barcode-company.4SP")), &box);
+    showPluginComment(sharedPlugin(QStringLiteral("barcode-company.4SP")), &box);
     const QStringList lines = box.toPlainText().split(u'\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines.first(), QStringLiteral("2 本の NW-7 バーコードと社名切り替えに対応した整理券です。"));
@@ -30,16 +30,16 @@ TEST(PluginWidgets, CommentFillsTheBoxLineByLine)
     const QString bad = dir.filePath(QStringLiteral("bad.4SP"));
     writeFile(bad, "not a plugin\n");
     box.setPlainText(QStringLiteral("前のプラグイン"));
-    Kestrova4_SetPlgComment(bad, &box);
+    showPluginComment(bad, &box);
     EXPECT_EQ(box.toPlainText(), QStringLiteral("前のプラグイン")) << "no usable plugin leaves the box alone";
-    Kestrova4_SetPlgComment(bad, nullptr);
+    showPluginComment(bad, nullptr);
 }
 
 TEST(PluginWidgets, CompanyNamesAreAddedAfterWhatTheListHolds)
 {
     QComboBox list;
     list.addItem(QStringLiteral("既存"));
-    Kestrova4_SetCorpAddList(sharedPlugin(QStringLiteral("barcode-company.4SP")), &list);
+    fillCompanyList(sharedPlugin(QStringLiteral("barcode-company.4SP")), &list);
     ASSERT_EQ(list.count(), 4);
     EXPECT_EQ(list.itemText(0), QStringLiteral("既存"));
     EXPECT_EQ(list.itemText(1), QStringLiteral("ケストロヴァ交通"));
@@ -47,9 +47,9 @@ TEST(PluginWidgets, CompanyNamesAreAddedAfterWhatTheListHolds)
     EXPECT_EQ(list.itemText(3), QStringLiteral("しろがね観光バス"));
 
     // The plain ticket has no companies; a missing file adds nothing either.
-    Kestrova4_SetCorpAddList(sharedPlugin(QStringLiteral("standard.4SP")), &list);
-    Kestrova4_SetCorpAddList(QStringLiteral("/nonexistent/x.4SP"), &list);
-    Kestrova4_SetCorpAddList(QStringLiteral("/nonexistent/x.4SP"), nullptr);
+    fillCompanyList(sharedPlugin(QStringLiteral("standard.4SP")), &list);
+    fillCompanyList(QStringLiteral("/nonexistent/x.4SP"), &list);
+    fillCompanyList(QStringLiteral("/nonexistent/x.4SP"), nullptr);
     EXPECT_EQ(list.count(), 4);
 }
 
@@ -84,7 +84,7 @@ TEST_F(DatePicker, ChosenDateFillsTheRecordAndTheLabelText)
         return d.result();
     });
     SystemTime date; // all 0, as the options dialog passes it
-    EXPECT_NE(Call_dlg111(nullptr, date), 0);
+    EXPECT_NE(pickDate(nullptr, date), 0);
     EXPECT_EQ(opened, QDate(2026, 4, 1)) << "an empty record opens on today";
     EXPECT_EQ(date.wYear, 2026);
     EXPECT_EQ(date.wMonth, 3);
@@ -113,7 +113,7 @@ TEST_F(DatePicker, CancelLeavesTheRecordAsItWas)
     date.wYear = 2025;
     date.wMonth = 12;
     date.wDay = 31;
-    EXPECT_EQ(Call_dlg111(nullptr, date), 0);
+    EXPECT_EQ(pickDate(nullptr, date), 0);
     EXPECT_EQ(opened, QDate(2025, 12, 31)) << "a date in the record is where the calendar opens";
     EXPECT_EQ(date.wYear, 2025);
     EXPECT_EQ(date.wMonth, 12);
@@ -133,7 +133,7 @@ TEST_F(DatePicker, SundayIsDayZeroAndAnImpossibleRecordOpensOnToday)
     date.wYear = 2026;
     date.wMonth = 2;
     date.wDay = 30; // no such day
-    EXPECT_EQ(Call_dlg111(nullptr, date), 1);
+    EXPECT_EQ(pickDate(nullptr, date), 1);
     EXPECT_EQ(opened, QDate(2026, 4, 1));
     EXPECT_EQ(date.wDay, 5);
     EXPECT_EQ(date.wDayOfWeek, 0);

@@ -2,8 +2,8 @@
 // barcodes decode, read by an independent reader (zbarimg), to the values drawn.
 #include "PluginTestSupport.h"
 
-#include "companion/PluginCalls.h"
-#include "companion/TicketPlugin.h"
+#include "core/ticket/TicketPluginCalls.h"
+#include "core/ticket/TicketPlugin.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -58,7 +58,7 @@ QImage draw(const QString &path, const QString &stop, const QString &date = QStr
     QImage img(load.ok() ? load.plugin->info.width : 220, load.ok() ? load.plugin->info.height : 93,
                QImage::Format_RGB32);
     img.fill(Qt::white);
-    Kestrova4_DrawSeiriken(path, img, stop, date, QStringLiteral("09:30:00"), route, ticketNo, row, company);
+    drawTicket(path, img, stop, date, QStringLiteral("09:30:00"), route, ticketNo, row, company);
     return img;
 }
 
@@ -187,22 +187,22 @@ TEST(TicketDraw, NoUsablePluginDrawsNothingAndOddTargetsAreSafe)
     QImage img(50, 20, QImage::Format_RGB32);
     img.fill(Qt::green);
     const QImage before = img;
-    Kestrova4_DrawSeiriken(bad, img, QStringLiteral("駅"), QString(), QString(), 1, 1, 1, -1);
+    drawTicket(bad, img, QStringLiteral("駅"), QString(), QString(), 1, 1, 1, -1);
     EXPECT_EQ(img, before);
 
     // A null picture, a picture smaller than the ticket, and an indexed one.
     const QString good = sharedPlugin(QStringLiteral("barcode-company.4SP"));
     QImage none;
-    Kestrova4_DrawSeiriken(good, none, QStringLiteral("駅"), QString(), QString(), 1, 1, 1, 0);
+    drawTicket(good, none, QStringLiteral("駅"), QString(), QString(), 1, 1, 1, 0);
     EXPECT_TRUE(none.isNull());
     QImage small(40, 30, QImage::Format_ARGB32);
     small.fill(Qt::green);
-    Kestrova4_DrawSeiriken(good, small, QStringLiteral("駅"), QString(), QString(), 1, 1, 1, 0);
+    drawTicket(good, small, QStringLiteral("駅"), QString(), QString(), 1, 1, 1, 0);
     EXPECT_EQ(small.pixel(20, 15) & 0xFFFFFF, 0xFFFFFFu) << "the ticket's white background, clipped";
     QImage indexed(30, 30, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(0, 0, 0)});
     indexed.fill(0);
-    Kestrova4_DrawSeiriken(good, indexed, QStringLiteral("駅"), QString(), QString(), 1, 1, 1, 0);
+    drawTicket(good, indexed, QStringLiteral("駅"), QString(), QString(), 1, 1, 1, 0);
     EXPECT_EQ(indexed.pixel(15, 15) & 0xFFFFFF, 0xFFFFFFu);
 }
 

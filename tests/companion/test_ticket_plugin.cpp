@@ -2,8 +2,8 @@
 // PluginInfo of the shipped samples, bounds on hostile files, the cache.
 #include "PluginTestSupport.h"
 
-#include "companion/PluginCalls.h"
-#include "companion/TicketPlugin.h"
+#include "core/ticket/TicketPluginCalls.h"
+#include "core/ticket/TicketPlugin.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -321,7 +321,7 @@ TEST(TicketPluginFile, RefusesWhatIsNoRegularReadableFile)
     for (const Case &c : cases) {
         PluginInfo info;
         info.width = 77;
-        EXPECT_EQ(Kestrova4_GetPlgInfo(c.path, info), 0) << c.want;
+        EXPECT_EQ(readTicketPluginInfo(c.path, info), 0) << c.want;
         EXPECT_EQ(info.width, 77) << "a refused plugin leaves the record alone";
         const PluginLoad load = ticket::loadTicketPlugin(c.path);
         ASSERT_EQ(load.errors.size(), 1);
@@ -343,13 +343,13 @@ TEST(TicketPluginFile, ShippedSamplesReportWhatTheyPrint)
     }
 
     PluginInfo plain;
-    ASSERT_NE(Kestrova4_GetPlgInfo(sharedPlugin(QStringLiteral("standard.4SP")), plain), 0);
+    ASSERT_NE(readTicketPluginInfo(sharedPlugin(QStringLiteral("standard.4SP")), plain), 0);
     const qint32 wantPlain[14] = {0, 220, 93, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(&plain, wantPlain, sizeof wantPlain), 0);
     EXPECT_EQ(pluginPropertyLines(plain).size(), 6);
 
     PluginInfo bars;
-    ASSERT_NE(Kestrova4_GetPlgInfo(sharedPlugin(QStringLiteral("barcode-company.4SP")), bars), 0);
+    ASSERT_NE(readTicketPluginInfo(sharedPlugin(QStringLiteral("barcode-company.4SP")), bars), 0);
     const qint32 wantBars[14] = {0, 230, 116, 1, 1, 1, 1, 1, 2, 9999, 0, 1, 99, 1};
     EXPECT_EQ(std::memcmp(&bars, wantBars, sizeof wantBars), 0);
     EXPECT_EQ(pluginPropertyLines(bars).size(), 10);
@@ -374,14 +374,14 @@ TEST(TicketPluginFile, ReadsOncePerModificationAndRereadsAChangedFile)
     ASSERT_TRUE(f.setFileTime(QFileInfo(path).lastModified().addSecs(5), QFileDevice::FileModificationTime));
     f.close();
     PluginInfo info;
-    ASSERT_EQ(Kestrova4_GetPlgInfo(path, info), 1);
+    ASSERT_EQ(readTicketPluginInfo(path, info), 1);
     EXPECT_EQ(info.maxRoute, 998);
 
     // A file turned bad is refused at once, and a good one again accepted.
     writeFile(path, QByteArray(goodPlugin()).replace("size = 16", "size = 1600"));
-    EXPECT_EQ(Kestrova4_GetPlgInfo(path, info), 0);
+    EXPECT_EQ(readTicketPluginInfo(path, info), 0);
     writeFile(path, goodPlugin());
-    EXPECT_EQ(Kestrova4_GetPlgInfo(path, info), 1);
+    EXPECT_EQ(readTicketPluginInfo(path, info), 1);
     EXPECT_EQ(info.maxRoute, 999);
 }
 

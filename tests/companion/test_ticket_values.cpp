@@ -2,9 +2,9 @@
 // options dialog shows for a plugin.
 #include "PluginTestSupport.h"
 
-#include "companion/Barcode.h"
-#include "companion/PluginCalls.h"
-#include "companion/TicketTemplate.h"
+#include "core/ticket/Barcode.h"
+#include "core/ticket/TicketPluginCalls.h"
+#include "core/ticket/TicketTemplate.h"
 
 using namespace ticket;
 

@@ -3,7 +3,7 @@
 // and the save of an unchanged run is the same file again.
 #include "E2eFixture.h"
 
-#include "settings/SettingsFile.h"
+#include "core/settings/SettingsFile.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // control panel, and the quit: everything read from the screen and the file.
 #include "E2eFixture.h"
 
-#include "settings/SettingsFile.h"
+#include "core/settings/SettingsFile.h"
 
 #include <QDate>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "panel/frmCtl.h"
+#include "gui/panel/ControlPanel.h"
 
-#include "platform/Clock.h"
-#include "platform/Modal.h"
-#include "sound/mdlTape.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/Modal.h"
+#include "gui/sound/AnnouncementTape.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +34,7 @@ protected:
         modal::clearPending();
         modal::clearRecords();
         TapeReset();
-        m_ctl = std::make_unique<frmCtl>();
+        m_ctl = std::make_unique<ControlPanel>();
         m_ctl->setQuitSequence([this] { ++m_quits; });
         m_ctl->show();
         QApplication::processEvents();
@@ -48,7 +48,7 @@ protected:
         Clock::setInstance(nullptr);
     }
 
-    frmCtl &ctl() { return *m_ctl; }
+    ControlPanel &ctl() { return *m_ctl; }
 
     // The panel as painted now.
     QImage grabPanel() { return m_ctl->grab().toImage(); }
@@ -60,6 +60,6 @@ protected:
     QPoint inPanel(const QWidget *w, QPoint at = QPoint(0, 0)) { return w->mapTo(m_ctl.get(), at); }
 
     ManualClock m_clock;
-    std::unique_ptr<frmCtl> m_ctl;
+    std::unique_ptr<ControlPanel> m_ctl;
     int m_quits = 0;
 };

@@ -5,20 +5,20 @@
 // (model K100) and its settings file in a temporary folder, a manual clock,
 // no queued modal answers, and the program-wide state of a fresh run.
 
-#include "board/DegitCtl.h"
-#include "board/Form1.h"
-#include "chimei/ChimeiCtl_B.h"
-#include "panel/Startup.h"
-#include "panel/frmCtl.h"
-#include "platform/AppInfo.h"
-#include "platform/Clock.h"
-#include "platform/Modal.h"
-#include "route/DataIo.h"
-#include "settings/SettingsFile.h"
-#include "settings/SettingsRecord.h"
-#include "settings/frmOption.h"
-#include "sound/mdlSndAPI.h"
-#include "sound/mdlTape.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "gui/board/FareBoard.h"
+#include "gui/stopname/StopNameDisplay.h"
+#include "app/Program.h"
+#include "gui/panel/ControlPanel.h"
+#include "core/platform/AppInfo.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/Modal.h"
+#include "core/route/RouteData.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/SettingsRecord.h"
+#include "gui/options/OptionsDialog.h"
+#include "core/sound/SoundChannels.h"
+#include "gui/sound/AnnouncementTape.h"
 
 #include <QApplication>
 #include <QFile>
@@ -56,11 +56,11 @@ protected:
     void freshRun()
     {
         modal::clearRecords();
-        mdlIniIo::settingsRecord() = SettingsRecord::startup();
-        DataIo::ClearCellData();
-        DataIo::cursor() = RouteCursor{};
+        settingsio::settingsRecord() = SettingsRecord::startup();
+        routedata::clearTable();
+        routedata::cursor() = RouteCursor{};
         TapeReset();
-        SndClearLog();
+        clearSoundLog();
     }
 
     // Starts the program: the board's load runs, the settings are loaded.
@@ -88,9 +88,9 @@ protected:
         return ctl().close();
     }
 
-    Form1 &board() { return *m_program->board(); }
-    frmCtl &ctl() { return *m_program->ctl(); }
-    frmOption &options() { return *m_program->option(); }
+    FareBoard &board() { return *m_program->board(); }
+    ControlPanel &ctl() { return *m_program->ctl(); }
+    OptionsDialog &options() { return *m_program->option(); }
 
     QString settingsPath() const { return m_dir.filePath(QStringLiteral("K100.in4")); }
     bool settingsExist() const { return QFile::exists(settingsPath()); }

@@ -5,19 +5,19 @@
 // order of the start-up, with a manual clock, empty route table, no queued
 // modal answers, a fresh sound log and tape, and a folder for fare files.
 
-#include "board/DegitCtl.h"
-#include "board/Form1.h"
-#include "chimei/ChimeiCtl_B.h"
-#include "panel/PanelWidgets.h"
-#include "panel/frmCtl.h"
-#include "platform/AppInfo.h"
-#include "platform/Clock.h"
-#include "platform/Modal.h"
-#include "route/DataIo.h"
-#include "route/FareFile.h"
-#include "settings/frmOption.h"
-#include "sound/mdlSndAPI.h"
-#include "sound/mdlTape.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "gui/board/FareBoard.h"
+#include "gui/stopname/StopNameDisplay.h"
+#include "gui/panel/PanelWidgets.h"
+#include "gui/panel/ControlPanel.h"
+#include "core/platform/AppInfo.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/Modal.h"
+#include "core/route/RouteData.h"
+#include "core/route/FareFile.h"
+#include "gui/options/OptionsDialog.h"
+#include "core/sound/SoundChannels.h"
+#include "gui/sound/AnnouncementTape.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,15 +73,15 @@ protected:
         Clock::setInstance(&m_clock);
         modal::clearPending();
         modal::clearRecords();
-        SndClearLog();
+        clearSoundLog();
         TapeReset();
         TapeClearSpokenLog();
-        DataIo::ClearCellData();
-        DataIo::cursor() = RouteCursor{};
+        routedata::clearTable();
+        routedata::cursor() = RouteCursor{};
 
-        m_board = std::make_unique<Form1>();
-        m_options = std::make_unique<frmOption>();
-        m_ctl = std::make_unique<frmCtl>();
+        m_board = std::make_unique<FareBoard>();
+        m_options = std::make_unique<OptionsDialog>();
+        m_ctl = std::make_unique<ControlPanel>();
         m_ctl->setQuitSequence([this] { ++m_quits; });
         m_options->Text2(0)->setText(m_dir.path());
         m_options->Text2(1)->setText(m_dir.path());
@@ -100,9 +100,9 @@ protected:
         Clock::setInstance(nullptr);
     }
 
-    Form1 &board() { return *m_board; }
-    frmOption &options() { return *m_options; }
-    frmCtl &ctl() { return *m_ctl; }
+    FareBoard &board() { return *m_board; }
+    OptionsDialog &options() { return *m_options; }
+    ControlPanel &ctl() { return *m_ctl; }
 
     // ---- files
 
@@ -121,10 +121,10 @@ protected:
         QVector<StopRecord> records;
         for (const TestStop &s : stops) {
             StopRecord r;
-            r.Chimei = s.name;
-            r.SeiriNum = s.ticket;
+            r.name = s.name;
+            r.ticketNumber = s.ticket;
             for (int k = 0; k < s.columns.size(); ++k)
-                r.Data(k + 1) = s.columns[k];
+                r.data(k + 1) = s.columns[k];
             records.append(r);
         }
         writeFile(QString::number(route) + QStringLiteral(".hy3"), farefile::encode(records));
@@ -180,7 +180,7 @@ protected:
     {
         QStringList out;
         const QString alias = QStringLiteral(" alias ") + appinfo::modelName() + suffix + u' ';
-        for (const QString &line : SndCommandLog()) {
+        for (const QString &line : soundCommandLog()) {
             if (!line.startsWith(QStringLiteral("open \"")) || !line.contains(alias))
                 continue;
             const int end = line.indexOf(u'"', 6);
@@ -214,17 +214,17 @@ protected:
 
     // ---- board
 
-    QVariant fare(int cell) { return board().Degit(cell)->Value(); }
+    QVariant fare(int cell) { return board().cell(cell)->value(); }
     bool cellBlank(int cell)
     {
-        for (QChar c : board().Degit(cell)->litPositions())
+        for (QChar c : board().cell(cell)->litPositions())
             if (c != u' ')
                 return false;
         return true;
     }
     bool cellAllLit(int cell)
     {
-        const QList<QChar> lit = board().Degit(cell)->litPositions();
+        const QList<QChar> lit = board().cell(cell)->litPositions();
         if (lit.isEmpty())
             return false;
         for (QChar c : lit)
@@ -237,15 +237,15 @@ protected:
     // same look would draw it.
     bool showsStopName(const QString &text)
     {
-        ChimeiCtl_B *shown = board().ChimeiCtl();
-        ChimeiCtl_B reference;
-        reference.setBackColor(shown->BackColor());
-        reference.setForeColor(shown->ForeColor());
-        reference.setFontMode(shown->FontMode());
-        reference.setFontBold(shown->FontBold());
-        reference.setMode(shown->Mode());
+        StopNameDisplay *shown = board().stopNameDisplay();
+        StopNameDisplay reference;
+        reference.setBackColor(shown->backColor());
+        reference.setForeColor(shown->foreColor());
+        reference.setFontMode(shown->fontMode());
+        reference.setFontBold(shown->fontBold());
+        reference.setMode(shown->mode());
         reference.resize(shown->size());
-        reference.SetChimei(text);
+        reference.setStopName(text);
         return reference.strip() == shown->strip();
     }
 
@@ -259,8 +259,8 @@ protected:
 
     QTemporaryDir m_dir;
     WatchingClock m_clock;
-    std::unique_ptr<Form1> m_board;
-    std::unique_ptr<frmOption> m_options;
-    std::unique_ptr<frmCtl> m_ctl;
+    std::unique_ptr<FareBoard> m_board;
+    std::unique_ptr<OptionsDialog> m_options;
+    std::unique_ptr<ControlPanel> m_ctl;
     int m_quits = 0;
 };

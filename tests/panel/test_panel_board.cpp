@@ -2,8 +2,8 @@
 // the stop-name display, the options button, and the backlight switching.
 #include "ThreeWindows.h"
 
-#include "board/LabelColor.h"
-#include "settings/ColorButton.h"
+#include "gui/board/LabelColor.h"
+#include "gui/options/ColorButton.h"
 
 #include <QBuffer>
 
@@ -41,27 +41,27 @@ TEST_F(PanelOnBoard, LoadCaptionsTheBoardAndSetsUpTheTape)
 
 TEST_F(PanelOnBoard, EitherScrollBarSetsBothScrollProperties)
 {
-    ChimeiCtl_B *chimei = board().ChimeiCtl();
+    StopNameDisplay *chimei = board().stopNameDisplay();
     ctl().HScroll1(1)->setValue(1200);
-    EXPECT_EQ(chimei->ScrollStartWait(), 1200);
-    EXPECT_EQ(chimei->Speed(), 1);
+    EXPECT_EQ(chimei->scrollStartWait(), 1200);
+    EXPECT_EQ(chimei->speed(), 1);
     ctl().HScroll1(0)->setValue(40);
-    EXPECT_EQ(chimei->Speed(), 40);
-    EXPECT_EQ(chimei->ScrollStartWait(), 1200);
+    EXPECT_EQ(chimei->speed(), 40);
+    EXPECT_EQ(chimei->scrollStartWait(), 1200);
     // The ends of both bars.
     ctl().HScroll1(0)->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_EQ(chimei->Speed(), 1);
+    EXPECT_EQ(chimei->speed(), 1);
     ctl().HScroll1(1)->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_EQ(chimei->ScrollStartWait(), 0);
+    EXPECT_EQ(chimei->scrollStartWait(), 0);
     ctl().HScroll1(0)->triggerAction(QAbstractSlider::SliderToMaximum);
-    EXPECT_EQ(chimei->Speed(), 2000);
+    EXPECT_EQ(chimei->speed(), 2000);
     // The saved values reach the display as a user's change would.
-    frmCtl::CtrlDataInfo info = ctl().GetCtrlDataInfo();
+    ControlPanel::CtrlDataInfo info = ctl().GetCtrlDataInfo();
     info.ScrollSpeed = 7;
     info.ScrollStartWait = 900;
     ctl().SetCtrlDataInfo(info);
-    EXPECT_EQ(chimei->Speed(), 7);
-    EXPECT_EQ(chimei->ScrollStartWait(), 900);
+    EXPECT_EQ(chimei->speed(), 7);
+    EXPECT_EQ(chimei->scrollStartWait(), 900);
 }
 
 TEST_F(PanelOnBoard, OptionsAreShownModallyWithBoardAndPanelDisabledThenTheStopNameIsSetAgain)
@@ -77,7 +77,7 @@ TEST_F(PanelOnBoard, OptionsAreShownModallyWithBoardAndPanelDisabledThenTheStopN
         boardEnabled = board().isEnabled();
         panelEnabled = ctl().isEnabled();
         // A new background colour blanks the display until the name is set again.
-        board().ChimeiCtl()->setBackColor(vbcolor::rgb(0, 0, 90));
+        board().stopNameDisplay()->setBackColor(colors::rgb(0, 0, 90));
         return int(QDialog::Accepted);
     });
     click(ctl().Command4());
@@ -108,7 +108,7 @@ protected:
     {
         ThreeWindows::SetUp();
         for (int i = 0; i < 3; ++i)
-            board().setImgRes(i, solid(kBuiltIn[i]));
+            board().setStoredPicture(i, solid(kBuiltIn[i]));
         options().Command5(0)->setColor(kLabel[0]);
         options().Command5(1)->setColor(kLabel[1]);
         options().Command5(2)->setColor(kLabel[2]);
@@ -131,7 +131,7 @@ protected:
     }
 
     QColor picture() { return board().picture().pixelColor(5, 5); }
-    qint32 labelColor(int n) { return labelcolor::get(board().lblSeiriNum(n)); }
+    qint32 labelColor(int n) { return labelcolor::get(board().ticketLabel(n)); }
     bool allLabels(qint32 color)
     {
         for (int n = 1; n <= 50; ++n)
@@ -157,7 +157,7 @@ protected:
     }
 
     const QColor kBuiltIn[3] = {QColor(40, 40, 40), QColor(0, 90, 0), QColor(0, 0, 120)};
-    const qint32 kLabel[3] = {vbcolor::rgb(255, 255, 255), vbcolor::rgb(192, 255, 192), vbcolor::rgb(255, 192, 128)};
+    const qint32 kLabel[3] = {colors::rgb(255, 255, 255), colors::rgb(192, 255, 192), colors::rgb(255, 192, 128)};
     QString m_userPanel;
 };
 
@@ -213,7 +213,7 @@ TEST_F(Backlight, TableOfIndividualSettings)
         }
         ASSERT_EQ(modal::records().size(), 1);
         const modal::Record &r = modal::records().first();
-        EXPECT_EQ(r.text, frmCtl::backlightErrorText(c.error));
+        EXPECT_EQ(r.text, ControlPanel::backlightErrorText(c.error));
         EXPECT_EQ(r.title, QStringLiteral("エラー"));
         EXPECT_EQ(r.icon, modal::Icon::Critical);
         EXPECT_EQ(r.buttons, modal::Buttons::Ok);
@@ -252,7 +252,7 @@ TEST(BacklightError, TextsByNumber)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.number);
-        EXPECT_EQ(frmCtl::backlightErrorText(c.number), head + QString::number(c.number) + c.tail);
+        EXPECT_EQ(ControlPanel::backlightErrorText(c.number), head + QString::number(c.number) + c.tail);
     }
 }
 
@@ -262,9 +262,9 @@ TEST(BacklightFileExists, OnlyExistingFiles)
     QFile f(dir.filePath(QStringLiteral("a.gif")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_TRUE(frmCtl::FileExists(f.fileName()));
-    EXPECT_FALSE(frmCtl::FileExists(dir.path()));
-    EXPECT_FALSE(frmCtl::FileExists(dir.filePath(QStringLiteral("b.gif"))));
-    EXPECT_FALSE(frmCtl::FileExists(QString()));
-    EXPECT_FALSE(frmCtl::FileExists(QStringLiteral("/dev/null")));
+    EXPECT_TRUE(ControlPanel::FileExists(f.fileName()));
+    EXPECT_FALSE(ControlPanel::FileExists(dir.path()));
+    EXPECT_FALSE(ControlPanel::FileExists(dir.filePath(QStringLiteral("b.gif"))));
+    EXPECT_FALSE(ControlPanel::FileExists(QString()));
+    EXPECT_FALSE(ControlPanel::FileExists(QStringLiteral("/dev/null")));
 }

@@ -3,10 +3,10 @@
 // the close question.
 #include "PanelFixture.h"
 
-#include "companion/MessageDialog.h"
-#include "panel/PanelWidgets.h"
-#include "platform/AppInfo.h"
-#include "platform/RtError.h"
+#include "gui/dialogs/MessageDialog.h"
+#include "gui/panel/PanelWidgets.h"
+#include "core/platform/AppInfo.h"
+#include "core/platform/RtError.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -25,7 +25,7 @@
 namespace {
 
 // Which entry panel a click at a point of the panels' area would reach.
-int frontPanel(frmCtl &ctl)
+int frontPanel(ControlPanel &ctl)
 {
     const QPoint inside = ctl.Frame1(0)->mapTo(&ctl, QPoint(4, 140));
     QWidget *w = ctl.childAt(inside);
@@ -138,7 +138,7 @@ TEST_F(PanelHandlers, PreviewToggleWidensTheWindow)
 
 TEST(PanelVersionText, FirstLinesForModelK100)
 {
-    const QString text = frmCtl::versionText(QStringLiteral("K100"), 4, 0, 2, 2031);
+    const QString text = ControlPanel::versionText(QStringLiteral("K100"), 4, 0, 2, 2031);
     EXPECT_TRUE(text.startsWith(QStringLiteral("型番：K100\nバージョン：4.0.2\n\n"))) << text.toStdString();
     const QStringList lines = text.split(u'\n');
     ASSERT_EQ(lines.size(), 6); // five lines, each ended by a line break
@@ -153,7 +153,7 @@ TEST_F(PanelHandlers, VersionButtonShowsTheVersionOfTheProgramAsLaunched)
     m_clock.setWall(QDateTime(QDate(2033, 12, 31), QTime(23, 0)));
     QString shown;
     modal::pushHandler([&](QDialog &d) {
-        if (auto *box = qobject_cast<dlg110 *>(&d))
+        if (auto *box = qobject_cast<MessageDialog *>(&d))
             shown = box->textLabel()->text();
         return int(QDialog::Accepted);
     });
@@ -194,7 +194,7 @@ TEST_F(PanelHandlers, SavedFieldsGoOutAndComeBack)
     ctl().HScroll1(1)->setValue(1200);
     ctl().Check2()->setChecked(true);
     ctl().Frame1_DblClick(1);
-    const frmCtl::CtrlDataInfo out = ctl().GetCtrlDataInfo();
+    const ControlPanel::CtrlDataInfo out = ctl().GetCtrlDataInfo();
     EXPECT_EQ(out.HiddenPanel, 1);
     EXPECT_EQ(out.ScrollSpeed, 37);
     EXPECT_EQ(out.ScrollStartWait, 1200);
@@ -203,7 +203,7 @@ TEST_F(PanelHandlers, SavedFieldsGoOutAndComeBack)
     EXPECT_EQ(out.Left, ctl().pos().x() * 15);
     EXPECT_EQ(out.Top, ctl().pos().y() * 15);
 
-    frmCtl::CtrlDataInfo in;
+    ControlPanel::CtrlDataInfo in;
     in.HiddenPanel = 0;
     in.ScrollSpeed = 5;
     in.ScrollStartWait = 1500;
@@ -250,7 +250,7 @@ TEST_F(PanelHandlers, ASavedPositionOffEveryScreenLeavesThePanelWhereItIs)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ctl().move(start);
-        frmCtl::CtrlDataInfo info = ctl().GetCtrlDataInfo();
+        ControlPanel::CtrlDataInfo info = ctl().GetCtrlDataInfo();
         info.Left = c.saved.x() * 15;
         info.Top = c.saved.y() * 15;
         info.ScrollSpeed = 9;
@@ -265,13 +265,13 @@ TEST_F(PanelHandlers, SavedValuesAControlCannotTakeStopTheRestore)
     struct Case
     {
         const char *what;
-        frmCtl::CtrlDataInfo info;
+        ControlPanel::CtrlDataInfo info;
     };
-    frmCtl::CtrlDataInfo base;
+    ControlPanel::CtrlDataInfo base;
     base.ScrollSpeed = 10;
     std::vector<Case> cases;
     auto add = [&](const char *what, auto change) {
-        frmCtl::CtrlDataInfo i = base;
+        ControlPanel::CtrlDataInfo i = base;
         change(i);
         cases.push_back({what, i});
     };
@@ -334,7 +334,7 @@ TEST(CompanionMessageDialog, ShowsItsTextModallyWithOk)
     bool modalToOwner = false;
     bool hasOk = false;
     modal::pushHandler([&](QDialog &d) {
-        auto *box = qobject_cast<dlg110 *>(&d);
+        auto *box = qobject_cast<MessageDialog *>(&d);
         if (box) {
             text = box->textLabel()->text();
             modalToOwner = box->parentWidget() == &owner;
@@ -342,7 +342,7 @@ TEST(CompanionMessageDialog, ShowsItsTextModallyWithOk)
         }
         return int(QDialog::Accepted);
     });
-    Call_dlg110(&owner, 1, QStringLiteral("一行目\n二行目"));
+    showMessageDialog(&owner, 1, QStringLiteral("一行目\n二行目"));
     EXPECT_EQ(text, QStringLiteral("一行目\n二行目"));
     EXPECT_TRUE(modalToOwner);
     EXPECT_TRUE(hasOk);

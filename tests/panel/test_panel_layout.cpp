@@ -2,8 +2,8 @@
 // keypad's shape.
 #include "PanelFixture.h"
 
-#include "panel/PanelWidgets.h"
-#include "sound/mdlTape.h"
+#include "gui/panel/PanelWidgets.h"
+#include "gui/sound/AnnouncementTape.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,7 +155,7 @@ TEST_F(PanelLayout, WindowIsTheFixedBlackControlPanel)
     EXPECT_EQ((flags & Qt::WindowType_Mask), Qt::Tool); // kept out of the task bar
     EXPECT_TRUE(isBlack(panelPixel(138, 2)));
     EXPECT_TRUE(isBlack(panelPixel(352, 172)));
-    EXPECT_EQ(frmCtl::clientWidthForOuterTwips(frmCtl::kClosedWidthTwips), 353);
+    EXPECT_EQ(ControlPanel::clientWidthForOuterTwips(ControlPanel::kClosedWidthTwips), 353);
 }
 
 TEST_F(PanelLayout, EveryControlAtItsPlace)
@@ -313,7 +313,7 @@ TEST_F(PanelLayout, PreviewIsAWhitePictureOfItsSize)
     EXPECT_EQ(pic->image().size(), QSize(300, 120));
     EXPECT_EQ(pic->image().pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(pic->image().pixelColor(299, 119), QColor(Qt::white));
-    pic->Cls();
+    pic->clearPicture();
     EXPECT_EQ(pic->image().pixelColor(5, 5), QColor(Qt::white));
     // A size beyond what a ticket could need is not allocated.
     pic->resize(100000, 100000);

@@ -1,8 +1,8 @@
 // Loading user panel pictures: the kinds accepted, and the error numbers of
 // every way a file can fail to be one.
-#include "panel/PanelPicture.h"
+#include "core/board/PanelPicture.h"
 
-#include "platform/RtError.h"
+#include "core/platform/RtError.h"
 
 #include <QBuffer>
 #include <QDir>

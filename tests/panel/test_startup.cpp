@@ -26,16 +26,16 @@ protected:
     }
 };
 
-bool allCellsUnlit(Form1 &b)
+bool allCellsUnlit(FareBoard &b)
 {
     for (int n = 1; n <= 50; ++n)
-        for (QChar c : b.Degit(n)->litPositions())
+        for (QChar c : b.cell(n)->litPositions())
             if (c != u' ')
                 return false;
     return true;
 }
 
-bool stripIsBlank(const ChimeiCtl_B &c)
+bool stripIsBlank(const StopNameDisplay &c)
 {
     const QImage &s = c.strip();
     const QRgb back = s.pixel(0, 0);
@@ -82,9 +82,9 @@ TEST_F(Startup, FirstStartPlacesTheWindowsAndShowsNothingLit)
     EXPECT_FALSE(ctl().Option4(1)->isChecked());
     EXPECT_FALSE(ctl().Option4(2)->isChecked());
     EXPECT_TRUE(allCellsUnlit(board()));
-    EXPECT_TRUE(stripIsBlank(*board().ChimeiCtl()));
+    EXPECT_TRUE(stripIsBlank(*board().stopNameDisplay()));
     // No route: nothing to step through or clear.
-    EXPECT_EQ(DataIo::cursor().Count, 0);
+    EXPECT_EQ(routedata::cursor().count, 0);
     EXPECT_FALSE(ctl().Command2(0)->isEnabled());
     EXPECT_FALSE(ctl().Command2(1)->isEnabled());
     EXPECT_FALSE(ctl().Check1()->isEnabled());
@@ -106,9 +106,9 @@ TEST_F(Startup, BoardIsShapedOverItsWholeClientArea)
 TEST_F(Startup, NoToTheQuestionChangesNothing)
 {
     start();
-    board().ChimeiCtl()->SetChimei(kLongName);
-    ASSERT_TRUE(board().ChimeiCtl()->frameTimerActive());
-    const RouteCursor before = DataIo::cursor();
+    board().stopNameDisplay()->setStopName(kLongName);
+    ASSERT_TRUE(board().stopNameDisplay()->frameTimerActive());
+    const RouteCursor before = routedata::cursor();
 
     EXPECT_FALSE(closePanel(modal::No));
 
@@ -123,24 +123,24 @@ TEST_F(Startup, NoToTheQuestionChangesNothing)
     EXPECT_EQ(m_ends, 0);
     EXPECT_FALSE(settingsExist());
     // The long name goes on scrolling.
-    EXPECT_TRUE(board().ChimeiCtl()->frameTimerActive());
-    EXPECT_FALSE(board().ChimeiCtl()->ScrollStop());
-    EXPECT_EQ(DataIo::cursor().Index, before.Index);
-    EXPECT_EQ(DataIo::cursor().Count, before.Count);
+    EXPECT_TRUE(board().stopNameDisplay()->frameTimerActive());
+    EXPECT_FALSE(board().stopNameDisplay()->scrollStopped());
+    EXPECT_EQ(routedata::cursor().index, before.index);
+    EXPECT_EQ(routedata::cursor().count, before.count);
 }
 
 TEST_F(Startup, YesBlanksTheNameClosesTheSoundSavesAndEnds)
 {
     start();
-    board().ChimeiCtl()->SetChimei(kLongName);
-    SndClearLog();
+    board().stopNameDisplay()->setStopName(kLongName);
+    clearSoundLog();
 
     EXPECT_TRUE(closePanel(modal::Yes));
 
     EXPECT_EQ(m_ends, 1);
-    EXPECT_TRUE(stripIsBlank(*board().ChimeiCtl()));
+    EXPECT_TRUE(stripIsBlank(*board().stopNameDisplay()));
     for (const char *alias : {"K100S1", "K100S2", "K100S3", "K100S4"})
-        EXPECT_TRUE(SndCommandLog().contains(QStringLiteral("close ") + QLatin1String(alias))) << alias;
+        EXPECT_TRUE(soundCommandLog().contains(QStringLiteral("close ") + QLatin1String(alias))) << alias;
     EXPECT_EQ(TapeVoice(), nullptr);
     // Quitting writes the file even when no route was ever set.
     EXPECT_TRUE(settingsExist());

@@ -2,7 +2,7 @@
 // really installed (Qt draws it, nothing is substituted), the outline files
 // of the stop-name display's fallback exist, and loading fontconfig on a
 // thread of its own changes none of the answers.
-#include "platform/FaceTable.h"
+#include "core/platform/FaceTable.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ TEST(FaceTable, EveryFaceIsAnInstalledFamily)
     faces::startLoadingInBackground();
     faces::waitLoaded();
     faces::waitLoaded();
-    const Face all[] = {Face::Gothic,     Face::Mincho,     Face::PGothic,     Face::DegitFontA,
-                        Face::DegitFontB, Face::DegitFontC, Face::SeiriNumFont};
+    const Face all[] = {Face::Gothic,     Face::Mincho,     Face::PGothic,     Face::SegmentFontA,
+                        Face::SegmentFontB, Face::SegmentFontC, Face::SeiriNumFont};
     for (Face face : all) {
         const QString family = faces::family(face);
         SCOPED_TRACE(family.toStdString());
@@ -31,7 +31,7 @@ TEST(FaceTable, EveryFaceIsAnInstalledFamily)
     }
     // Distinct faces stay distinct: nothing fell back to one common family.
     EXPECT_NE(faces::family(Face::Gothic), faces::family(Face::Mincho));
-    EXPECT_NE(faces::family(Face::DegitFontA), faces::family(Face::DegitFontB));
+    EXPECT_NE(faces::family(Face::SegmentFontA), faces::family(Face::SegmentFontB));
 }
 
 TEST(FaceTable, OutlineFilesOfTheDotFacesExist)

@@ -1,6 +1,6 @@
 // Raw pictures: what a well-formed one holds, and every header that does not
 // match its data refused with a null image.
-#include "platform/RawPicture.h"
+#include "core/platform/RawPicture.h"
 
 #include <gtest/gtest.h>
 

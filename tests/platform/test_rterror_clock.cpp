@@ -1,5 +1,5 @@
-#include "platform/Clock.h"
-#include "platform/RtError.h"
+#include "core/platform/Clock.h"
+#include "core/platform/RtError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

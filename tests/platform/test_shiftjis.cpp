@@ -1,4 +1,4 @@
-#include "platform/ShiftJis.h"
+#include "core/platform/ShiftJis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The paths made faster for the frame budget draw exactly what the plain ones
 // drew: a fare cell's digits from glyphs shaped once are the pixels of text
 // drawn character by character.
-#include "board/DegitCtl.h"
-#include "board/DegitFace.h"
-#include "board/Form1.h"
-#include "platform/Color.h"
-#include "platform/FaceTable.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "core/board/SevenSegmentFace.h"
+#include "gui/board/FareBoard.h"
+#include "core/platform/Color.h"
+#include "core/platform/FaceTable.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,21 +16,21 @@
 namespace {
 
 // The plain drawing: every character shaped and drawn as text.
-void drawDigitsAsText(QImage &face, const degit::Look &look, const QString &shown)
+void drawDigitsAsText(QImage &face, const sevenseg::Look &look, const QString &shown)
 {
-    const faces::Face f = degit::faceForStyle(look.degitStyle);
-    const int pitch = degit::sizeRow(look.degitSize).digitWidthPx();
-    const int baseline = degit::baselineY(f, look.degitSize, look.bold);
+    const faces::Face f = sevenseg::faceForStyle(look.degitStyle);
+    const int pitch = sevenseg::sizeRow(look.degitSize).digitWidthPx();
+    const int baseline = sevenseg::baselineY(f, look.degitSize, look.bold);
     QPainter p(&face);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    QFont font = faces::segmentFont(f, degit::sizeRowIndex(look.degitSize), look.bold);
+    QFont font = faces::segmentFont(f, sevenseg::sizeRowIndex(look.degitSize), look.bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, look.extraSpacing);
     p.setFont(font);
-    p.setPen(vbcolor::toQColor(look.baseForeColor));
+    p.setPen(colors::toQColor(look.baseForeColor));
     for (int i = 0; i < look.keta; ++i)
         p.drawText(QPoint(i * pitch, baseline), QStringLiteral("8"));
     const int x0 = face.width() - static_cast<int>(shown.size()) * pitch;
-    p.setPen(vbcolor::toQColor(look.degitForeColor));
+    p.setPen(colors::toQColor(look.degitForeColor));
     for (qsizetype i = 0; i < shown.size(); ++i)
         p.drawText(QPoint(x0 + static_cast<int>(i) * pitch, baseline),
                    QString(shown[i] == u' ' ? QChar(u'!') : shown[i]));
@@ -45,26 +45,26 @@ TEST(FastPaths, FareCellDigitsArePixelForPixelThoseOfPlainText)
         for (qint16 style = 0; style <= 2; ++style) {
             for (bool bold : {false, true}) {
                 for (int keta : {3, 4, 6}) {
-                    degit::Look look;
+                    sevenseg::Look look;
                     look.keta = keta;
                     look.degitSize = size;
                     look.degitStyle = style;
                     look.bold = bold;
-                    look.baseForeColor = vbcolor::rgb(150, 150, 150);
-                    look.degitForeColor = vbcolor::rgb(248, 210, 114);
-                    const degit::SizeRow row = degit::sizeRow(size);
+                    look.baseForeColor = colors::rgb(150, 150, 150);
+                    look.degitForeColor = colors::rgb(248, 210, 114);
+                    const sevenseg::SizeRow row = sevenseg::sizeRow(size);
                     for (const QString &shown : shownTexts) {
                         const QString text = shown.right(keta);
                         QImage fast(keta * row.digitWidthPx(), row.heightPx(), QImage::Format_RGB32);
                         fast.fill(QColor(128, 128, 128));
                         QImage plain = fast;
-                        degit::drawDigits(fast, look, text);
+                        sevenseg::drawDigits(fast, look, text);
                         drawDigitsAsText(plain, look, text);
                         ASSERT_EQ(fast, plain) << "size " << size << " style " << style << " bold " << bold << " keta "
                                                << keta << " \"" << text.toStdString() << '"';
                         // The whole face from the kept row of unlit digits, twice (drawn, then kept).
                         for (int again = 0; again < 2; ++again)
-                            ASSERT_EQ(degit::drawnFace(plain.size(), vbcolor::rgb(128, 128, 128), look, text), plain)
+                            ASSERT_EQ(sevenseg::drawnFace(plain.size(), colors::rgb(128, 128, 128), look, text), plain)
                                 << "size " << size << " style " << style << " bold " << bold << " keta " << keta
                                 << " \"" << text.toStdString() << '"';
                         ++compared;
@@ -74,12 +74,12 @@ TEST(FastPaths, FareCellDigitsArePixelForPixelThoseOfPlainText)
         }
     }
     // Drawing the same again from the shaped glyphs kept gives the same pixels.
-    degit::Look look;
-    QImage first(4 * degit::sizeRow(0).digitWidthPx(), degit::sizeRow(0).heightPx(), QImage::Format_RGB32);
+    sevenseg::Look look;
+    QImage first(4 * sevenseg::sizeRow(0).digitWidthPx(), sevenseg::sizeRow(0).heightPx(), QImage::Format_RGB32);
     first.fill(Qt::black);
     QImage second = first;
-    degit::drawDigits(first, look, QStringLiteral("1230"));
-    degit::drawDigits(second, look, QStringLiteral("1230"));
+    sevenseg::drawDigits(first, look, QStringLiteral("1230"));
+    sevenseg::drawDigits(second, look, QStringLiteral("1230"));
     EXPECT_EQ(first, second);
     EXPECT_GT(compared, 0);
 }
@@ -100,12 +100,12 @@ public:
 
 TEST(FastPaths, ACellRepaintsWhatChangedAndTheBoardShowsItsNewFace)
 {
-    Form1 board;
+    FareBoard board;
     board.show();
-    DegitCtl *cell = board.Degit(1);
+    SevenSegmentCell *cell = board.cell(1);
     cell->setValue(QVariant::fromValue<qint16>(150));
     QApplication::processEvents();
-    PaintCounter cellPaints(cell), labelPaints(board.lblSeiriNum(1));
+    PaintCounter cellPaints(cell), labelPaints(board.ticketLabel(1));
 
     cell->setValue(QVariant::fromValue<qint16>(270));
     QApplication::processEvents();

@@ -5,9 +5,9 @@
 #include "HostileBytes.h"
 #include "panel/ThreeWindows.h"
 
-#include "platform/ShiftJis.h"
-#include "sound/SpeechEngine.h"
-#include "sound/mdlTape.h"
+#include "core/platform/ShiftJis.h"
+#include "core/sound/SpeechEngine.h"
+#include "gui/sound/AnnouncementTape.h"
 
 #include <QElapsedTimer>
 
@@ -134,21 +134,21 @@ TEST_F(HostileRoute, FareFilesOfEveryShapeGiveTheirMessageOrTheirStops)
         const QStringList shown = setRoute12();
         if (!message.isEmpty()) {
             EXPECT_EQ(shown, QStringList{message});
-            EXPECT_LE(DataIo::cursor().Count, RouteTable::kRows) << "stepping stays within the rows stored";
+            EXPECT_LE(routedata::cursor().count, RouteTable::kRows) << "stepping stays within the rows stored";
         } else {
             EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
             if (!firstStop.isEmpty()) {
                 EXPECT_TRUE(showsStopName(firstStop));
             }
-            EXPECT_EQ(DataIo::cursor().Index, 0);
+            EXPECT_EQ(routedata::cursor().index, 0);
         }
         // Stepping forward to the end and back never leaves the rows stored.
         for (int i = 0; i < 6; ++i)
             click(ctl().Command2(1));
-        EXPECT_LT(DataIo::cursor().Index, qMax<int>(1, DataIo::cursor().Count));
+        EXPECT_LT(routedata::cursor().index, qMax<int>(1, routedata::cursor().count));
         for (int i = 0; i < 8; ++i)
             click(ctl().Command2(0));
-        EXPECT_GE(DataIo::cursor().Index, 0);
+        EXPECT_GE(routedata::cursor().index, 0);
     }
     expectASoundRouteStillWorks();
 }

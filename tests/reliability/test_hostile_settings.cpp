@@ -3,8 +3,8 @@
 // a whole file, whatever the old one was.
 #include "panel/ProgramFixture.h"
 
-#include "platform/RtError.h"
-#include "settings/mdlIniIo.h"
+#include "core/platform/RtError.h"
+#include "gui/options/SettingsLoadSave.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,10 +5,10 @@
 #include "HostileBytes.h"
 #include "panel/ThreeWindows.h"
 
-#include "board/LabelColor.h"
-#include "companion/TicketPlugin.h"
-#include "settings/ColorButton.h"
-#include "sound/mdlSndAPI.h"
+#include "gui/board/LabelColor.h"
+#include "core/ticket/TicketPlugin.h"
+#include "gui/options/ColorButton.h"
+#include "core/sound/SoundChannels.h"
 
 #include <QFileDialog>
 #include <QListWidget>
@@ -31,7 +31,7 @@ protected:
     {
         ThreeWindows::SetUp();
         for (int i = 0; i < 3; ++i)
-            board().setImgRes(i, solid(kBuiltIn[i], QSize(691, 249)));
+            board().setStoredPicture(i, solid(kBuiltIn[i], QSize(691, 249)));
         options().Command5(1)->setColor(kOn1Label);
         // ON1 is a user panel; OFF stays built in.
         options().Option3(1)->setChecked(true);
@@ -43,13 +43,13 @@ protected:
     bool labelsHaveOn1Colour()
     {
         for (int n = 1; n <= 50; ++n)
-            if (labelcolor::get(board().lblSeiriNum(n)) != kOn1Label)
+            if (labelcolor::get(board().ticketLabel(n)) != kOn1Label)
                 return false;
         return true;
     }
 
     const QColor kBuiltIn[3] = {QColor(40, 40, 40), QColor(0, 90, 0), QColor(0, 0, 120)};
-    const qint32 kOn1Label = vbcolor::rgb(192, 255, 192);
+    const qint32 kOn1Label = colors::rgb(192, 255, 192);
 };
 
 TEST_F(HostilePictures, NoFileThatIsNoUsablePictureReplacesThePanel)
@@ -99,7 +99,7 @@ TEST_F(HostilePictures, NoFileThatIsNoUsablePictureReplacesThePanel)
         }
         EXPECT_EQ(picture(), kBuiltIn[0]) << "the previous picture stays";
         ASSERT_EQ(modal::records().size(), 1);
-        EXPECT_EQ(modal::records()[0].text, frmCtl::backlightErrorText(481));
+        EXPECT_EQ(modal::records()[0].text, ControlPanel::backlightErrorText(481));
         EXPECT_EQ(modal::records()[0].title, u(u"エラー"));
     }
 }
@@ -215,12 +215,12 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         appinfo::setExecutablePath(m_dir.filePath(QStringLiteral("K100")));
         Clock::setInstance(&m_clock);
-        SndCloseAll();
-        SndClearLog();
+        closeAllSounds();
+        clearSoundLog();
     }
     void TearDown() override
     {
-        SndCloseAll();
+        closeAllSounds();
         Clock::setInstance(nullptr);
     }
     QString write(const char *name, const QByteArray &bytes)
@@ -265,11 +265,11 @@ TEST_F(HostileSounds, AFileThatIsNoSoundIsSilenceAndAWaitingPlayReturnsAtOnce)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const qint64 before = m_clock.waitedMs();
-        SndPlay(c.path, QStringLiteral("S2"), 1, 0); // a waiting play, as a synchronous step sound is
+        playSound(c.path, QStringLiteral("S2"), 1, 0); // a waiting play, as a synchronous step sound is
         EXPECT_LE(m_clock.waitedMs() - before, 200) << "the program waited for a sound that is not there";
-        EXPECT_FALSE(SndIsPlaying(QStringLiteral("S2")));
-        SndPlay(c.path, QStringLiteral("S1"), 0, 0);
-        EXPECT_FALSE(SndIsPlaying(QStringLiteral("S1")));
+        EXPECT_FALSE(soundIsPlaying(QStringLiteral("S2")));
+        playSound(c.path, QStringLiteral("S1"), 0, 0);
+        EXPECT_FALSE(soundIsPlaying(QStringLiteral("S1")));
     }
 }
 

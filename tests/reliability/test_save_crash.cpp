@@ -6,8 +6,8 @@
 // reports where it is on a pipe and waits there for the kill. Otherwise they
 // do what the system calls do.
 #include "TestSupport.h"
-#include "platform/RtError.h"
-#include "settings/SettingsFile.h"
+#include "core/platform/RtError.h"
+#include "core/settings/SettingsFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -70,7 +70,7 @@ SettingsRecord oldRecord()
     r.CtrlDataInfo.Left = 1500;
     r.FormInfo.Top = 300;
     r.CustomColors.fill(0x112233);
-    r.cell(7).ZeroMode = 2;
+    r.cell(7).zeroMode = 2;
     return r;
 }
 
@@ -83,7 +83,7 @@ SettingsRecord newRecord()
     r.CtrlDataInfo.Left = 9000;
     r.FormInfo.Top = 4500;
     r.CustomColors.fill(0x445566);
-    r.cell(7).ZeroMode = 1;
+    r.cell(7).zeroMode = 1;
     return r;
 }
 

@@ -9,10 +9,10 @@
 #include "panel/ThreeWindows.h"
 #include "sound/SoundTestUtil.h"
 
-#include "platform/ShiftJis.h"
-#include "sound/SoundMixer.h"
-#include "sound/mdlSndAPI.h"
-#include "sound/mdlTape.h"
+#include "core/platform/ShiftJis.h"
+#include "core/sound/SoundMixer.h"
+#include "core/sound/SoundChannels.h"
+#include "gui/sound/AnnouncementTape.h"
 
 #include <QGroupBox>
 
@@ -60,12 +60,12 @@ protected:
         appinfo::setExecutablePath(path(QStringLiteral("K100")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
         TapeReset();
-        SndCloseAll();
+        closeAllSounds();
         ctl().Form_Load();
     }
     void TearDown() override
     {
-        SndCloseAll();
+        closeAllSounds();
         TapeRelease();
         TapeReset();
         ThreeWindows::TearDown();
@@ -131,13 +131,13 @@ TEST_F(Soak, TenThousandStepsLeakNothingAndHoldTheirMemory)
     qint64 firstPeak = 0, lastPeak = 0;
     qint64 passes = 0;
     int forward = 1;
-    ChimeiCtl_B *chimei = board().ChimeiCtl();
+    StopNameDisplay *chimei = board().stopNameDisplay();
     for (int step = 0; step < steps; ++step) {
         // Back and forth: to the last stop and back to the first, by the data
         // buttons and, every third step, by the tape (which speaks, cutting
         // off the announcement still being spoken, and steps the fares).
-        const int index = DataIo::cursor().Index;
-        if (index >= DataIo::cursor().Count - 1)
+        const int index = routedata::cursor().index;
+        if (index >= routedata::cursor().count - 1)
             forward = 0;
         else if (index <= 0)
             forward = 1;

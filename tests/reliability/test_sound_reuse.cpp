@@ -2,8 +2,8 @@
 // quarter of a second, in which the fares would wait.
 #include "sound/SoundTestUtil.h"
 
-#include "platform/AppInfo.h"
-#include "sound/SoundMixer.h"
+#include "core/platform/AppInfo.h"
+#include "core/sound/SoundMixer.h"
 
 #include <QCoreApplication>
 #include <QFile>

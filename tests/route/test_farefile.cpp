@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 #include "route/FareBytes.h"
 
-#include "platform/FileIo.h"
-#include "platform/RtError.h"
-#include "route/DataIo.h"
-#include "route/FareFile.h"
+#include "core/platform/FileIo.h"
+#include "core/platform/RtError.h"
+#include "core/route/RouteData.h"
+#include "core/route/FareFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +27,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        DataIo::ClearCellData();
-        DataIo::cursor() = RouteCursor{};
+        routedata::clearTable();
+        routedata::cursor() = RouteCursor{};
     }
 
     QString write(const QString &name, const QByteArray &bytes)
@@ -47,7 +47,7 @@ protected:
         b.i16(rows);
         for (int r = 1; r <= rows; ++r)
             b.record("OLD", 99, {7, 7, 7});
-        DataIo::ReadFareFile(write(QStringLiteral("old.hy3"), b.bytes()));
+        routedata::readFareFile(write(QStringLiteral("old.hy3"), b.bytes()));
     }
 
     QTemporaryDir m_dir;
@@ -58,7 +58,7 @@ struct ReadCase
 {
     const char *what;
     QByteArray bytes;
-    int count;                 // RouteCursor.Count afterwards
+    int count;                 // RouteCursor.count afterwards
     int error;                 // 0 for none
     QStringView name1;         // row 1
     int ticket1;
@@ -105,15 +105,15 @@ TEST_F(FareFileTest, ReadsEachLayoutCase)
         SCOPED_TRACE(c.what);
         fillTableWith(5);
         const QString path = write(QStringLiteral("12.hy3"), c.bytes);
-        EXPECT_EQ(errorNumberOf([&] { DataIo::ReadFareFile(path); }), c.error);
-        const RouteTable &t = DataIo::routeTable();
-        EXPECT_EQ(DataIo::cursor().Count, c.count);
-        EXPECT_EQ(t(1).Chimei, c.name1.toString());
-        EXPECT_EQ(t(1).SeiriNum, c.ticket1);
-        EXPECT_EQ(t(1).Data(1), c.column1);
-        EXPECT_EQ(t(1).Data(150), c.column150);
-        EXPECT_EQ(t(2).Chimei, c.name2.toString());
-        EXPECT_EQ(t(2).SeiriNum, c.ticket2);
+        EXPECT_EQ(errorNumberOf([&] { routedata::readFareFile(path); }), c.error);
+        const RouteTable &t = routedata::routeTable();
+        EXPECT_EQ(routedata::cursor().count, c.count);
+        EXPECT_EQ(t(1).name, c.name1.toString());
+        EXPECT_EQ(t(1).ticketNumber, c.ticket1);
+        EXPECT_EQ(t(1).data(1), c.column1);
+        EXPECT_EQ(t(1).data(150), c.column150);
+        EXPECT_EQ(t(2).name, c.name2.toString());
+        EXPECT_EQ(t(2).ticketNumber, c.ticket2);
         // Nothing of the longer route read before stays behind.
         for (int r = 3; r <= RouteTable::kRows; ++r)
             ASSERT_TRUE(t(r).isEmpty()) << "row " << r;
@@ -129,14 +129,14 @@ TEST_F(FareFileTest, FullTableAndOneRecordTooMany)
         for (int r = 1; r <= n; ++r)
             b.record(QByteArray::number(r), r % 100, {r, 0, -1});
         const QString path = write(QStringLiteral("big.hy3"), b.bytes());
-        const int error = errorNumberOf([&] { DataIo::ReadFareFile(path); });
+        const int error = errorNumberOf([&] { routedata::readFareFile(path); });
         EXPECT_EQ(error, n == 301 ? 0 : int(RtError::SubscriptOutOfRange));
-        EXPECT_EQ(DataIo::cursor().Count, n);
+        EXPECT_EQ(routedata::cursor().count, n);
         // Rows 1..301 are stored in both cases.
         for (int r = 1; r <= RouteTable::kRows; ++r) {
-            ASSERT_EQ(DataIo::routeTable()(r).Chimei, QString::number(r));
-            ASSERT_EQ(DataIo::routeTable()(r).Data(1), r);
-            ASSERT_EQ(DataIo::routeTable()(r).Data(3), -1);
+            ASSERT_EQ(routedata::routeTable()(r).name, QString::number(r));
+            ASSERT_EQ(routedata::routeTable()(r).data(1), r);
+            ASSERT_EQ(routedata::routeTable()(r).data(3), -1);
         }
     }
 }
@@ -144,32 +144,32 @@ TEST_F(FareFileTest, FullTableAndOneRecordTooMany)
 TEST_F(FareFileTest, ShorterRouteEmptiesTheRowsAfterIt)
 {
     fillTableWith(40);
-    DataIo::ReadFareFile(write(QStringLiteral("7.hy3"), FareBytes().i16(2).record("A", 1).record("B", 2).bytes()));
-    EXPECT_EQ(DataIo::cursor().Count, 2);
-    EXPECT_EQ(DataIo::routeTable()(2).Chimei, QStringLiteral("B"));
+    routedata::readFareFile(write(QStringLiteral("7.hy3"), FareBytes().i16(2).record("A", 1).record("B", 2).bytes()));
+    EXPECT_EQ(routedata::cursor().count, 2);
+    EXPECT_EQ(routedata::routeTable()(2).name, QStringLiteral("B"));
     for (int r = 3; r <= 40; ++r)
-        ASSERT_TRUE(DataIo::routeTable()(r).isEmpty()) << r;
+        ASSERT_TRUE(routedata::routeTable()(r).isEmpty()) << r;
 }
 
 TEST_F(FareFileTest, StepsRunSeparately)
 {
     fillTableWith(4);
     const QString path = write(QStringLiteral("12.hy3"), FareBytes().i16(2).record("A", 1).record("B", 2).bytes());
-    DataIo::FareFileReader::testExists(path);
-    DataIo::FareFileReader reader;
+    routedata::FareFileReader::testExists(path);
+    routedata::FareFileReader reader;
     EXPECT_EQ(errorNumberOf([&] { reader.readCount(); }), RtError::BadFileNameOrNumber); // not open yet
     reader.open(path);
     EXPECT_EQ(errorNumberOf([&] { reader.readRecords(); }), RtError::BadFileNameOrNumber); // count first
     EXPECT_EQ(reader.readCount(), 2);
-    EXPECT_EQ(DataIo::cursor().Count, 2); // stored at once
-    EXPECT_EQ(DataIo::routeTable()(1).Chimei, QStringLiteral("OLD"));
+    EXPECT_EQ(routedata::cursor().count, 2); // stored at once
+    EXPECT_EQ(routedata::routeTable()(1).name, QStringLiteral("OLD"));
     reader.readRecords();
     reader.close();
     EXPECT_FALSE(reader.isOpen());
-    EXPECT_EQ(DataIo::routeTable()(1).Chimei, QStringLiteral("OLD")); // untouched until the transfer
+    EXPECT_EQ(routedata::routeTable()(1).name, QStringLiteral("OLD")); // untouched until the transfer
     reader.transfer();
-    EXPECT_EQ(DataIo::routeTable()(1).Chimei, QStringLiteral("A"));
-    EXPECT_TRUE(DataIo::routeTable()(3).isEmpty());
+    EXPECT_EQ(routedata::routeTable()(1).name, QStringLiteral("A"));
+    EXPECT_TRUE(routedata::routeTable()(3).isEmpty());
 }
 
 TEST_F(FareFileTest, NeverKeepsMoreRecordsThanTheTableCanTake)
@@ -178,31 +178,31 @@ TEST_F(FareFileTest, NeverKeepsMoreRecordsThanTheTableCanTake)
     b.i16(32767);
     for (int r = 1; r <= 400; ++r)
         b.record("S", r);
-    DataIo::FareFileReader reader;
+    routedata::FareFileReader reader;
     reader.open(write(QStringLiteral("many.hy3"), b.bytes()));
     reader.readCount();
     reader.readRecords();
-    EXPECT_EQ(reader.records().size(), DataIo::FareFileReader::kMaxKeptRecords);
+    EXPECT_EQ(reader.records().size(), routedata::FareFileReader::kMaxKeptRecords);
 }
 
 TEST_F(FareFileTest, OpeningFailuresHaveTheStandardNumbers)
 {
     const QString missing = m_dir.filePath(QStringLiteral("12.hy3"));
-    EXPECT_EQ(errorNumberOf([&] { DataIo::FareFileReader::testExists(missing); }), RtError::FileNotFound);
-    EXPECT_EQ(errorNumberOf([&] { DataIo::ReadFareFile(missing); }), RtError::FileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { routedata::FareFileReader::testExists(missing); }), RtError::FileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { routedata::readFareFile(missing); }), RtError::FileNotFound);
     EXPECT_FALSE(QFile::exists(missing)) << "the test of existence must not create the file";
 
-    EXPECT_EQ(errorNumberOf([&] { DataIo::ReadFareFile(m_dir.filePath(QStringLiteral("nofolder/12.hy3"))); }),
+    EXPECT_EQ(errorNumberOf([&] { routedata::readFareFile(m_dir.filePath(QStringLiteral("nofolder/12.hy3"))); }),
               RtError::PathNotFound);
     const QString file = write(QStringLiteral("plain"), "x");
-    EXPECT_EQ(errorNumberOf([&] { DataIo::ReadFareFile(file + QStringLiteral("/12.hy3")); }), RtError::PathNotFound);
+    EXPECT_EQ(errorNumberOf([&] { routedata::readFareFile(file + QStringLiteral("/12.hy3")); }), RtError::PathNotFound);
     QDir(m_dir.path()).mkdir(QStringLiteral("0.hy3"));
-    EXPECT_EQ(errorNumberOf([&] { DataIo::ReadFareFile(m_dir.filePath(QStringLiteral("0.hy3"))); }),
+    EXPECT_EQ(errorNumberOf([&] { routedata::readFareFile(m_dir.filePath(QStringLiteral("0.hy3"))); }),
               RtError::PathFileAccessError);
     // A pipe must not block the program.
     const QString fifo = m_dir.filePath(QStringLiteral("5.hy3"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    EXPECT_EQ(errorNumberOf([&] { DataIo::ReadFareFile(fifo); }), RtError::PathFileAccessError);
+    EXPECT_EQ(errorNumberOf([&] { routedata::readFareFile(fifo); }), RtError::PathFileAccessError);
 }
 
 TEST_F(FareFileTest, OperatingSystemErrorsMapToStandardNumbers)
@@ -241,17 +241,17 @@ TEST_F(FareFileTest, CellStoreColumns)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
-        EXPECT_EQ(errorNumberOf([&] { DataIo::SetCellData(c.row, c.column, c.value); }), c.error);
+        EXPECT_EQ(errorNumberOf([&] { routedata::setCell(c.row, c.column, c.value); }), c.error);
     }
-    const RouteTable &t = DataIo::routeTable();
-    EXPECT_EQ(t(1).Chimei, u(u"駅前"));
-    EXPECT_EQ(t(1).SeiriNum, 42);
-    EXPECT_EQ(t(1).Data(1), 170);
-    EXPECT_EQ(t(301).Data(150), -1);
+    const RouteTable &t = routedata::routeTable();
+    EXPECT_EQ(t(1).name, u(u"駅前"));
+    EXPECT_EQ(t(1).ticketNumber, 42);
+    EXPECT_EQ(t(1).data(1), 170);
+    EXPECT_EQ(t(301).data(150), -1);
     // The failed stores stored nothing.
     EXPECT_TRUE(t(2).isEmpty());
-    EXPECT_EQ(t(1).Data(150), 0);
-    EXPECT_EQ(t(1).Data(149), 0);
+    EXPECT_EQ(t(1).data(150), 0);
+    EXPECT_EQ(t(1).data(149), 0);
 }
 
 TEST_F(FareFileTest, CellStoreConvertsValuesLikeTheNumbersItHolds)
@@ -263,19 +263,19 @@ TEST_F(FareFileTest, CellStoreConvertsValuesLikeTheNumbersItHolds)
         {-32768, -32768},
     };
     for (const Case &c : cases) {
-        DataIo::SetCellData(5, 2, c.value);
-        EXPECT_EQ(DataIo::routeTable()(5).SeiriNum, c.stored) << c.value.toString().toStdString();
+        routedata::setCell(5, 2, c.value);
+        EXPECT_EQ(routedata::routeTable()(5).ticketNumber, c.stored) << c.value.toString().toStdString();
     }
-    DataIo::SetCellData(5, 1, 123);
-    EXPECT_EQ(DataIo::routeTable()(5).Chimei, QStringLiteral("123"));
+    routedata::setCell(5, 1, 123);
+    EXPECT_EQ(routedata::routeTable()(5).name, QStringLiteral("123"));
 }
 
 TEST_F(FareFileTest, ClearCellDataEmptiesEveryRow)
 {
     fillTableWith(301);
-    DataIo::ClearCellData();
+    routedata::clearTable();
     for (int r = 1; r <= RouteTable::kRows; ++r)
-        ASSERT_TRUE(DataIo::routeTable()(r).isEmpty()) << r;
+        ASSERT_TRUE(routedata::routeTable()(r).isEmpty()) << r;
 }
 
 TEST(FareFileFormat, InspectionFindsEachFault)
@@ -313,10 +313,10 @@ TEST(FareFileFormat, InspectionFindsEachFault)
 TEST(FareFileFormat, WriterProducesTheLayout)
 {
     StopRecord r;
-    r.Chimei = u(u"森1");
-    r.SeiriNum = -2;
-    r.Data(1) = 170;
-    r.Data(150) = -1;
+    r.name = u(u"森1");
+    r.ticketNumber = -2;
+    r.data(1) = 170;
+    r.data(150) = -1;
     FareBytes want;
     want.i16(1).u16(3).raw(QByteArray::fromHex("9058") + "1").i16(-2).i16(170);
     for (int k = 2; k < 150; ++k)
@@ -324,7 +324,7 @@ TEST(FareFileFormat, WriterProducesTheLayout)
     want.i16(-1);
     EXPECT_EQ(farefile::encode({r}).toHex(), want.bytes().toHex());
 
-    r.Chimei = QString(40000, QChar(u'森')); // 80000 bytes: no count can say that
+    r.name = QString(40000, QChar(u'森')); // 80000 bytes: no count can say that
     EXPECT_EQ(errorNumberOf([&] { farefile::encodeStopRecord(r); }), RtError::Overflow);
 }
 

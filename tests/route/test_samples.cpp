@@ -1,11 +1,11 @@
 // Loads every shipped sample route the way the route setting does and checks
 // that it is a sound, realistic route; checks the shipped announcement file.
 
-#include "platform/FileIo.h"
-#include "platform/RtError.h"
-#include "platform/ShiftJis.h"
-#include "route/DataIo.h"
-#include "route/FareFile.h"
+#include "core/platform/FileIo.h"
+#include "core/platform/RtError.h"
+#include "core/platform/ShiftJis.h"
+#include "core/route/RouteData.h"
+#include "core/route/FareFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,28 +39,28 @@ TEST(SampleRoutes, EachLoadsAndHasRealisticFares)
         const farefile::Inspection found = farefile::inspect(in, RouteTable::kRows);
         EXPECT_TRUE(found.faults().isEmpty()) << found.faults().join(u'\n').toStdString();
 
-        ASSERT_NO_THROW(DataIo::ReadFareFile(path));
-        const int n = DataIo::cursor().Count;
+        ASSERT_NO_THROW(routedata::readFareFile(path));
+        const int n = routedata::cursor().count;
         ASSERT_GE(n, 2);
         ASSERT_LE(n, 50);
-        const RouteTable &t = DataIo::routeTable();
+        const RouteTable &t = routedata::routeTable();
         for (int s = 1; s <= n; ++s) {
             const StopRecord &stop = t(s);
-            EXPECT_GE(stop.Chimei.size(), 1) << s;
-            EXPECT_LE(stop.Chimei.size(), 12) << s;
-            EXPECT_TRUE(sjis::canEncode(stop.Chimei)) << s;
-            EXPECT_EQ(stop.SeiriNum, s) << "one ticket number per stop";
+            EXPECT_GE(stop.name.size(), 1) << s;
+            EXPECT_LE(stop.name.size(), 12) << s;
+            EXPECT_TRUE(sjis::canEncode(stop.name)) << s;
+            EXPECT_EQ(stop.ticketNumber, s) << "one ticket number per stop";
             for (int k = 1; k <= 50; ++k) {
-                const int fare = stop.Data(k);
+                const int fare = stop.data(k);
                 if (k < s) {
                     EXPECT_GE(fare, 100) << "stop " << s << " cell " << k;
                     EXPECT_EQ(fare % 10, 0);
                     // Fares rise with distance: further from where the ticket was taken, never cheaper.
                     if (k < s - 1) {
-                        EXPECT_GE(fare, t(s - 1).Data(k)) << "stop " << s << " cell " << k;
+                        EXPECT_GE(fare, t(s - 1).data(k)) << "stop " << s << " cell " << k;
                     }
                     if (k > 1) {
-                        EXPECT_LE(fare, stop.Data(k - 1)) << "a later ticket is never dearer";
+                        EXPECT_LE(fare, stop.data(k - 1)) << "a later ticket is never dearer";
                     }
                 } else if (k == s) {
                     EXPECT_EQ(fare, -1) << "the marker where the ticket is being taken";
@@ -68,11 +68,11 @@ TEST(SampleRoutes, EachLoadsAndHasRealisticFares)
                     EXPECT_EQ(fare, 0) << "no ticket of this number issued yet";
                 }
             }
-            EXPECT_GE(stop.Data(51), 1) << "step sound selector";
-            EXPECT_LE(stop.Data(51), 3);
+            EXPECT_GE(stop.data(51), 1) << "step sound selector";
+            EXPECT_LE(stop.data(51), 3);
         }
-        EXPECT_EQ(t(n).Data(51), 3) << "the last stop has the terminal's sound";
-        EXPECT_GT(t(n).Data(1), t(2).Data(1)) << "the whole route costs more than one stop";
+        EXPECT_EQ(t(n).data(51), 3) << "the last stop has the terminal's sound";
+        EXPECT_GT(t(n).data(1), t(2).data(1)) << "the whole route costs more than one stop";
         for (int s = n + 1; s <= RouteTable::kRows; ++s)
             ASSERT_TRUE(t(s).isEmpty());
     }
@@ -80,13 +80,13 @@ TEST(SampleRoutes, EachLoadsAndHasRealisticFares)
 
 TEST(SampleRoutes, Route12ShowsEveryKindOfName)
 {
-    DataIo::ReadFareFile(QDir(samplesDir()).filePath(QStringLiteral("12.hy3")));
-    const int n = DataIo::cursor().Count;
+    routedata::readFareFile(QDir(samplesDir()).filePath(QStringLiteral("12.hy3")));
+    const int n = routedata::cursor().count;
     EXPECT_GE(n, 18);
     EXPECT_LE(n, 24);
     QStringList names;
     for (int s = 1; s <= n; ++s)
-        names << DataIo::routeTable()(s).Chimei;
+        names << routedata::routeTable()(s).name;
     auto any = [&](auto pred) { return std::any_of(names.begin(), names.end(), pred); };
     EXPECT_TRUE(any([](const QString &s) { return s.size() == 1; }));
     EXPECT_TRUE(any([](const QString &s) { return s.size() == 12; }));
@@ -95,8 +95,8 @@ TEST(SampleRoutes, Route12ShowsEveryKindOfName)
     EXPECT_TRUE(any([](const QString &s) { return s.contains(u'「') && s.contains(u'」'); }));
     EXPECT_TRUE(any([](const QString &s) { return s.contains(QRegularExpression(QStringLiteral("[０-９]"))); }));
 
-    DataIo::ReadFareFile(QDir(samplesDir()).filePath(QStringLiteral("7.hy3")));
-    EXPECT_EQ(DataIo::cursor().Count, 4);
+    routedata::readFareFile(QDir(samplesDir()).filePath(QStringLiteral("7.hy3")));
+    EXPECT_EQ(routedata::cursor().count, 4);
 }
 
 TEST(SampleRoutes, AnnouncementsOfRoute12)
@@ -113,8 +113,8 @@ TEST(SampleRoutes, AnnouncementsOfRoute12)
     const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
     EXPECT_EQ(text.count(u'\n'), text.count(QStringLiteral("\r\n"))) << "every line ends in CR LF";
 
-    DataIo::ReadFareFile(QDir(samplesDir()).filePath(QStringLiteral("12.hy3")));
-    const int stops = DataIo::cursor().Count;
+    routedata::readFareFile(QDir(samplesDir()).filePath(QStringLiteral("12.hy3")));
+    const int stops = routedata::cursor().count;
     const QRegularExpression line(QStringLiteral("^\"([^\"]+)\",(-?\\d+),(-?\\d+)$"));
     int steps = 0;
     int withComma = 0;
@@ -131,7 +131,7 @@ TEST(SampleRoutes, AnnouncementsOfRoute12)
         if (step == 1) {
             ++steps;
             // Stepping the tape onto this entry steps the display to stop steps + 1, named in the text.
-            EXPECT_TRUE(m.captured(1).contains(DataIo::routeTable()(steps + 1).Chimei)) << l.toStdString();
+            EXPECT_TRUE(m.captured(1).contains(routedata::routeTable()(steps + 1).name)) << l.toStdString();
         }
     }
     EXPECT_EQ(steps, stops - 1) << "the tape steps the display through the whole route";

@@ -2,7 +2,7 @@
 // driven on the real panel and read on the fare board.
 #include "panel/ThreeWindows.h"
 
-#include "companion/PluginCalls.h"
+#include "core/ticket/TicketPluginCalls.h"
 
 #include <QTimer>
 
@@ -102,7 +102,7 @@ TEST_F(StopDisplay, TheTicketPluginDrawsThePreviewWithTheStopsValues)
     QImage expected(preview->image().size(), preview->image().format());
     expected.fill(Qt::white);
     const QDateTime now = m_clock.now();
-    Kestrova4_DrawSeiriken(plugin, expected, QStringLiteral("市役所前"),
+    drawTicket(plugin, expected, QStringLiteral("市役所前"),
                            now.date().toString(QStringLiteral("MM-dd-yyyy")),
                            now.time().toString(QStringLiteral("HH:mm:ss")), 12, 7, 2, -1);
     ASSERT_NE(expected.pixelColor(0, 0), QColor()); // sanity: the image exists
@@ -133,7 +133,7 @@ TEST_F(StopDisplay, TheHeldDateStaysThatOfTheRouteSettingPastMidnight)
     auto ticket = [&](const QString &name, const QString &date, qint16 seiri, qint16 row) {
         QImage image(ctl().picSeirikenPrev()->image().size(), QImage::Format_RGB32);
         image.fill(Qt::white);
-        Kestrova4_DrawSeiriken(plugin, image, name, date, m_clock.now().time().toString(QStringLiteral("HH:mm:ss")), 12,
+        drawTicket(plugin, image, name, date, m_clock.now().time().toString(QStringLiteral("HH:mm:ss")), 12,
                                seiri, row, -1);
         return image;
     };
@@ -159,18 +159,18 @@ TEST_F(Stepping, BothEndsOfTheRouteDoNothing)
     options().txtSelectSound(7)->setText(step);
     writeNumberedRoute(12, 3);
     setRouteByKeypad("12", "1");
-    SndClearLog();
+    clearSoundLog();
     click(ctl().Command2(0));
-    EXPECT_EQ(DataIo::cursor().Index, 0);
+    EXPECT_EQ(routedata::cursor().index, 0);
     EXPECT_TRUE(playedOn(QStringLiteral("S2")).isEmpty());
     click(ctl().Command2(1));
     click(ctl().Command2(1));
-    EXPECT_EQ(DataIo::cursor().Index, 2);
+    EXPECT_EQ(routedata::cursor().index, 2);
     EXPECT_EQ(playedOn(QStringLiteral("S2")).size(), 2);
     EXPECT_EQ(fare(1).toInt(), 13);
     EXPECT_TRUE(showsStopName(QStringLiteral("停3")));
     click(ctl().Command2(1));
-    EXPECT_EQ(DataIo::cursor().Index, 2);
+    EXPECT_EQ(routedata::cursor().index, 2);
     EXPECT_EQ(playedOn(QStringLiteral("S2")).size(), 2);
 }
 
@@ -183,10 +183,10 @@ TEST_F(Stepping, ARouteOfOneRowCannotBeSetAndDoesNotStep)
     // A table of one row: neither button moves.
     writeNumberedRoute(13, 2);
     setRouteByKeypad("13", "1");
-    DataIo::cursor().Count = 1;
+    routedata::cursor().count = 1;
     click(ctl().Command2(1));
     click(ctl().Command2(0));
-    EXPECT_EQ(DataIo::cursor().Index, 0);
+    EXPECT_EQ(routedata::cursor().index, 0);
 }
 
 TEST_F(Stepping, BackGoesBelowTheStartingSection)
@@ -195,7 +195,7 @@ TEST_F(Stepping, BackGoesBelowTheStartingSection)
     setRouteByKeypad("12", "5");
     for (int i = 0; i < 6; ++i)
         click(ctl().Command2(0));
-    EXPECT_EQ(DataIo::cursor().Index, 0);
+    EXPECT_EQ(routedata::cursor().index, 0);
     EXPECT_EQ(fare(5).toInt(), 51);
     EXPECT_EQ(fare(4).toInt(), 0); // cells below the section are not written
 }
@@ -221,25 +221,25 @@ TEST_F(Stepping, TheSoundIsChosenFromTheRowMovedTo)
     }
     writeRoute(12, stops);
     setRouteByKeypad("12", "1");
-    SndClearLog();
+    clearSoundLog();
     for (int i = 0; i < 6; ++i)
         click(ctl().Command2(1));
     // Rows 2..7 hold 2, 4, 1, 0, -1, 3: only 1..3 sound.
     EXPECT_EQ(playedOn(QStringLiteral("S2")), (QStringList{two, one, three}));
-    EXPECT_EQ(DataIo::cursor().Index, 6);
+    EXPECT_EQ(routedata::cursor().index, 6);
     EXPECT_TRUE(showsStopName(QStringLiteral("停7")));
-    SndClearLog();
+    clearSoundLog();
     click(ctl().Command2(0)); // onto row 6 (-1): silent
     click(ctl().Command2(0)); // onto row 5 (0): silent
     click(ctl().Command2(0)); // onto row 4 (1)
     EXPECT_EQ(playedOn(QStringLiteral("S2")), QStringList{one});
     // The synchronous choice waits for the end of the sound.
     choose(options().Option6(0));
-    SndClearLog();
+    clearSoundLog();
     click(ctl().Command2(0)); // onto row 3 (4): silent
     click(ctl().Command2(0)); // onto row 2 (2)
-    EXPECT_TRUE(SndCommandLog().contains(QStringLiteral("play %1S2 from 0 wait").arg(appinfo::modelName())))
-        << SndCommandLog().join(u'|').toStdString();
+    EXPECT_TRUE(soundCommandLog().contains(QStringLiteral("play %1S2 from 0 wait").arg(appinfo::modelName())))
+        << soundCommandLog().join(u'|').toStdString();
 }
 
 TEST_F(Stepping, DisplayClearBlanksAndLocksThenRestoresTheSameStop)
@@ -247,14 +247,14 @@ TEST_F(Stepping, DisplayClearBlanksAndLocksThenRestoresTheSameStop)
     writeNumberedRoute(12, 6);
     setRouteByKeypad("12", "3");
     click(ctl().Command2(1));
-    ASSERT_EQ(DataIo::cursor().Index, 3);
+    ASSERT_EQ(routedata::cursor().index, 3);
     click(ctl().Check1());
     ASSERT_TRUE(ctl().Check1()->isChecked());
     for (int cell = 1; cell <= 50; ++cell)
         EXPECT_TRUE(cellBlank(cell)) << cell;
     EXPECT_TRUE(showsStopName(QString()));
-    EXPECT_FALSE(board().Timer1()->isActive());
-    EXPECT_EQ(board().TimeDegit(0)->Value().toString(), QString());
+    EXPECT_FALSE(board().clockTimer()->isActive());
+    EXPECT_EQ(board().clockCell(0)->value().toString(), QString());
     for (QWidget *w : {static_cast<QWidget *>(ctl().Frame1(0)), static_cast<QWidget *>(ctl().Frame1(1)),
                        static_cast<QWidget *>(ctl().Command2(0)), static_cast<QWidget *>(ctl().Command2(1)),
                        static_cast<QWidget *>(ctl().grpTape()), static_cast<QWidget *>(ctl().Frame6())})
@@ -265,7 +265,7 @@ TEST_F(Stepping, DisplayClearBlanksAndLocksThenRestoresTheSameStop)
                        static_cast<QWidget *>(ctl().Check1())})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     click(ctl().Command2(1)); // locked: nothing happens
-    EXPECT_EQ(DataIo::cursor().Index, 3);
+    EXPECT_EQ(routedata::cursor().index, 3);
 
     click(ctl().Check1());
     EXPECT_FALSE(ctl().Check1()->isChecked());
@@ -288,19 +288,19 @@ TEST_F(Stepping, TapeButtonsStepByTheFlagOfTheEntryArrivedAt)
     setRouteByKeypad("12", "1");
     ASSERT_EQ(GetTapeCount(), 4);
     ctl().cmdTapeNext_Click(); // entry 1, flag 0
-    EXPECT_EQ(DataIo::cursor().Index, 0);
+    EXPECT_EQ(routedata::cursor().index, 0);
     ctl().cmdTapeNext_Click(); // entry 2, flag 1: data forward
-    EXPECT_EQ(DataIo::cursor().Index, 1);
+    EXPECT_EQ(routedata::cursor().index, 1);
     ctl().cmdTapeNext_Click(); // entry 3
     ctl().cmdTapeNext_Click(); // entry 4, flag 1
-    EXPECT_EQ(DataIo::cursor().Index, 2);
+    EXPECT_EQ(routedata::cursor().index, 2);
     ctl().cmdTapeNext_Click(); // stays on entry 4, whose flag steps again
     EXPECT_EQ(GetTapePos(), 4);
-    EXPECT_EQ(DataIo::cursor().Index, 3);
+    EXPECT_EQ(routedata::cursor().index, 3);
     ctl().cmdTapeBack_Click(); // onto entry 3, flag 0
-    EXPECT_EQ(DataIo::cursor().Index, 3);
+    EXPECT_EQ(routedata::cursor().index, 3);
     ctl().cmdTapeBack_Click(); // onto entry 2, flag 1: data back
-    EXPECT_EQ(DataIo::cursor().Index, 2);
+    EXPECT_EQ(routedata::cursor().index, 2);
     EXPECT_TRUE(showsStopName(QStringLiteral("停3")));
 }
 
@@ -321,14 +321,14 @@ TEST_F(Stepping, APressHandledWhileAStopIsShownKeepsWhatItShows)
     m_clock.m_onWait = [&](int) { pressSoon(ctl().Command2(1)); };
     setRouteByKeypad("12", "1");
     m_clock.m_onWait = nullptr;
-    EXPECT_EQ(DataIo::cursor().Index, 1);
+    EXPECT_EQ(routedata::cursor().index, 1);
     EXPECT_EQ(fare(1).toInt(), 12);
     EXPECT_TRUE(showsStopName(QStringLiteral("停2")));
 
     // Data forward pressed again while row 3 is being shown: row 4 it is.
     pressSoon(ctl().Command2(1));
     click(ctl().Command2(1));
-    EXPECT_EQ(DataIo::cursor().Index, 3);
+    EXPECT_EQ(routedata::cursor().index, 3);
     EXPECT_EQ(fare(1).toInt(), 14);
     EXPECT_TRUE(showsStopName(QStringLiteral("停4")));
 

@@ -3,7 +3,7 @@
 // route setting with the state it leaves, section clamping, the lamp test.
 #include "panel/ThreeWindows.h"
 
-#include "platform/RtError.h"
+#include "core/platform/RtError.h"
 
 #include <QDir>
 
@@ -44,7 +44,7 @@ TEST_F(RouteSetting, EveryKeySoundsTheResetSoundAndTheListsTheirOwn)
     options().txtSelectSound(0)->setText(setting);
     keypad("R1S2");
     EXPECT_EQ(playedOn(QStringLiteral("S1")), QStringList(4, reset));
-    SndClearLog();
+    clearSoundLog();
     ctl().Frame1_DblClick(1); // the list panel to the front
     QListWidget *route = ctl().List2(4);
     QTest::mouseClick(route->viewport(), Qt::LeftButton, {}, route->visualItemRect(route->item(0)).center());
@@ -73,8 +73,8 @@ TEST_F(RouteSetting, ListEntryReadsTheChosenDigitsLeadingZerosKept)
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
     EXPECT_EQ(ctl().RouteText(), QStringLiteral("00012"));
     EXPECT_EQ(ctl().SectionNo(), 1); // 000 is section 1
-    EXPECT_EQ(DataIo::cursor().Count, 5);
-    EXPECT_EQ(DataIo::routeTable()(1).Chimei, QStringLiteral("停1"));
+    EXPECT_EQ(routedata::cursor().count, 5);
+    EXPECT_EQ(routedata::routeTable()(1).name, QStringLiteral("停1"));
 }
 
 TEST_F(RouteSetting, AListWithoutAChoiceGivesNoDigit)
@@ -86,7 +86,7 @@ TEST_F(RouteSetting, AListWithoutAChoiceGivesNoDigit)
     click(ctl().Command1(0));
     EXPECT_EQ(ctl().RouteText(), QStringLiteral("12"));
     EXPECT_EQ(ctl().SectionNo(), 3);
-    EXPECT_EQ(DataIo::cursor().Index, 2);
+    EXPECT_EQ(routedata::cursor().index, 2);
 }
 
 TEST_F(RouteSetting, SectionsAreClampedTo1To300)
@@ -103,7 +103,7 @@ TEST_F(RouteSetting, SectionsAreClampedTo1To300)
         setRouteByKeypad("3", c.section);
         EXPECT_TRUE(messages().isEmpty());
         EXPECT_EQ(ctl().SectionNo(), c.clamped);
-        EXPECT_EQ(DataIo::cursor().Index, c.clamped - 1);
+        EXPECT_EQ(routedata::cursor().index, c.clamped - 1);
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(RouteSetting, AnEmptyRouteLoadsRouteZero)
     writeNumberedRoute(0, 3);
     setRouteByKeypad("", "1");
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(DataIo::cursor().Count, 3);
+    EXPECT_EQ(routedata::cursor().count, 3);
 }
 
 TEST_F(RouteSetting, ARouteOfTenRowsTakesSectionsUpToNine)
@@ -120,11 +120,11 @@ TEST_F(RouteSetting, ARouteOfTenRowsTakesSectionsUpToNine)
     writeNumberedRoute(7, 10);
     setRouteByKeypad("7", "9");
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(DataIo::cursor().Index, 8);
+    EXPECT_EQ(routedata::cursor().index, 8);
     setRouteByKeypad("7", "10");
     EXPECT_EQ(messages(), QStringList{kSectionTooBig});
-    EXPECT_EQ(DataIo::cursor().Index, 8); // unchanged
-    EXPECT_EQ(DataIo::cursor().Count, 10);
+    EXPECT_EQ(routedata::cursor().index, 8); // unchanged
+    EXPECT_EQ(routedata::cursor().count, 10);
 }
 
 TEST_F(RouteSetting, SuccessfulSettingWithSectionFive)
@@ -132,8 +132,8 @@ TEST_F(RouteSetting, SuccessfulSettingWithSectionFive)
     writeNumberedRoute(12, 8);
     setRouteByKeypad("12", "5");
     ASSERT_TRUE(messages().isEmpty());
-    EXPECT_EQ(DataIo::cursor().Index, 4);
-    EXPECT_EQ(DataIo::cursor().Count, 8);
+    EXPECT_EQ(routedata::cursor().index, 4);
+    EXPECT_EQ(routedata::cursor().count, 8);
     // Cells below the section hold the 0 of the lamp test; the rest the fares of row 5.
     for (int cell = 1; cell <= 4; ++cell)
         EXPECT_EQ(fare(cell).toInt(), 0) << cell;
@@ -175,7 +175,7 @@ TEST_F(RouteSetting, MissingFareFile)
     ASSERT_TRUE(messages().isEmpty());
     const QString setting = writeSound(QStringLiteral("setting.wav"));
     options().txtSelectSound(0)->setText(setting);
-    SndClearLog();
+    clearSoundLog();
     setRouteByKeypad("99", "1");
     ASSERT_EQ(modal::records().size(), 1);
     const modal::Record &r = modal::records().first();
@@ -185,9 +185,9 @@ TEST_F(RouteSetting, MissingFareFile)
     EXPECT_EQ(r.buttons, modal::Buttons::Ok);
     // The setting sound has played; table, cursor and buttons are as they were.
     EXPECT_EQ(playedOn(QStringLiteral("S1")).last(), setting);
-    EXPECT_EQ(DataIo::cursor().Index, 2);
-    EXPECT_EQ(DataIo::cursor().Count, 6);
-    EXPECT_EQ(DataIo::routeTable()(6).Chimei, QStringLiteral("停6"));
+    EXPECT_EQ(routedata::cursor().index, 2);
+    EXPECT_EQ(routedata::cursor().count, 6);
+    EXPECT_EQ(routedata::routeTable()(6).name, QStringLiteral("停6"));
     EXPECT_TRUE(ctl().Command2(1)->isEnabled());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("99.hy3")))); // never created
 }
@@ -226,9 +226,9 @@ TEST_F(RouteSetting, RefusedSettingsLeaveTheTableAndTheCountOfItsRows)
         else
             EXPECT_FALSE(messages().first().isEmpty());
         // The table still holds route 12, and the count says so.
-        EXPECT_EQ(DataIo::cursor().Count, 6);
-        EXPECT_EQ(DataIo::cursor().Index, 1);
-        EXPECT_EQ(DataIo::routeTable()(6).Chimei, QStringLiteral("停6"));
+        EXPECT_EQ(routedata::cursor().count, 6);
+        EXPECT_EQ(routedata::cursor().index, 1);
+        EXPECT_EQ(routedata::routeTable()(6).name, QStringLiteral("停6"));
         // The route and section are still those of the table.
         EXPECT_EQ(ctl().RouteText(), QStringLiteral("12"));
         EXPECT_EQ(ctl().SectionNo(), 2);
@@ -236,7 +236,7 @@ TEST_F(RouteSetting, RefusedSettingsLeaveTheTableAndTheCountOfItsRows)
     // Stepping forward goes no further than row 6.
     for (int i = 0; i < 10; ++i)
         click(ctl().Command2(1));
-    EXPECT_EQ(DataIo::cursor().Index, 5);
+    EXPECT_EQ(routedata::cursor().index, 5);
 }
 
 // A refused setting leaves the board to the route in the table: its stops are
@@ -260,7 +260,7 @@ TEST_F(RouteSetting, StepsAfterARefusedSettingShowTheRouteStillLoaded)
         ASSERT_EQ(messages().size(), 1);
         click(ctl().Command2(1));
     }
-    ASSERT_EQ(DataIo::cursor().Index, 3);
+    ASSERT_EQ(routedata::cursor().index, 3);
     EXPECT_EQ(fare(1).toInt(), 0); // below the section: the 0 of the lamp test
     for (int cell = 2; cell <= 49; ++cell)
         EXPECT_EQ(fare(cell).toInt(), 10 * cell + 4) << cell;
@@ -287,9 +287,9 @@ TEST_F(RouteSetting, MoreRowsThanTheTableHoldsKeepsTheRowsStored)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages().first(), RtError::standardDescription(RtError::SubscriptOutOfRange));
     // The table holds rows 1..301 of the new route; the count says 301.
-    EXPECT_EQ(DataIo::routeTable()(301).Chimei, QStringLiteral("停301"));
-    EXPECT_EQ(DataIo::cursor().Count, 301);
-    EXPECT_EQ(DataIo::cursor().Index, 0);
+    EXPECT_EQ(routedata::routeTable()(301).name, QStringLiteral("停301"));
+    EXPECT_EQ(routedata::cursor().count, 301);
+    EXPECT_EQ(routedata::cursor().index, 0);
     EXPECT_EQ(ctl().RouteText(), QStringLiteral("40")); // the table holds route 40 now
     // No lamp test ran, the stepping buttons stay as they were.
     EXPECT_EQ(m_clock.m_waits, 0);
@@ -302,7 +302,7 @@ TEST_F(RouteSetting, TheRouteIsFoundInAFolderWithOrWithoutItsSeparator)
     options().Text2(0)->setText(m_dir.path() + u'/');
     setRouteByKeypad("12", "1");
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(DataIo::cursor().Count, 2);
+    EXPECT_EQ(routedata::cursor().count, 2);
 }
 
 TEST_F(RouteSetting, KeptDateFollowsTheDateOption)

@@ -1,6 +1,6 @@
 // The trip's rules that need no window: entry digits, section and route
 // numbers, folders, the late-night fare and the ticket's date and time.
-#include "route/TripRules.h"
+#include "core/route/TripRules.h"
 
 #include <gtest/gtest.h>
 

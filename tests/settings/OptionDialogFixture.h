@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Modal.h"
-#include "settings/SettingsRecord.h"
-#include "settings/frmOption.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/Modal.h"
+#include "core/settings/SettingsRecord.h"
+#include "gui/options/OptionsDialog.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -23,8 +23,8 @@ protected:
         Clock::setInstance(&m_clock);
         modal::clearPending();
         modal::clearRecords();
-        mdlIniIo::settingsRecord() = SettingsRecord::startup();
-        m_dialog = std::make_unique<frmOption>();
+        settingsio::settingsRecord() = SettingsRecord::startup();
+        m_dialog = std::make_unique<OptionsDialog>();
         m_dialog->show();
         QApplication::processEvents();
     }
@@ -37,7 +37,7 @@ protected:
         Clock::setInstance(nullptr);
     }
 
-    frmOption &dlg() { return *m_dialog; }
+    OptionsDialog &dlg() { return *m_dialog; }
 
     template <typename T = QWidget> T *find(const QString &name)
     {
@@ -45,5 +45,5 @@ protected:
     }
 
     ManualClock m_clock;
-    std::unique_ptr<frmOption> m_dialog;
+    std::unique_ptr<OptionsDialog> m_dialog;
 };

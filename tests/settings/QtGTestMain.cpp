@@ -1,5 +1,5 @@
 // GoogleTest with a QApplication, for the tests of the windows.
-#include "platform/Modal.h"
+#include "gui/platform/Modal.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 // describe the same fields 1 to 61: same order, same types, same start-up values.
 #include "OptionDialogFixture.h"
 
-#include "settings/OptionFields.h"
-#include "settings/SettingsRecord.h"
+#include "gui/options/OptionFields.h"
+#include "core/settings/SettingsRecord.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // writes.
 #include "panel/ProgramFixture.h"
 
-#include "settings/ColorButton.h"
-#include "settings/mdlIniIo.h"
+#include "gui/options/ColorButton.h"
+#include "gui/options/SettingsLoadSave.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +27,7 @@ using LoadSave = ProgramFixture;
 
 const QString kLoadModule = QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()");
 
-bool cellIsBlank(const DegitCtl *cell)
+bool cellIsBlank(const SevenSegmentCell *cell)
 {
     for (QChar c : cell->litPositions())
         if (c != u' ')
@@ -36,10 +36,10 @@ bool cellIsBlank(const DegitCtl *cell)
 }
 
 // True when no pixel of the cell's face has its lit colour.
-bool faceShowsNoLitSegment(const DegitCtl *cell)
+bool faceShowsNoLitSegment(const SevenSegmentCell *cell)
 {
     const QImage face = cell->face().convertToFormat(QImage::Format_RGB32);
-    const QRgb lit = vbcolor::toQColor(cell->DegitForeColor()).rgb();
+    const QRgb lit = colors::toQColor(cell->litColor()).rgb();
     for (int y = 0; y < face.height(); ++y)
         for (int x = 0; x < face.width(); ++x)
             if (face.pixel(x, y) == lit)
@@ -51,8 +51,8 @@ TEST_F(LoadSave, NoFileLeavesEveryStartupValueWithoutAMessage)
 {
     start();
     EXPECT_TRUE(modal::records().isEmpty());
-    mdlIniIo::GetOptionInfo();
-    EXPECT_EQ(mdlIniIo::settingsRecord().OptionInfo, SettingsRecord::startup().OptionInfo);
+    settingsio::GetOptionInfo();
+    EXPECT_EQ(settingsio::settingsRecord().OptionInfo, SettingsRecord::startup().OptionInfo);
     EXPECT_EQ(options().Label10()->text(), QStringLiteral("2026/04/01")) << "the date of the day";
     EXPECT_EQ(ctl().HScroll1(0)->value(), 1);
     EXPECT_EQ(ctl().HScroll1(1)->value(), 0);
@@ -76,20 +76,20 @@ TEST_F(LoadSave, QuitWithoutAFileWritesTheStartupRecord)
 
 // Values different from the start-up ones in every kind of control, the
 // panel, the board, the cells and the custom colours.
-void changeEverything(frmOption &o, frmCtl &c, Form1 &b)
+void changeEverything(OptionsDialog &o, ControlPanel &c, FareBoard &b)
 {
     o.Text2(0)->setText(QStringLiteral("/data/運賃"));
     o.Check1()->setChecked(false);
-    o.Command5(1)->setColor(vbcolor::rgb(1, 2, 3));
+    o.Command5(1)->setColor(colors::rgb(1, 2, 3));
     o.Combo2()->setCurrentIndex(3);
     o.Check2()->setChecked(true);
     o.Option3(1)->setChecked(true);
     o.Option3(2)->setChecked(true);
-    o.Command8(2)->setColor(vbcolor::rgb(10, 200, 30));
+    o.Command8(2)->setColor(colors::rgb(10, 200, 30));
     o.Check3(3)->setChecked(true);
     o.Combo4(4)->setCurrentIndex(149);
     o.Combo4(3)->setCurrentIndex(12);
-    o.Command9(0)->setColor(vbcolor::rgb(0, 0, 64));
+    o.Command9(0)->setColor(colors::rgb(0, 0, 64));
     o.Combo3()->setCurrentIndex(2);
     o.Check4()->setChecked(true);
     o.txtSelectSound(7)->setText(QStringLiteral("step.wav"));
@@ -107,11 +107,11 @@ void changeEverything(frmOption &o, frmCtl &c, Form1 &b)
 
     b.move(40, 30);
     for (int n = 1; n <= 50; ++n) {
-        b.Degit(n)->setShift(static_cast<qint16>(n % 4));
-        b.Degit(n)->setZeroMode(static_cast<qint16>(n % 3));
-        b.Degit(n)->setFillZero(static_cast<qint16>(n % 5));
+        b.cell(n)->setShift(static_cast<qint16>(n % 4));
+        b.cell(n)->setZeroMode(static_cast<qint16>(n % 3));
+        b.cell(n)->setFillZero(static_cast<qint16>(n % 5));
     }
-    mdlIniIo::settingsRecord().CustomColors[4] = 0x123456;
+    settingsio::settingsRecord().CustomColors[4] = 0x123456;
 }
 
 TEST_F(LoadSave, EverythingSavedIsRestoredAndTheSecondSaveIsByteIdentical)
@@ -134,7 +134,7 @@ TEST_F(LoadSave, EverythingSavedIsRestoredAndTheSecondSaveIsByteIdentical)
     EXPECT_EQ(saved.CtrlDataInfo, (CtrlDataInfoBlock{1, 500, 1200, 1, 1, 4500, 3000}));
     EXPECT_EQ(saved.FormInfo, (FormInfoBlock{600, 450}));
     EXPECT_EQ(saved.CustomColors[4], 0x123456);
-    EXPECT_EQ(saved.cell(7), (DegitCellInfo{3, 1, 2}));
+    EXPECT_EQ(saved.cell(7), (CellDigitSettings{3, 1, 2}));
     EXPECT_EQ(saved.CellCount, 50);
     EXPECT_EQ(first.size(), kSettingsFixedBytes + 10 + 8 + 10); // three texts in Shift-JIS
 
@@ -142,7 +142,7 @@ TEST_F(LoadSave, EverythingSavedIsRestoredAndTheSecondSaveIsByteIdentical)
     EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
     EXPECT_EQ(options().Text2(0)->text(), QStringLiteral("/data/運賃"));
     EXPECT_FALSE(options().Check1()->isChecked());
-    EXPECT_EQ(options().Command5(1)->color(), vbcolor::rgb(1, 2, 3));
+    EXPECT_EQ(options().Command5(1)->color(), colors::rgb(1, 2, 3));
     EXPECT_EQ(options().Combo2()->currentIndex(), 3);
     EXPECT_TRUE(options().Check2()->isChecked());
     EXPECT_FALSE(options().Option3(0)->isChecked());
@@ -159,31 +159,31 @@ TEST_F(LoadSave, EverythingSavedIsRestoredAndTheSecondSaveIsByteIdentical)
     EXPECT_TRUE(options().Option2(3)->isChecked());
     EXPECT_TRUE(options().Option4(2)->isChecked());
     EXPECT_EQ(options().Label10()->text(), QStringLiteral("2021/05/06")) << "the fixed date as written";
-    EXPECT_EQ(options().DegitPreview()->DegitForeColor(), vbcolor::rgb(10, 200, 30));
+    EXPECT_EQ(options().digitPreview()->litColor(), colors::rgb(10, 200, 30));
 
     EXPECT_EQ(ctl().HScroll1(0)->value(), 500);
     EXPECT_EQ(ctl().HScroll1(1)->value(), 1200);
     EXPECT_EQ(ctl().Label1(1)->text(), QStringLiteral("1200"));
-    EXPECT_EQ(board().ChimeiCtl()->Speed(), 500);
-    EXPECT_EQ(board().ChimeiCtl()->ScrollStartWait(), 1200);
+    EXPECT_EQ(board().stopNameDisplay()->speed(), 500);
+    EXPECT_EQ(board().stopNameDisplay()->scrollStartWait(), 1200);
     EXPECT_TRUE(ctl().Check2()->isChecked());
     EXPECT_TRUE(ctl().Check4()->isChecked());
-    EXPECT_EQ(ctl().width(), frmCtl::clientWidthForOuterTwips(frmCtl::kOpenWidthTwips));
+    EXPECT_EQ(ctl().width(), ControlPanel::clientWidthForOuterTwips(ControlPanel::kOpenWidthTwips));
     EXPECT_EQ(ctl().HiddenPanel(), 1);
     EXPECT_EQ(ctl().pos(), QPoint(300, 200));
     EXPECT_TRUE(ctl().Option4(0)->isChecked());
     EXPECT_EQ(board().pos(), QPoint(40, 30));
-    EXPECT_EQ(board().ChimeiCtl()->BackColor(), vbcolor::rgb(0, 0, 64));
-    EXPECT_EQ(board().ChimeiCtl()->FontMode(), 2);
-    EXPECT_TRUE(board().ChimeiCtl()->FontBold());
-    EXPECT_FALSE(board().lblSeiriNum(1)->isVisible());
-    EXPECT_EQ(mdlIniIo::settingsRecord().CustomColors[4], 0x123456);
+    EXPECT_EQ(board().stopNameDisplay()->backColor(), colors::rgb(0, 0, 64));
+    EXPECT_EQ(board().stopNameDisplay()->fontMode(), 2);
+    EXPECT_TRUE(board().stopNameDisplay()->fontBold());
+    EXPECT_FALSE(board().ticketLabel(1)->isVisible());
+    EXPECT_EQ(settingsio::settingsRecord().CustomColors[4], 0x123456);
     for (int n = 1; n <= 50; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(board().Degit(n)->Shift(), n % 4);
-        EXPECT_EQ(board().Degit(n)->ZeroMode(), n % 3);
-        EXPECT_EQ(board().Degit(n)->FillZero(), n % 5);
-        EXPECT_EQ(board().Degit(n)->DegitForeColor(), vbcolor::rgb(10, 200, 30));
+        EXPECT_EQ(board().cell(n)->shift(), n % 4);
+        EXPECT_EQ(board().cell(n)->zeroMode(), n % 3);
+        EXPECT_EQ(board().cell(n)->fillZero(), n % 5);
+        EXPECT_EQ(board().cell(n)->litColor(), colors::rgb(10, 200, 30));
     }
 
     ASSERT_TRUE(closePanel(modal::Yes));
@@ -203,35 +203,35 @@ TEST_F(LoadSave, ASecondSaveOfTheStartupValuesIsByteIdentical)
 TEST_F(LoadSave, EveryCellIsBlankAfterTheLoadWithItsRestoredDigitSettings)
 {
     SettingsRecord r = SettingsRecord::startup();
-    r.OptionInfo.DegitBackColor = vbcolor::rgb(20, 20, 20);
-    r.OptionInfo.BaseForeColor = vbcolor::rgb(60, 60, 60);
-    r.OptionInfo.DegitForeColor = vbcolor::rgb(250, 40, 40);
-    r.OptionInfo.ChimeiBackColor = vbcolor::rgb(5, 6, 7);
-    r.OptionInfo.ChimeiForeColor = vbcolor::rgb(200, 100, 0);
+    r.OptionInfo.DegitBackColor = colors::rgb(20, 20, 20);
+    r.OptionInfo.BaseForeColor = colors::rgb(60, 60, 60);
+    r.OptionInfo.DegitForeColor = colors::rgb(250, 40, 40);
+    r.OptionInfo.ChimeiBackColor = colors::rgb(5, 6, 7);
+    r.OptionInfo.ChimeiForeColor = colors::rgb(200, 100, 0);
     for (int n = 1; n <= 50; ++n)
-        r.cell(n) = DegitCellInfo{static_cast<qint16>(3 - n % 4), static_cast<qint16>(n % 4), static_cast<qint16>(n % 3)};
+        r.cell(n) = CellDigitSettings{static_cast<qint16>(3 - n % 4), static_cast<qint16>(n % 4), static_cast<qint16>(n % 3)};
     writeSettings(r);
 
     start();
     EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
     for (int n = 1; n <= 50; ++n) {
         SCOPED_TRACE(n);
-        const DegitCtl *cell = board().Degit(n);
-        EXPECT_EQ(cell->Shift(), 3 - n % 4);
-        EXPECT_EQ(cell->ZeroMode(), n % 4);
-        EXPECT_EQ(cell->FillZero(), n % 3);
-        EXPECT_EQ(cell->BackColor(), vbcolor::rgb(20, 20, 20));
-        EXPECT_EQ(cell->BaseForeColor(), vbcolor::rgb(60, 60, 60));
-        EXPECT_EQ(cell->DegitForeColor(), vbcolor::rgb(250, 40, 40));
+        const SevenSegmentCell *cell = board().cell(n);
+        EXPECT_EQ(cell->shift(), 3 - n % 4);
+        EXPECT_EQ(cell->zeroMode(), n % 4);
+        EXPECT_EQ(cell->fillZero(), n % 3);
+        EXPECT_EQ(cell->backColor(), colors::rgb(20, 20, 20));
+        EXPECT_EQ(cell->unlitColor(), colors::rgb(60, 60, 60));
+        EXPECT_EQ(cell->litColor(), colors::rgb(250, 40, 40));
         EXPECT_TRUE(cellIsBlank(cell));
         EXPECT_TRUE(faceShowsNoLitSegment(cell));
     }
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(board().TimeDegit(i)->BackColor(), vbcolor::rgb(20, 20, 20));
-        EXPECT_EQ(board().TimeDegit(i)->DegitForeColor(), vbcolor::rgb(250, 40, 40));
+        EXPECT_EQ(board().clockCell(i)->backColor(), colors::rgb(20, 20, 20));
+        EXPECT_EQ(board().clockCell(i)->litColor(), colors::rgb(250, 40, 40));
     }
-    EXPECT_EQ(board().ChimeiCtl()->BackColor(), vbcolor::rgb(5, 6, 7));
-    EXPECT_EQ(board().ChimeiCtl()->ForeColor(), vbcolor::rgb(200, 100, 0));
+    EXPECT_EQ(board().stopNameDisplay()->backColor(), colors::rgb(5, 6, 7));
+    EXPECT_EQ(board().stopNameDisplay()->foreColor(), colors::rgb(200, 100, 0));
 }
 
 // An option group as the file stores it: each button's field and control.
@@ -239,21 +239,21 @@ struct OptionGroup
 {
     const char *name;
     QList<int> fields;
-    std::function<QRadioButton *(frmOption &, int)> button; // by position in the group
+    std::function<QRadioButton *(OptionsDialog &, int)> button; // by position in the group
 };
 
 QList<OptionGroup> optionGroups()
 {
     return {
-        {"panel choice", {9, 10}, [](frmOption &o, int i) { return o.Option3(i); }},
-        {"OFF picture", {11, 12}, [](frmOption &o, int i) { return o.Option3(i == 0 ? 7 : 6); }},
-        {"ON1 picture", {13, 14}, [](frmOption &o, int i) { return o.Option3(i == 0 ? 3 : 2); }},
-        {"ON2 picture", {15, 16}, [](frmOption &o, int i) { return o.Option3(i == 0 ? 4 : 5); }},
-        {"step sound", {39, 40}, [](frmOption &o, int i) { return o.Option2(i); }},
-        {"step playback", {41, 42}, [](frmOption &o, int i) { return o.Option6(i); }},
-        {"pre-announcement sound", {48, 49}, [](frmOption &o, int i) { return o.Option2(2 + i); }},
-        {"pre-announcement playback", {50, 51}, [](frmOption &o, int i) { return o.Option7(i); }},
-        {"ticket date", {58, 59, 60}, [](frmOption &o, int i) { return o.Option4(i); }},
+        {"panel choice", {9, 10}, [](OptionsDialog &o, int i) { return o.Option3(i); }},
+        {"OFF picture", {11, 12}, [](OptionsDialog &o, int i) { return o.Option3(i == 0 ? 7 : 6); }},
+        {"ON1 picture", {13, 14}, [](OptionsDialog &o, int i) { return o.Option3(i == 0 ? 3 : 2); }},
+        {"ON2 picture", {15, 16}, [](OptionsDialog &o, int i) { return o.Option3(i == 0 ? 4 : 5); }},
+        {"step sound", {39, 40}, [](OptionsDialog &o, int i) { return o.Option2(i); }},
+        {"step playback", {41, 42}, [](OptionsDialog &o, int i) { return o.Option6(i); }},
+        {"pre-announcement sound", {48, 49}, [](OptionsDialog &o, int i) { return o.Option2(2 + i); }},
+        {"pre-announcement playback", {50, 51}, [](OptionsDialog &o, int i) { return o.Option7(i); }},
+        {"ticket date", {58, 59, 60}, [](OptionsDialog &o, int i) { return o.Option4(i); }},
     };
 }
 
@@ -270,9 +270,9 @@ TEST_F(LoadSave, AGroupWithNoSelectedFieldLoadsWithNoButtonSelected)
         for (int i = 0; i < g.fields.size(); ++i)
             EXPECT_FALSE(g.button(options(), i)->isChecked()) << "button " << i;
         // And the save keeps it so.
-        mdlIniIo::GetOptionInfo();
+        settingsio::GetOptionInfo();
         for (int f : g.fields)
-            EXPECT_EQ(settingsFieldValue(mdlIniIo::settingsRecord(), f).toInt(), 0) << "field " << f;
+            EXPECT_EQ(settingsFieldValue(settingsio::settingsRecord(), f).toInt(), 0) << "field " << f;
     }
 }
 
@@ -307,9 +307,9 @@ TEST_F(LoadSave, AClickInAGroupSavesThatButtonAlone)
             options().Option1_Click(page);
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, 4));
         ASSERT_TRUE(b->isChecked());
-        mdlIniIo::GetOptionInfo();
+        settingsio::GetOptionInfo();
         for (int i = 0; i <= last; ++i)
-            EXPECT_EQ(settingsFieldValue(mdlIniIo::settingsRecord(), g.fields[i]).toInt(), i == last ? -1 : 0)
+            EXPECT_EQ(settingsFieldValue(settingsio::settingsRecord(), g.fields[i]).toInt(), i == last ? -1 : 0)
                 << "field " << g.fields[i];
     }
     options().hide();
@@ -381,14 +381,14 @@ TEST_F(LoadSave, TheBacklightIsChosenAgainRightAfterThePanelPictures)
     r.OptionInfo.PanelOffBuiltIn = 0;
     r.OptionInfo.PanelOffUser = -1;
     r.OptionInfo.PanelOffFile = picture;
-    r.OptionInfo.SeiriNumColorOff = vbcolor::rgb(255, 0, 0);
+    r.OptionInfo.SeiriNumColorOff = colors::rgb(255, 0, 0);
     r.OptionInfo.InfoStopOrderCell = 99; // field 24: refused
     writeSettings(r);
     start();
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(QStringLiteral("エラー Code:380")));
     EXPECT_EQ(board().picture().pixelColor(300, 240), QColor(10, 120, 230));
-    EXPECT_EQ(board().lblSeiriNum(12)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(board().ticketLabel(12)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 TEST_F(LoadSave, ThePluginOfTheFileIsLoadedAndANonPluginIsNotReported)

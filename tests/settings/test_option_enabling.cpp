@@ -1,8 +1,8 @@
 // Dependent enabling on the options dialog, after clicks and after assignment from code.
 #include "OptionDialogFixture.h"
 
-#include "platform/Color.h"
-#include "settings/ColorButton.h"
+#include "core/platform/Color.h"
+#include "gui/options/ColorButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +22,7 @@ enum class By { Click, Code };
 
 const char *byName(By by) { return by == By::Click ? "click" : "code"; }
 
-void setCheck(frmOption &d, QCheckBox *box, int field, bool on, By by)
+void setCheck(OptionsDialog &d, QCheckBox *box, int field, bool on, By by)
 {
     if (by == By::Click) {
         if (box->isChecked() != on)
@@ -33,7 +33,7 @@ void setCheck(frmOption &d, QCheckBox *box, int field, bool on, By by)
     ASSERT_EQ(box->isChecked(), on);
 }
 
-void select(frmOption &d, QRadioButton *button, int field, By by)
+void select(OptionsDialog &d, QRadioButton *button, int field, By by)
 {
     if (by == By::Click)
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
@@ -61,7 +61,7 @@ TEST_P(OptionEnablingTest, LabelFrameFollowsCheck1AndKeepsItsValues)
     EXPECT_TRUE(dlg().Combo2()->isEnabled());
     dlg().Combo2()->setCurrentIndex(5);
     dlg().Check2()->setChecked(true);
-    dlg().Command5(1)->setColor(vbcolor::rgb(1, 2, 3));
+    dlg().Command5(1)->setColor(colors::rgb(1, 2, 3));
 
     setCheck(dlg(), dlg().Check1(), 3, false, GetParam());
     EXPECT_FALSE(dlg().Frame3()->isEnabled());
@@ -79,7 +79,7 @@ TEST_P(OptionEnablingTest, LabelFrameFollowsCheck1AndKeepsItsValues)
     }
     EXPECT_EQ(dlg().Combo2()->currentIndex(), 5);
     EXPECT_TRUE(dlg().Check2()->isChecked());
-    EXPECT_EQ(dlg().Command5(1)->color(), vbcolor::rgb(1, 2, 3));
+    EXPECT_EQ(dlg().Command5(1)->color(), colors::rgb(1, 2, 3));
 }
 
 TEST_P(OptionEnablingTest, PictureFramesShowOnlyForIndividualSetting)
@@ -207,7 +207,7 @@ TEST_F(OptionDialogTest, EachOptionGroupChoosesOnItsOwn)
         std::vector<QRadioButton *> sameGroup;
         std::vector<QRadioButton *> keepSelected;
     };
-    frmOption &d = dlg();
+    OptionsDialog &d = dlg();
     dlg().Option1_Click(1);
     QTest::mouseClick(d.Option3(1), Qt::LeftButton, {}, QPoint(6, d.Option3(1)->height() / 2)); // show the picture frames
     const Case cases[] = {

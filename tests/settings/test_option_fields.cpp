@@ -2,8 +2,8 @@
 // values, and assignment as the settings load does it.
 #include "OptionDialogFixture.h"
 
-#include "platform/Color.h"
-#include "platform/RtError.h"
+#include "core/platform/Color.h"
+#include "core/platform/RtError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +21,7 @@ struct Expected {
 };
 
 using T = OptionType;
-constexpr qint32 rgb(int r, int g, int b) { return vbcolor::rgb(r, g, b); }
+constexpr qint32 rgb(int r, int g, int b) { return colors::rgb(r, g, b); }
 
 const Expected kFields[] = {
     {1, T::Text, "Text2(0)", 0},

@@ -1,9 +1,9 @@
 // The options dialog's window, its pages and every control at its place with its caption.
 #include "OptionDialogFixture.h"
 
-#include "board/DegitCtl.h"
-#include "platform/Color.h"
-#include "settings/ColorButton.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "core/platform/Color.h"
+#include "gui/options/ColorButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -454,17 +454,17 @@ TEST_F(OptionDialogTest, ListsHoldTheirItemsAtStartUp)
 
 TEST_F(OptionDialogTest, PreviewDigitShows123InTheDesignedColours)
 {
-    DegitCtl *preview = dlg().DegitPreview();
+    SevenSegmentCell *preview = dlg().digitPreview();
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->Value().toString(), QStringLiteral("123"));
-    EXPECT_FALSE(preview->UserSet());
-    EXPECT_EQ(preview->DegitSize(), 0);
-    EXPECT_EQ(preview->Keta(), 4);
+    EXPECT_EQ(preview->value().toString(), QStringLiteral("123"));
+    EXPECT_FALSE(preview->userSettable());
+    EXPECT_EQ(preview->digitSize(), 0);
+    EXPECT_EQ(preview->digitCount(), 4);
     EXPECT_EQ(preview->size(), QSize(52, 20));
     EXPECT_EQ(preview->litPositions(), (QList<QChar>{QLatin1Char(' '), QLatin1Char('1'), QLatin1Char('2'), QLatin1Char('3')}));
-    EXPECT_EQ(preview->BackColor(), dlg().Command8(0)->color());
-    EXPECT_EQ(preview->BaseForeColor(), dlg().Command8(1)->color());
-    EXPECT_EQ(preview->DegitForeColor(), dlg().Command8(2)->color());
+    EXPECT_EQ(preview->backColor(), dlg().Command8(0)->color());
+    EXPECT_EQ(preview->unlitColor(), dlg().Command8(1)->color());
+    EXPECT_EQ(preview->litColor(), dlg().Command8(2)->color());
 }
 
 TEST_F(OptionDialogTest, FixedDateIsTheDayOfLoading)
@@ -493,7 +493,7 @@ TEST_F(OptionDialogTest, ColourButtonsShowTheirDesignedColours)
                               {dlg().Command5(2), QColor(255, 192, 128)}};
     for (const Designed &d : page1) {
         SCOPED_TRACE(d.button->objectName().toStdString());
-        EXPECT_EQ(d.button->color(), vbcolor::fromQColor(d.colour));
+        EXPECT_EQ(d.button->color(), colors::fromQColor(d.colour));
         EXPECT_EQ(d.button->grab().toImage().pixelColor(d.button->rect().center()), d.colour);
     }
     dlg().Option1_Click(2);

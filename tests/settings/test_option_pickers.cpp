@@ -1,10 +1,10 @@
 // The file, folder and colour pickers, alone and behind the options dialog's buttons.
 #include "OptionDialogFixture.h"
 
-#include "companion/Pickers.h"
-#include "platform/Color.h"
-#include "platform/OpenFolder.h"
-#include "settings/ColorButton.h"
+#include "gui/dialogs/Pickers.h"
+#include "core/platform/Color.h"
+#include "core/platform/OpenFolder.h"
+#include "gui/options/ColorButton.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -103,10 +103,10 @@ TEST(Pickers, FileDialogReturnsTheChosenFileOrNothing)
         EXPECT_EQ(fd.fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(fd.nameFilters(), QStringList{QStringLiteral("Waveサウンド(*.wav) (*.wav *.WAV)")});
     });
-    EXPECT_EQ(Kestrova3FileDlg(nullptr, 0, filter, QString(), QStringLiteral("サウンドの選択")), chosen);
+    EXPECT_EQ(chooseFile(nullptr, 0, filter, QString(), QStringLiteral("サウンドの選択")), chosen);
 
     answerFileDialog(QString());
-    EXPECT_EQ(Kestrova3FileDlg(nullptr, 0, filter, QString(), QStringLiteral("サウンドの選択")), QString());
+    EXPECT_EQ(chooseFile(nullptr, 0, filter, QString(), QStringLiteral("サウンドの選択")), QString());
     EXPECT_EQ(modal::pendingCount(), 0);
 }
 
@@ -122,17 +122,17 @@ TEST(Pickers, FolderDialogReturnsTheChosenFolderOrNothing)
         EXPECT_EQ(fd.fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(fd.testOption(QFileDialog::DontUseNativeDialog));
     });
-    EXPECT_EQ(Kestrova3FolderDlg(nullptr, QStringLiteral("フォルダーを選択してください")), folder);
+    EXPECT_EQ(chooseFolder(nullptr, QStringLiteral("フォルダーを選択してください")), folder);
     answerFileDialog(QString());
-    EXPECT_EQ(Kestrova3FolderDlg(nullptr, QStringLiteral("フォルダーを選択してください")), QString());
+    EXPECT_EQ(chooseFolder(nullptr, QStringLiteral("フォルダーを選択してください")), QString());
 }
 
 TEST(Pickers, ColourDialogMapsSixteenCustomColoursAndKeepsTheSeventeenth)
 {
     qint32 custom[kCustomColorCount];
     for (int i = 0; i < kCustomColorCount; ++i)
-        custom[i] = vbcolor::rgb(i, 2 * i, 3 * i);
-    qint32 colour = vbcolor::rgb(10, 20, 30);
+        custom[i] = colors::rgb(i, 2 * i, 3 * i);
+    qint32 colour = colors::rgb(10, 20, 30);
 
     answerColour(QColor(1, 2, 250), true, [](QColorDialog &cd) {
         EXPECT_EQ(cd.currentColor(), QColor(10, 20, 30));
@@ -141,21 +141,21 @@ TEST(Pickers, ColourDialogMapsSixteenCustomColoursAndKeepsTheSeventeenth)
             EXPECT_EQ(QColorDialog::customColor(i), QColor(i, 2 * i, 3 * i)) << i;
         QColorDialog::setCustomColor(5, QColor(200, 100, 50)); // the user changes a slot
     });
-    EXPECT_EQ(Kestrova3ChooseColor(nullptr, colour, custom), 1);
-    EXPECT_EQ(colour, vbcolor::rgb(1, 2, 250));
-    EXPECT_EQ(custom[5], vbcolor::rgb(200, 100, 50));
-    EXPECT_EQ(custom[4], vbcolor::rgb(4, 8, 12));
-    EXPECT_EQ(custom[16], vbcolor::rgb(16, 32, 48));
+    EXPECT_EQ(chooseColor(nullptr, colour, custom), 1);
+    EXPECT_EQ(colour, colors::rgb(1, 2, 250));
+    EXPECT_EQ(custom[5], colors::rgb(200, 100, 50));
+    EXPECT_EQ(custom[4], colors::rgb(4, 8, 12));
+    EXPECT_EQ(custom[16], colors::rgb(16, 32, 48));
 
     // Cancelled: neither the colour nor the custom colours change.
     answerColour(QColor(9, 9, 9), false, [](QColorDialog &) { QColorDialog::setCustomColor(0, QColor(7, 7, 7)); });
-    EXPECT_EQ(Kestrova3ChooseColor(nullptr, colour, custom), 0);
-    EXPECT_EQ(colour, vbcolor::rgb(1, 2, 250));
-    EXPECT_EQ(custom[0], vbcolor::rgb(0, 0, 0));
+    EXPECT_EQ(chooseColor(nullptr, colour, custom), 0);
+    EXPECT_EQ(colour, colors::rgb(1, 2, 250));
+    EXPECT_EQ(custom[0], colors::rgb(0, 0, 0));
     // The next use starts from the array again, not from the cancelled change.
     answerColour(QColor(9, 9, 9), false,
                  [](QColorDialog &) { EXPECT_EQ(QColorDialog::customColor(0), QColor(0, 0, 0)); });
-    Kestrova3ChooseColor(nullptr, colour, custom);
+    chooseColor(nullptr, colour, custom);
 }
 
 TEST_F(OptionDialogTest, FolderButtonsFillTheirBoxUnlessCancelled)
@@ -252,9 +252,9 @@ TEST_F(OptionDialogTest, ColourButtonsTakeTheChosenColourUnlessCancelled)
         EXPECT_EQ(button->color(), before);
 
         const QColor chosen(40 + n, 50, 60 + n);
-        answerColour(chosen, true, [before](QColorDialog &cd) { EXPECT_EQ(vbcolor::fromQColor(cd.currentColor()), before); });
+        answerColour(chosen, true, [before](QColorDialog &cd) { EXPECT_EQ(colors::fromQColor(cd.currentColor()), before); });
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(button->color(), vbcolor::fromQColor(chosen));
+        EXPECT_EQ(button->color(), colors::fromQColor(chosen));
         EXPECT_EQ(button->grab().toImage().pixelColor(button->rect().center()), chosen);
         ++n;
     }
@@ -265,7 +265,7 @@ TEST_F(OptionDialogTest, CustomColoursLiveAcrossPicks)
     dlg().Option1_Click(3);
     answerColour(QColor(1, 1, 1), true, [](QColorDialog &) { QColorDialog::setCustomColor(2, QColor(33, 44, 55)); });
     QTest::mouseClick(dlg().Command9(0), Qt::LeftButton);
-    EXPECT_EQ(mdlIniIo::settingsRecord().CustomColors[2], vbcolor::rgb(33, 44, 55));
+    EXPECT_EQ(settingsio::settingsRecord().CustomColors[2], colors::rgb(33, 44, 55));
     // Something else touches Qt's own slots in between; the dialog's store wins.
     QColorDialog::setCustomColor(2, QColor(0, 0, 0));
     answerColour(QColor(1, 1, 1), false,
@@ -273,12 +273,12 @@ TEST_F(OptionDialogTest, CustomColoursLiveAcrossPicks)
     QTest::mouseClick(dlg().Command9(1), Qt::LeftButton);
     // A colour loaded from the settings file is offered at the next pick;
     // the seventeenth is kept as it is.
-    mdlIniIo::settingsRecord().CustomColors[15] = vbcolor::rgb(1, 2, 3);
-    mdlIniIo::settingsRecord().CustomColors[16] = vbcolor::rgb(4, 5, 6);
+    settingsio::settingsRecord().CustomColors[15] = colors::rgb(1, 2, 3);
+    settingsio::settingsRecord().CustomColors[16] = colors::rgb(4, 5, 6);
     answerColour(QColor(1, 1, 1), true,
                  [](QColorDialog &) { EXPECT_EQ(QColorDialog::customColor(15), QColor(1, 2, 3)); });
     QTest::mouseClick(dlg().Command9(1), Qt::LeftButton);
-    EXPECT_EQ(mdlIniIo::settingsRecord().CustomColors[16], vbcolor::rgb(4, 5, 6));
+    EXPECT_EQ(settingsio::settingsRecord().CustomColors[16], colors::rgb(4, 5, 6));
 }
 
 TEST_F(OptionDialogTest, FolderOpeningRefusesAnythingButAFolder)

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
-#include "platform/Clock.h"
-#include "platform/RtError.h"
-#include "platform/ShiftJis.h"
-#include "settings/SettingsFile.h"
+#include "core/platform/Clock.h"
+#include "core/platform/RtError.h"
+#include "core/platform/ShiftJis.h"
+#include "core/settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,7 @@ SettingsRecord distinctRecord()
     for (int i = 0; i < SettingsRecord::kCustomColors; ++i)
         r.CustomColors[static_cast<size_t>(i)] = 0x10203 * (i + 1);
     for (int n = 1; n <= SettingsRecord::kCells; ++n)
-        r.cell(n) = DegitCellInfo{qint16(n % 4), qint16(n % 3), qint16(n % 5)};
+        r.cell(n) = CellDigitSettings{qint16(n % 4), qint16(n % 3), qint16(n % 5)};
     return r;
 }
 
@@ -103,8 +103,8 @@ TEST_F(SettingsFileTest, StartUpValues)
         EXPECT_EQ(settingsFieldValue(r, c.number), c.value) << "field " << c.number;
     for (qint32 c : r.CustomColors)
         EXPECT_EQ(c, 0);
-    for (const DegitCellInfo &c : r.DegitInfo)
-        EXPECT_EQ(c, DegitCellInfo{});
+    for (const CellDigitSettings &c : r.DegitInfo)
+        EXPECT_EQ(c, CellDigitSettings{});
 }
 
 TEST_F(SettingsFileTest, EmptyTextsGive538BytesInTheFileLayout)
@@ -138,11 +138,11 @@ TEST_F(SettingsFileTest, EmptyTextsGive538BytesInTheFileLayout)
     EXPECT_EQ(i32At(b, 164), 123456);        // field 70
     EXPECT_EQ(i32At(b, 168 + 64), 0x00ABCDEF); // field 71, colour 16
     EXPECT_EQ(i16At(b, 236), 50);            // field 72
-    EXPECT_EQ(i16At(b, 238), 1);             // Degit(1).Shift
-    EXPECT_EQ(i16At(b, 240), 2);             // Degit(1).ZeroMode
-    EXPECT_EQ(i16At(b, 242), 3);             // Degit(1).FillZero
-    EXPECT_EQ(i16At(b, 532), -1);            // Degit(50).Shift
-    EXPECT_EQ(i16At(b, 536), 4);             // Degit(50).FillZero
+    EXPECT_EQ(i16At(b, 238), 1);             // cell(1).shift
+    EXPECT_EQ(i16At(b, 240), 2);             // cell(1).zeroMode
+    EXPECT_EQ(i16At(b, 242), 3);             // cell(1).fillZero
+    EXPECT_EQ(i16At(b, 532), -1);            // cell(50).shift
+    EXPECT_EQ(i16At(b, 536), 4);             // cell(50).fillZero
 }
 
 TEST_F(SettingsFileTest, TextsAreStoredWithTheirByteCount)
@@ -213,8 +213,8 @@ TEST_F(SettingsFileTest, ShortFileReadsZerosAndEmptyTexts)
     // The last cell record misses its FillZero.
     writeBytes(path(), bytes.left(bytes.size() - 2));
     const SettingsRecord r = readSettingsFile(path());
-    EXPECT_EQ(r.cell(50).ZeroMode, full.cell(50).ZeroMode);
-    EXPECT_EQ(r.cell(50).FillZero, 0);
+    EXPECT_EQ(r.cell(50).zeroMode, full.cell(50).zeroMode);
+    EXPECT_EQ(r.cell(50).fillZero, 0);
     EXPECT_EQ(r.CustomColors, full.CustomColors);
 }
 

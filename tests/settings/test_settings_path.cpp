@@ -1,4 +1,4 @@
-#include "platform/AppInfo.h"
+#include "core/platform/AppInfo.h"
 
 #include <QDir>
 #include <QFile>

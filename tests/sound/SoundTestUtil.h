@@ -2,7 +2,7 @@
 
 // Test media and checks of rendered sound for the tests of src/sound.
 
-#include "sound/KanaReader.h"
+#include "core/sound/KanaReader.h"
 
 #include <QByteArray>
 #include <QDir>

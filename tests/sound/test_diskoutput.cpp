@@ -1,8 +1,8 @@
 #include "SoundTestUtil.h"
 
-#include "platform/AppInfo.h"
-#include "sound/SoundMixer.h"
-#include "sound/mdlSndAPI.h"
+#include "core/platform/AppInfo.h"
+#include "core/sound/SoundMixer.h"
+#include "core/sound/SoundChannels.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,11 +30,11 @@ TEST(DiskOutput, TheMixedOutputHoldsBothAliasesAtOnce)
     ASSERT_EQ(mixer::driverName(), QStringLiteral("disk"));
     const int rate = mixer::outputRate(), channels = mixer::outputChannels();
 
-    SndPlay(a, QStringLiteral("S1"), 0, 0);
-    SndPlay(b, QStringLiteral("S2"), 0, 0);
+    playSound(a, QStringLiteral("S1"), 0, 0);
+    playSound(b, QStringLiteral("S2"), 0, 0);
     ASSERT_TRUE(waitForAudio(
-        [] { return !SndIsPlaying(QStringLiteral("S1")) && !SndIsPlaying(QStringLiteral("S2")); }));
-    SndCloseAll();
+        [] { return !soundIsPlaying(QStringLiteral("S1")) && !soundIsPlaying(QStringLiteral("S2")); }));
+    closeAllSounds();
     mixer::shutdown(); // closes the output file
 
     QFile f(g_dir->filePath(QStringLiteral("out.raw")));

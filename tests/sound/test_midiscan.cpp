@@ -1,7 +1,7 @@
 #include "SoundTestUtil.h"
 
-#include "sound/MidiScan.h"
-#include "sound/SoundMixer.h"
+#include "core/sound/MidiScan.h"
+#include "core/sound/SoundMixer.h"
 
 #include <gtest/gtest.h>
 

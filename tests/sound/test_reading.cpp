@@ -1,9 +1,9 @@
 #include "SoundTestUtil.h"
 
-#include "platform/AppInfo.h"
-#include "sound/KanaReader.h"
-#include "sound/NumberReading.h"
-#include "sound/PhraseTable.h"
+#include "core/platform/AppInfo.h"
+#include "core/sound/KanaReader.h"
+#include "core/sound/NumberReading.h"
+#include "core/sound/PhraseTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "SoundTestUtil.h"
 
-#include "platform/AppInfo.h"
-#include "platform/Clock.h"
-#include "sound/SoundMixer.h"
-#include "sound/mdlSndAPI.h"
+#include "core/platform/AppInfo.h"
+#include "core/platform/Clock.h"
+#include "core/sound/SoundMixer.h"
+#include "core/sound/SoundChannels.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,7 +35,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 QString q(const QString &path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 
-std::vector<int16_t> capturedOn(const char *suffix) { return mixer::captured(SndChannel(QLatin1String(suffix))); }
+std::vector<int16_t> capturedOn(const char *suffix) { return mixer::captured(soundChannel(QLatin1String(suffix))); }
 
 size_t framesOf(const std::vector<int16_t> &s) { return s.size() / size_t(mixer::outputChannels()); }
 
@@ -64,7 +64,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        SndCloseAll();
+        closeAllSounds();
         mixer::shutdown();
         delete g_dir;
         g_dir = nullptr;
@@ -72,8 +72,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mixer::ensureOpen());
-        SndCloseAll();
-        SndClearLog();
+        closeAllSounds();
+        clearSoundLog();
         mixer::clearCapture();
     }
     void TearDown() override
@@ -85,7 +85,7 @@ protected:
 
 } // namespace
 
-TEST(SndDeviceType, TakesTheLastThreeCharactersBeforeTrimming)
+TEST(soundDeviceType, TakesTheLastThreeCharactersBeforeTrimming)
 {
     const struct {
         const char *path;
@@ -98,96 +98,96 @@ TEST(SndDeviceType, TakesTheLastThreeCharactersBeforeTrimming)
         {"/s/a.ogg", ""},           {"av", ""},                  {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SndDeviceType(QLatin1String(c.path)), QLatin1String(c.type)) << '"' << c.path << '"';
+        EXPECT_EQ(soundDeviceType(QLatin1String(c.path)), QLatin1String(c.type)) << '"' << c.path << '"';
 }
 
 TEST_F(SndPlayTest, SendsTheCommandsOfAPlay)
 {
-    SndPlay(media("c440.wav"), QStringLiteral("S1"), 0, 0);
-    EXPECT_EQ(SndCommandLog(), QStringList({QStringLiteral("close K100S1"),
+    playSound(media("c440.wav"), QStringLiteral("S1"), 0, 0);
+    EXPECT_EQ(soundCommandLog(), QStringList({QStringLiteral("close K100S1"),
                                             QStringLiteral("open ") + q(media("c440.wav")) +
                                                 QStringLiteral(" type waveaudio alias K100S1 wait"),
                                             QStringLiteral("stop K100S1"), QStringLiteral("play K100S1 from 0")}));
-    EXPECT_EQ(SndOpenPath(QStringLiteral("S1")), media("c440.wav"));
+    EXPECT_EQ(soundOpenPath(QStringLiteral("S1")), media("c440.wav"));
 
-    SndClearLog();
+    clearSoundLog();
     ManualClock clock;
     Clock::setInstance(&clock);
-    SndPlay(media("e660.mp3"), QStringLiteral("S2"), -1, 0);
-    EXPECT_EQ(SndCommandLog(), QStringList({QStringLiteral("close K100S2"),
+    playSound(media("e660.mp3"), QStringLiteral("S2"), -1, 0);
+    EXPECT_EQ(soundCommandLog(), QStringList({QStringLiteral("close K100S2"),
                                             QStringLiteral("open ") + q(media("e660.mp3")) +
                                                 QStringLiteral(" type mpegvideo alias K100S2 wait"),
                                             QStringLiteral("play K100S2 from 0 wait")}));
 
-    SndClearLog();
-    SndPlay(media("note.mid"), QStringLiteral("S3"), 0, 0);
-    ASSERT_EQ(SndCommandLog().size(), 4);
-    EXPECT_EQ(SndCommandLog()[1],
+    clearSoundLog();
+    playSound(media("note.mid"), QStringLiteral("S3"), 0, 0);
+    ASSERT_EQ(soundCommandLog().size(), 4);
+    EXPECT_EQ(soundCommandLog()[1],
               QStringLiteral("open ") + q(media("note.mid")) + QStringLiteral(" type sequencer alias K100S3 wait"));
-    EXPECT_EQ(SndOpenPath(QStringLiteral("S3")), media("note.mid"));
+    EXPECT_EQ(soundOpenPath(QStringLiteral("S3")), media("note.mid"));
 
-    SndClearLog();
-    SndCloseAll();
-    EXPECT_EQ(SndCommandLog(), QStringList({QStringLiteral("close K100S1"), QStringLiteral("close K100S2"),
+    clearSoundLog();
+    closeAllSounds();
+    EXPECT_EQ(soundCommandLog(), QStringList({QStringLiteral("close K100S1"), QStringLiteral("close K100S2"),
                                             QStringLiteral("close K100S3"), QStringLiteral("close K100S4")}));
-    EXPECT_TRUE(SndOpenPath(QStringLiteral("S1")).isEmpty());
-    EXPECT_TRUE(SndOpenPath(QStringLiteral("S3")).isEmpty());
+    EXPECT_TRUE(soundOpenPath(QStringLiteral("S1")).isEmpty());
+    EXPECT_TRUE(soundOpenPath(QStringLiteral("S3")).isEmpty());
 }
 
 TEST_F(SndPlayTest, APathThatNamesNoFileChangesNothing)
 {
-    SndPlay(media("a440long.wav"), QStringLiteral("S1"), 0, 0);
-    ASSERT_TRUE(SndIsPlaying(QStringLiteral("S1")));
-    SndClearLog();
+    playSound(media("a440long.wav"), QStringLiteral("S1"), 0, 0);
+    ASSERT_TRUE(soundIsPlaying(QStringLiteral("S1")));
+    clearSoundLog();
     for (const QString &path : {QString(), media("missing.wav"), g_dir->path(), media(".hidden.wav")}) {
-        SndPlay(path, QStringLiteral("S1"), 0, 0);
-        EXPECT_TRUE(SndCommandLog().isEmpty()) << path.toStdString();
-        EXPECT_TRUE(SndIsPlaying(QStringLiteral("S1"))) << "the sound still playing goes on: " << path.toStdString();
-        EXPECT_EQ(SndOpenPath(QStringLiteral("S1")), media("a440long.wav"));
+        playSound(path, QStringLiteral("S1"), 0, 0);
+        EXPECT_TRUE(soundCommandLog().isEmpty()) << path.toStdString();
+        EXPECT_TRUE(soundIsPlaying(QStringLiteral("S1"))) << "the sound still playing goes on: " << path.toStdString();
+        EXPECT_EQ(soundOpenPath(QStringLiteral("S1")), media("a440long.wav"));
     }
 }
 
 TEST_F(SndPlayTest, AnEndingThatIsNotPlayedClosesTheAliasFirst)
 {
     for (const char *name : {"note.midi", "tone.wave", "space.wav "}) {
-        SndPlay(media("a440long.wav"), QStringLiteral("S1"), 0, 0);
-        SndClearLog();
-        SndPlay(media(name), QStringLiteral("S1"), 0, 0);
-        EXPECT_EQ(SndCommandLog(), QStringList({QStringLiteral("close K100S1")})) << name;
-        EXPECT_FALSE(SndIsPlaying(QStringLiteral("S1"))) << name;
-        EXPECT_TRUE(SndOpenPath(QStringLiteral("S1")).isEmpty()) << name;
+        playSound(media("a440long.wav"), QStringLiteral("S1"), 0, 0);
+        clearSoundLog();
+        playSound(media(name), QStringLiteral("S1"), 0, 0);
+        EXPECT_EQ(soundCommandLog(), QStringList({QStringLiteral("close K100S1")})) << name;
+        EXPECT_FALSE(soundIsPlaying(QStringLiteral("S1"))) << name;
+        EXPECT_TRUE(soundOpenPath(QStringLiteral("S1")).isEmpty()) << name;
     }
 }
 
 TEST_F(SndPlayTest, OpensByTheEndingWhateverTheCaseOrTheDot)
 {
     for (const char *name : {"Chime.Wav", "chimewav"}) {
-        SndClearLog();
-        SndPlay(media(name), QStringLiteral("S1"), 0, 0);
-        ASSERT_EQ(SndCommandLog().size(), 4) << name;
-        EXPECT_TRUE(SndCommandLog()[1].endsWith(QStringLiteral(" type waveaudio alias K100S1 wait"))) << name;
-        EXPECT_EQ(SndOpenPath(QStringLiteral("S1")), media(name));
-        EXPECT_TRUE(SndIsPlaying(QStringLiteral("S1"))) << name;
+        clearSoundLog();
+        playSound(media(name), QStringLiteral("S1"), 0, 0);
+        ASSERT_EQ(soundCommandLog().size(), 4) << name;
+        EXPECT_TRUE(soundCommandLog()[1].endsWith(QStringLiteral(" type waveaudio alias K100S1 wait"))) << name;
+        EXPECT_EQ(soundOpenPath(QStringLiteral("S1")), media(name));
+        EXPECT_TRUE(soundIsPlaying(QStringLiteral("S1"))) << name;
     }
 }
 
 TEST_F(SndPlayTest, AFileThatDoesNotOpenLeavesTheAliasClosed)
 {
-    SndPlay(media("a440long.wav"), QStringLiteral("S1"), 0, 0);
-    SndClearLog();
-    SndPlay(media("bad.wav"), QStringLiteral("S1"), -1, 0);
-    ASSERT_EQ(SndCommandLog().size(), 2); // close and the failed open; no play
-    EXPECT_TRUE(SndCommandLog()[1].startsWith(QStringLiteral("open ")));
-    EXPECT_FALSE(SndIsPlaying(QStringLiteral("S1")));
-    EXPECT_TRUE(SndOpenPath(QStringLiteral("S1")).isEmpty());
+    playSound(media("a440long.wav"), QStringLiteral("S1"), 0, 0);
+    clearSoundLog();
+    playSound(media("bad.wav"), QStringLiteral("S1"), -1, 0);
+    ASSERT_EQ(soundCommandLog().size(), 2); // close and the failed open; no play
+    EXPECT_TRUE(soundCommandLog()[1].startsWith(QStringLiteral("open ")));
+    EXPECT_FALSE(soundIsPlaying(QStringLiteral("S1")));
+    EXPECT_TRUE(soundOpenPath(QStringLiteral("S1")).isEmpty());
 }
 
 TEST_F(SndPlayTest, ANewSoundCutsTheOldOneOnTheSameAliasOnly)
 {
     mixer::setCapture(true);
-    SndPlay(media("a440long.wav"), QStringLiteral("S1"), 0, 0); // two seconds
-    SndPlay(media("b880.wav"), QStringLiteral("S1"), 0, 0);     // cuts it at once
-    ASSERT_TRUE(waitForAudio([] { return !SndIsPlaying(QStringLiteral("S1")); }));
+    playSound(media("a440long.wav"), QStringLiteral("S1"), 0, 0); // two seconds
+    playSound(media("b880.wav"), QStringLiteral("S1"), 0, 0);     // cuts it at once
+    ASSERT_TRUE(waitForAudio([] { return !soundIsPlaying(QStringLiteral("S1")); }));
     const std::vector<int16_t> s1 = capturedOn("S1");
     const int rate = mixer::outputRate();
     // Only the second sound was heard: 0.2 s of 880 Hz, at most a device buffer or two of the first.
@@ -198,12 +198,12 @@ TEST_F(SndPlayTest, ANewSoundCutsTheOldOneOnTheSameAliasOnly)
 
     // Sounds on two aliases play at the same time, each in full.
     mixer::clearCapture();
-    SndPlay(media("c440.wav"), QStringLiteral("S1"), 0, 0);
-    SndPlay(media("d880.wav"), QStringLiteral("S2"), 0, 0);
-    EXPECT_TRUE(SndIsPlaying(QStringLiteral("S1")));
-    EXPECT_TRUE(SndIsPlaying(QStringLiteral("S2")));
+    playSound(media("c440.wav"), QStringLiteral("S1"), 0, 0);
+    playSound(media("d880.wav"), QStringLiteral("S2"), 0, 0);
+    EXPECT_TRUE(soundIsPlaying(QStringLiteral("S1")));
+    EXPECT_TRUE(soundIsPlaying(QStringLiteral("S2")));
     ASSERT_TRUE(waitForAudio(
-        [] { return !SndIsPlaying(QStringLiteral("S1")) && !SndIsPlaying(QStringLiteral("S2")); }));
+        [] { return !soundIsPlaying(QStringLiteral("S1")) && !soundIsPlaying(QStringLiteral("S2")); }));
     const std::vector<int16_t> a = capturedOn("S1"), b = capturedOn("S2");
     EXPECT_GE(framesOf(a), size_t(rate * 0.249));
     EXPECT_GE(framesOf(b), size_t(rate * 0.249));
@@ -214,10 +214,10 @@ TEST_F(SndPlayTest, ANewSoundCutsTheOldOneOnTheSameAliasOnly)
 TEST_F(SndPlayTest, PlaysMp3AndMidiAsChunksOnTheirAlias)
 {
     mixer::setCapture(true);
-    SndPlay(media("e660.mp3"), QStringLiteral("S2"), 0, 0);
-    SndPlay(media("note.mid"), QStringLiteral("S3"), 0, 0);
+    playSound(media("e660.mp3"), QStringLiteral("S2"), 0, 0);
+    playSound(media("note.mid"), QStringLiteral("S3"), 0, 0);
     ASSERT_TRUE(waitForAudio(
-        [] { return !SndIsPlaying(QStringLiteral("S2")) && !SndIsPlaying(QStringLiteral("S3")); }));
+        [] { return !soundIsPlaying(QStringLiteral("S2")) && !soundIsPlaying(QStringLiteral("S3")); }));
     const std::vector<int16_t> mp3 = capturedOn("S2"), mid = capturedOn("S3");
     EXPECT_GT(toneShare(mp3, mixer::outputChannels(), mixer::outputRate(), 660), 0.8);
     EXPECT_GT(loudFrames(mid, mixer::outputChannels()), size_t(mixer::outputRate() / 4)); // the piano note
@@ -227,17 +227,17 @@ TEST_F(SndPlayTest, AWaitingPlayWaitsForTheSoundByTheProgramsClock)
 {
     ManualClock clock;
     Clock::setInstance(&clock);
-    SndPlay(media("f300ms.wav"), QStringLiteral("S2"), -1, 0);
+    playSound(media("f300ms.wav"), QStringLiteral("S2"), -1, 0);
     EXPECT_GE(clock.waitedMs(), 300);
     EXPECT_LE(clock.waitedMs(), 300 + 3 * mixer::latencyMs());
 
     // The pause comes on top; a play that does not wait does not wait at all.
     const qint64 before = clock.waitedMs();
-    SndPlay(media("f300ms.wav"), QStringLiteral("S2"), -1, 250);
+    playSound(media("f300ms.wav"), QStringLiteral("S2"), -1, 250);
     EXPECT_GE(clock.waitedMs() - before, 550);
     EXPECT_LE(clock.waitedMs() - before, 550 + 3 * mixer::latencyMs());
     const qint64 before2 = clock.waitedMs();
-    SndPlay(media("f300ms.wav"), QStringLiteral("S2"), 0, 250);
+    playSound(media("f300ms.wav"), QStringLiteral("S2"), 0, 250);
     EXPECT_EQ(clock.waitedMs(), before2);
 }
 
@@ -245,7 +245,7 @@ TEST_F(SndPlayTest, AWaitingPlayOfMidiEndsWithTheMusicNotWithItsSilence)
 {
     ManualClock clock;
     Clock::setInstance(&clock);
-    SndPlay(media("note.mid"), QStringLiteral("S3"), -1, 0);
+    playSound(media("note.mid"), QStringLiteral("S3"), -1, 0);
     // A half-second note: its release, but not the synthesiser's three seconds of silence.
     EXPECT_GE(clock.waitedMs(), 500);
     EXPECT_LT(clock.waitedMs(), 1500);
@@ -255,8 +255,8 @@ TEST_F(SndPlayTest, AWaitingPlayKeepsTheEventLoopRunning)
 {
     int fired = 0;
     QTimer::singleShot(30, qApp, [&fired] { ++fired; });
-    SndPlay(media("c440.wav"), QStringLiteral("S2"), -1, 0);
-    EXPECT_FALSE(SndIsPlaying(QStringLiteral("S2"))) << "returned before the sound ended";
+    playSound(media("c440.wav"), QStringLiteral("S2"), -1, 0);
+    EXPECT_FALSE(soundIsPlaying(QStringLiteral("S2"))) << "returned before the sound ended";
     EXPECT_EQ(fired, 1) << "timers (and repaints) stand still during the wait";
 }
 
@@ -300,7 +300,7 @@ TEST(MidiLoading, RefusesMusicOfAbsurdLength)
 
 TEST(MixerOutput, FallsBackToTheDummyDriverWhenNoDeviceOpens)
 {
-    SndCloseAll();
+    closeAllSounds();
     mixer::shutdown();
     const QByteArray saved = qgetenv("SDL_AUDIODRIVER");
     qputenv("SDL_AUDIODRIVER", "nosuchdriver");

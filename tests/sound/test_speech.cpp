@@ -1,9 +1,9 @@
 #include "SoundTestUtil.h"
 
-#include "platform/AppInfo.h"
-#include "sound/KanaReader.h"
-#include "sound/SoundMixer.h"
-#include "sound/SpeechEngine.h"
+#include "core/platform/AppInfo.h"
+#include "core/sound/KanaReader.h"
+#include "core/sound/SoundMixer.h"
+#include "core/sound/SpeechEngine.h"
 
 #include <QCoreApplication>
 #include <QFile>

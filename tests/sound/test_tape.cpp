@@ -1,13 +1,13 @@
 #include "SoundTestUtil.h"
 
-#include "platform/AppInfo.h"
-#include "platform/Clock.h"
-#include "platform/Modal.h"
-#include "platform/ShiftJis.h"
-#include "sound/SpeechEngine.h"
-#include "sound/VoiceDialog.h"
-#include "sound/mdlSndAPI.h"
-#include "sound/mdlTape.h"
+#include "core/platform/AppInfo.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/Modal.h"
+#include "core/platform/ShiftJis.h"
+#include "core/sound/SpeechEngine.h"
+#include "gui/sound/VoiceDialog.h"
+#include "core/sound/SoundChannels.h"
+#include "gui/sound/AnnouncementTape.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,8 +48,8 @@ protected:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
         SpeechEngine::setResourceDirs(QString(), QString());
         TapeReset();
-        SndCloseAll();
-        SndClearLog();
+        closeAllSounds();
+        clearSoundLog();
         Clock::setInstance(&m_clock);
 
         // The tape frame as the control panel creates it: all disabled.
@@ -76,7 +76,7 @@ protected:
     void TearDown() override
     {
         TapeReset();
-        SndCloseAll();
+        closeAllSounds();
         Clock::setInstance(nullptr);
         SpeechEngine::setResourceDirs(QString(), QString());
         modal::clearPending();
@@ -100,7 +100,7 @@ protected:
     QStringList opened() const
     {
         QStringList out;
-        for (const QString &c : SndCommandLog())
+        for (const QString &c : soundCommandLog())
             if (c.startsWith(QStringLiteral("open ")))
                 out << c.section(QLatin1Char(' '), -2, -2) + QLatin1Char(' ') +
                            c.section(QLatin1Char('"'), 1, 1).section(QLatin1Char('/'), -1);
@@ -265,12 +265,12 @@ TEST_F(Tape, PlaysThePreAnnouncementSoundChosenByTheOptions)
     // By the entry's flag: 1..3 choose txtSelectSound(4..6) on S3; any other flag, no sound.
     const char *const forward[] = {"K100S3 s4.wav", "K100S3 s5.wav", "K100S3 s6.wav", nullptr, nullptr, nullptr};
     for (const char *want : forward) {
-        SndClearLog();
+        clearSoundLog();
         TapeNext();
         EXPECT_EQ(opened(), want ? QStringList({QLatin1String(want)}) : QStringList()) << GetTapePos();
     }
     // Back chooses by the flag of the entry arrived at, on S2.
-    SndClearLog();
+    clearSoundLog();
     TapeBack(); // onto entry 5, flag 4: no sound
     TapeBack(); // onto entry 4, flag 0: no sound
     TapeBack(); // onto entry 3, flag 3
@@ -278,7 +278,7 @@ TEST_F(Tape, PlaysThePreAnnouncementSoundChosenByTheOptions)
 
     // "Always": the next step plays txtSelectSound(3) whatever the flag; the back step still goes by the flag.
     m_options.Option2_2 = true;
-    SndClearLog();
+    clearSoundLog();
     TapeNext(); // entry 4, flag 0
     TapeBack(); // entry 3, flag 3
     EXPECT_EQ(opened(), QStringList({QStringLiteral("K100S3 s3.wav"), QStringLiteral("K100S2 s6.wav")}));
@@ -291,16 +291,16 @@ TEST_F(Tape, AWaitingPreAnnouncementSoundEndsBeforeTheSpeech)
     TapeLoad(m_folder, QStringLiteral("12"));
 
     m_options.Option7_0 = false;
-    SndClearLog();
+    clearSoundLog();
     TapeNext();
-    EXPECT_TRUE(SndCommandLog().contains(QStringLiteral("play K100S3 from 0")));
+    EXPECT_TRUE(soundCommandLog().contains(QStringLiteral("play K100S3 from 0")));
     EXPECT_EQ(m_clock.waitedMs(), 0);
 
     m_options.Option7_0 = true;
-    SndClearLog();
+    clearSoundLog();
     TapeClearSpokenLog();
     TapeNext();
-    EXPECT_TRUE(SndCommandLog().contains(QStringLiteral("play K100S3 from 0 wait")));
+    EXPECT_TRUE(soundCommandLog().contains(QStringLiteral("play K100S3 from 0 wait")));
     EXPECT_GE(m_clock.waitedMs(), 200);
     EXPECT_EQ(m_clock.spokenAtFirstWait, 0) << "the speech began before the sound had ended";
     EXPECT_EQ(TapeSpokenLog(), QStringList({u16(u"い")}));

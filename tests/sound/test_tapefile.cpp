@@ -1,5 +1,5 @@
-#include "platform/ShiftJis.h"
-#include "sound/TapeFile.h"
+#include "core/platform/ShiftJis.h"
+#include "core/sound/TapeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,9 +66,9 @@ TEST(TapeFile, ParsesRecordsAsTheAnnouncementFilesAreWritten)
         EXPECT_EQ(r.lineCount, c.lines);
         EXPECT_EQ(r.entries.size(), c.lines);
         for (size_t i = 0; i < c.entries.size() && qsizetype(i) < r.entries.size(); ++i) {
-            EXPECT_EQ(r.entries[qsizetype(i)].Text, QString::fromUtf16(c.entries[i].text)) << "entry " << i + 1;
-            EXPECT_EQ(r.entries[qsizetype(i)].StepFlag, c.entries[i].step) << "entry " << i + 1;
-            EXPECT_EQ(r.entries[qsizetype(i)].SoundFlag, c.entries[i].sound) << "entry " << i + 1;
+            EXPECT_EQ(r.entries[qsizetype(i)].text, QString::fromUtf16(c.entries[i].text)) << "entry " << i + 1;
+            EXPECT_EQ(r.entries[qsizetype(i)].stepFlag, c.entries[i].step) << "entry " << i + 1;
+            EXPECT_EQ(r.entries[qsizetype(i)].soundFlag, c.entries[i].sound) << "entry " << i + 1;
         }
         EXPECT_EQ(r.failedRecord, c.failedRecord);
         EXPECT_EQ(r.error, c.error);
@@ -96,7 +96,7 @@ TEST(TapeFile, ReadsFilesAndRefusesWhatIsNoFile)
     const TapeRead r = readTapeFile(path);
     EXPECT_EQ(r.result, TapeRead::Result::Loaded);
     ASSERT_EQ(r.entries.size(), 1);
-    EXPECT_EQ(r.entries[0].Text, QStringLiteral("次は駅前です。"));
+    EXPECT_EQ(r.entries[0].text, QStringLiteral("次は駅前です。"));
 
     EXPECT_EQ(readTapeFile(dir.filePath(QStringLiteral("13tp.csv"))).result, TapeRead::Result::NotOpened);
     EXPECT_EQ(readTapeFile(dir.path()).result, TapeRead::Result::NotOpened); // a folder

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 #include "RouteCsv.h"
 
-#include "platform/ShiftJis.h"
-#include "route/FareFile.h"
+#include "core/platform/ShiftJis.h"
+#include "core/route/FareFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,11 +103,11 @@ TEST_F(RouteToolTest, RoundTripCsvToFareFileAndBack)
     const farefile::Inspection i = farefile::inspect(in, 10);
     EXPECT_TRUE(i.faults().isEmpty());
     ASSERT_EQ(i.records.size(), 4);
-    EXPECT_EQ(i.records[1].Chimei, u(u"市役所前, 北口"));
-    EXPECT_EQ(i.records[1].Data(1), 170);
-    EXPECT_EQ(i.records[2].Chimei, u(u"「ひばり」\"公園\""));
-    EXPECT_EQ(i.records[2].Data(3), -1);
-    EXPECT_EQ(i.records[3].SeiriNum, 0);
+    EXPECT_EQ(i.records[1].name, u(u"市役所前, 北口"));
+    EXPECT_EQ(i.records[1].data(1), 170);
+    EXPECT_EQ(i.records[2].name, u(u"「ひばり」\"公園\""));
+    EXPECT_EQ(i.records[2].data(3), -1);
+    EXPECT_EQ(i.records[3].ticketNumber, 0);
 }
 
 TEST_F(RouteToolTest, ShiftJisInputGivesTheSameFile)
@@ -126,8 +126,8 @@ TEST_F(RouteToolTest, ShiftJisInputGivesTheSameFile)
     fileio::BufferReader in(bytes);
     const farefile::Inspection i = farefile::inspect(in, 5);
     ASSERT_EQ(i.count, 2);
-    EXPECT_EQ(i.records[0].Chimei, u(u"駅前"));
-    EXPECT_EQ(i.records[1].Chimei, u(u"本町３丁目"));
+    EXPECT_EQ(i.records[0].name, u(u"駅前"));
+    EXPECT_EQ(i.records[1].name, u(u"本町３丁目"));
 }
 
 TEST_F(RouteToolTest, EachErrorNamesItsLineAndWritesNothing)
@@ -254,7 +254,7 @@ TEST(RouteCsv, HeaderOnlyWhenTheSecondFieldIsNoInteger)
         QStringList names;
         try {
             for (const StopRecord &s : routecsv::parse(c.csv))
-                names << s.Chimei;
+                names << s.name;
         } catch (const routecsv::CsvError &e) {
             names << QStringLiteral("error: ") + e.message();
         }

@@ -1,9 +1,9 @@
 // Draws the built-in panel picture of the fare board: the printed face of the
 // unit, laid out on the board's cells and labels. Usage: panelgen OUTPUT.png
-#include "board/BoardLayout.h"
-#include "board/DegitFace.h"
-#include "platform/Color.h"
-#include "platform/FaceTable.h"
+#include "core/board/BoardLayout.h"
+#include "core/board/SevenSegmentFace.h"
+#include "core/platform/Color.h"
+#include "core/platform/FaceTable.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -111,10 +111,10 @@ void drawGrid(QPainter &p)
     using namespace boardlayout;
     const QImage eights = [] {
         QImage cell(cellRect(1).size(), QImage::Format_RGB32);
-        cell.fill(vbcolor::toQColor(8421504));
-        degit::Look look;
+        cell.fill(colors::toQColor(8421504));
+        sevenseg::Look look;
         look.degitStyle = 1;
-        degit::drawDigits(cell, look, QString());
+        sevenseg::drawDigits(cell, look, QString());
         return cell;
     }();
 

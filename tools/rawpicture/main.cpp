@@ -2,7 +2,7 @@
 // picture in (platform/RawPicture.h), so that the start-up shows it without
 // decoding anything.
 //   rawpicture INPUT.png OUTPUT.rgb32
-#include "platform/RawPicture.h"
+#include "core/platform/RawPicture.h"
 
 #include <QImage>
 #include <QSaveFile>

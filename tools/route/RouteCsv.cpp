@@ -1,7 +1,7 @@
 #include "RouteCsv.h"
 
-#include "platform/ShiftJis.h"
-#include "route/FareFile.h"
+#include "core/platform/ShiftJis.h"
+#include "core/route/FareFile.h"
 
 #include <QStringDecoder>
 
@@ -163,18 +163,18 @@ QVector<StopRecord> parse(const QByteArray &bytes)
             throw CsvError(lineNo, 0, QStringLiteral("more than %1 stops").arg(kMaxStops));
 
         StopRecord stop;
-        stop.Chimei = fields[0].text;
-        const QString bad = unencodable(stop.Chimei);
+        stop.name = fields[0].text;
+        const QString bad = unencodable(stop.name);
         if (!bad.isEmpty())
             throw CsvError(lineNo, 1, QStringLiteral("code page 932 cannot hold the character \"%1\" (U+%2)")
                                           .arg(bad)
                                           .arg(bad.toUcs4().value(0), 4, 16, QLatin1Char('0')));
-        if (sjis::fromUnicode(stop.Chimei).size() > farefile::kMaxNameBytes)
+        if (sjis::fromUnicode(stop.name).size() > farefile::kMaxNameBytes)
             throw CsvError(lineNo, 1, QStringLiteral("the stop name is longer than 65535 bytes"));
         if (fields.size() > 1)
-            stop.SeiriNum = number(fields[1], lineNo);
+            stop.ticketNumber = number(fields[1], lineNo);
         for (qsizetype k = 2; k < fields.size(); ++k)
-            stop.Columns[static_cast<size_t>(k - 2)] = number(fields[k], lineNo);
+            stop.columns[static_cast<size_t>(k - 2)] = number(fields[k], lineNo);
         stops.append(stop);
     }
     return stops;
@@ -187,9 +187,9 @@ QByteArray write(const QVector<StopRecord> &stops)
         out += u',' + QString::number(k);
     out += u'\n';
     for (const StopRecord &s : stops) {
-        out += quoted(s.Chimei);
-        out += u',' + QString::number(s.SeiriNum);
-        for (qint16 v : s.Columns)
+        out += quoted(s.name);
+        out += u',' + QString::number(s.ticketNumber);
+        for (qint16 v : s.columns)
             out += u',' + QString::number(v);
         out += u'\n';
     }

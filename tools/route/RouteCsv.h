@@ -1,6 +1,6 @@
 #pragma once
 
-#include "route/RouteTable.h"
+#include "core/route/RouteTable.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,9 +3,9 @@
 
 #include "RouteCsv.h"
 
-#include "platform/FileIo.h"
-#include "platform/RtError.h"
-#include "route/FareFile.h"
+#include "core/platform/FileIo.h"
+#include "core/platform/RtError.h"
+#include "core/route/FareFile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/platform/PropertyBag.h"
+
+#include <QRect>
+#include <QSize>
+
+// The designed layout of the fare board: where its cells, labels and other
+// elements stand (pixels from the client area's top-left corner) and the
+// designed properties of its digit cells. The window, the panel picture
+// generator and the tests all read it from here.
+namespace boardlayout {
+
+constexpr int kCells = 50;               // fare cells and labels 1..50 (index 0 exists, hidden)
+constexpr QSize kClientSize{690, 248};   // 10350 × 3720 twips
+constexpr QSize kPanelPictureSize{691, 249};
+constexpr QSize kLabelSize{52, 16};
+
+// Cell n (1..50) lies in row (n − 1) div 10 and column (n − 1) mod 10.
+int rowOf(int n);
+int columnOf(int n);
+
+int cellLeft(int column);
+int cellTop(int row);
+int labelLeft(int column);
+int labelTop(int row);
+
+// Places of cells and labels 1..50, sized as designed (a cell of 4 digits of
+// size 0: 52 × 20). Index 0 and numbers beyond 50 give an empty rectangle.
+QRect cellRect(int n);
+QRect labelRect(int n);
+
+// The other elements.
+constexpr QRect kChimeiRect{29, 28, 35, 192};
+QRect timeDegitRect(int index); // 0: hours, 1: minutes
+
+// Designed properties, as the form keeps them for each instance.
+PropertyBag degitDesign(int n);     // fare cells: every property at its default
+PropertyBag timeDegitDesign(int index);
+constexpr qint32 kChimeiForeColor = 8438015; // RGB 255,192,128
+constexpr qint16 kChimeiAppearance = 0;
+constexpr qint32 kLabelForeColor = 16777215; // white
+constexpr qreal kLabelPointSize = 9.75;
+
+} // namespace boardlayout

@@ -1,0 +1,85 @@
+#include "core/board/PanelPicture.h"
+
+#include "core/platform/RtError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtEndian>
+
+namespace panelpicture {
+namespace {
+
+// True when an uncompressed BMP holds fewer bytes than its rows need. Qt's
+// reader accepts such a file and leaves the missing rows as whatever the
+// memory held, so they are refused here as the cut files they are.
+bool bmpPixelsCut(QFile &file)
+{
+    const QByteArray head = file.peek(34);
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return false;
+    const char *h = head.constData();
+    const qint64 offset = qFromLittleEndian<quint32>(h + 10);
+    qint64 width = 0, height = 0, bits = 0;
+    quint32 compression = 0;
+    if (qFromLittleEndian<quint32>(h + 14) == 12) { // the OS/2 form: 16-bit sizes, never compressed
+        width = qFromLittleEndian<quint16>(h + 18);
+        height = qFromLittleEndian<quint16>(h + 20);
+        bits = qFromLittleEndian<quint16>(h + 24);
+    } else if (head.size() == 34) {
+        width = qFromLittleEndian<qint32>(h + 18);
+        height = qAbs(qint64(qFromLittleEndian<qint32>(h + 22))); // negative: rows top down
+        bits = qFromLittleEndian<quint16>(h + 28);
+        compression = qFromLittleEndian<quint32>(h + 30);
+    }
+    constexpr quint32 kRgb = 0, kBitFields = 3;
+    if ((compression != kRgb && compression != kBitFields) || width <= 0 || width > kMaxSide || height > kMaxSide ||
+        bits <= 0)
+        return false; // the reader's own checks and the size limit decide
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    return file.size() < offset + stride * height;
+}
+
+} // namespace
+
+QImage load(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        throw RtError(RtError::FileNotFound);
+    if (!info.isFile())
+        throw RtError(RtError::PathFileAccessError); // a folder or a device is no picture file
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RtError(RtError::PathFileAccessError);
+
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (format != "bmp" && format != "gif" && format != "jpeg" && format != "jpg")
+        throw RtError(RtError::InvalidPicture);
+    if (format == "bmp" && bmpPixelsCut(file))
+        throw RtError(RtError::InvalidPicture);
+    const auto tooLarge = [](QSize size) {
+        return !size.isValid() || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide ||
+               qint64(size.width()) * size.height() > kMaxPixels;
+    };
+    if (tooLarge(reader.size()))
+        throw RtError(RtError::InvalidPicture);
+    // A second guard, should a decoder find a larger picture than its header said.
+    reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)) + 1);
+
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        if (reader.error() == QImageReader::DeviceError)
+            throw RtError(RtError::DeviceIoError);
+        throw RtError(RtError::InvalidPicture);
+    }
+    // The size a reader reports need not be the size it makes: a GIF gives the
+    // size of its first frame, and its picture has the size of its screen.
+    if (tooLarge(image.size()))
+        throw RtError(RtError::InvalidPicture);
+    return image;
+}
+
+} // namespace panelpicture

@@ -1,0 +1,104 @@
+#include "gui/sound/VoiceDialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+QSlider *makeSlider(QWidget *parent, const char *name, int min, int max, int value)
+{
+    auto *s = new QSlider(Qt::Horizontal, parent);
+    s->setObjectName(QLatin1String(name));
+    s->setRange(min, max);
+    s->setValue(value);
+    s->setMinimumWidth(200);
+    return s;
+}
+
+} // namespace
+
+VoiceDialog::VoiceDialog(SpeechEngine &engine, QWidget *parent, const QString &title)
+    : QDialog(parent), m_engine(engine), m_original(engine.params())
+{
+    setWindowTitle(title);
+    setObjectName(QStringLiteral("VoiceDialog"));
+
+    // Create the controls.
+    const VoiceParams p = m_original;
+    m_speed = makeSlider(this, "sldSpeed", VoiceParams::kMinSpeed, VoiceParams::kMaxSpeed, p.speed);
+    m_pitch = makeSlider(this, "sldPitch", 0, VoiceParams::kMaxPitch, p.pitch);
+    m_volume = makeSlider(this, "sldVolume", 0, VoiceParams::kMaxVolume, p.volume);
+    m_sample = new QPushButton(QStringLiteral("試聴"), this);
+    m_sample->setObjectName(QStringLiteral("cmdSample"));
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto *grid = new QGridLayout;
+    const struct {
+        const char16_t *label;
+        QSlider *slider;
+        const char16_t *low, *high;
+    } rows[] = {
+        {u"速さ", m_speed, u"遅い", u"速い"},
+        {u"高さ", m_pitch, u"低い", u"高い"},
+        {u"音量", m_volume, u"小さい", u"大きい"},
+    };
+    int r = 0;
+    for (const auto &row : rows) {
+        grid->addWidget(new QLabel(QString::fromUtf16(row.label), this), r, 0);
+        grid->addWidget(new QLabel(QString::fromUtf16(row.low), this), r, 1);
+        grid->addWidget(row.slider, r, 2);
+        grid->addWidget(new QLabel(QString::fromUtf16(row.high), this), r, 3);
+        ++r;
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_sample);
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    // Connect them.
+    connect(m_sample, &QPushButton::clicked, this, &VoiceDialog::speakSample);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+VoiceParams VoiceDialog::chosen() const
+{
+    VoiceParams p;
+    p.speed = m_speed->value();
+    p.pitch = m_pitch->value();
+    p.volume = m_volume->value();
+    return p.clamped();
+}
+
+void VoiceDialog::apply()
+{
+    m_engine.Stop();
+    m_engine.setParams(chosen());
+    SpeechEngine::saveParams(chosen());
+}
+
+void VoiceDialog::revert()
+{
+    m_engine.Stop();
+    m_engine.setParams(m_original);
+}
+
+QString VoiceDialog::sampleText() { return QStringLiteral("次は、市役所前です。お降りの方は、お知らせください。"); }
+
+void VoiceDialog::speakSample()
+{
+    m_engine.setParams(chosen());
+    m_engine.Speak(sampleText());
+}

@@ -1,0 +1,504 @@
+// The stop-name control as a widget: properties, stored properties, the
+// strip's pixels, and the scroll driven frame by frame on a test clock.
+#include "TestSupport.h"
+#include "gui/stopname/StopNameDisplay.h"
+#include "core/stopname/DotCell.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Color.h"
+#include "core/platform/PropertyBag.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+
+using Phase = stopname::StopNameScroll::Phase;
+
+namespace {
+
+using testsupport::u;
+
+const QString kLong = QString::fromUtf16(u"市立中央病院前"); // seven cells, 224 rows
+constexpr qint32 kRed = colors::rgb(200, 0, 0);
+
+class StopNameDisplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Clock::setInstance(&clock); }
+    void TearDown() override { Clock::setInstance(nullptr); }
+
+    QRgb fore() const { return colors::toQRgb(ctl.foreColor()); }
+    QRgb back() const { return colors::toQRgb(ctl.backColor()); }
+
+    // Strip rows that hold a lit dot.
+    QList<int> litRows(const QImage &img) const
+    {
+        QList<int> out;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) == fore()) {
+                    out << y;
+                    break;
+                }
+        return out;
+    }
+    bool stripIsBlank() const
+    {
+        const QImage &s = ctl.strip();
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x)
+                if (s.pixel(x, y) != back())
+                    return false;
+        return true;
+    }
+    void frameAt(qint64 ms)
+    {
+        clock.advance(ms - clock.monotonicMs());
+        ctl.advanceFrame();
+    }
+
+    ManualClock clock;
+    StopNameDisplay ctl;
+};
+
+} // namespace
+
+TEST_F(StopNameDisplayTest, StartsAtTheDefaults)
+{
+    EXPECT_EQ(ctl.backColor(), 8421504);
+    EXPECT_EQ(ctl.foreColor(), 48895);
+    EXPECT_EQ(ctl.speed(), 5);
+    EXPECT_EQ(ctl.scrollStartWait(), 1500);
+    EXPECT_EQ(ctl.mode(), 2);
+    EXPECT_EQ(ctl.appearance(), 1);
+    EXPECT_EQ(ctl.fontMode(), 0);
+    EXPECT_FALSE(ctl.fontBold());
+    EXPECT_FALSE(ctl.scrollStopped());
+    EXPECT_EQ(ctl.size(), QSize(35, 192));
+    EXPECT_EQ(ctl.viewport()->geometry(), QRect(0, 0, 36, 192));
+    EXPECT_EQ(ctl.viewport()->objectName(), QStringLiteral("Picture2"));
+    EXPECT_EQ(ctl.strip().size(), QSize(37, 192));
+    EXPECT_TRUE(stripIsBlank());
+    EXPECT_FALSE(ctl.frameTimerActive());
+}
+
+TEST_F(StopNameDisplayTest, StoredPropertiesWriteOnlyWhatDiffersFromTheDefault)
+{
+    PropertyBag empty;
+    ctl.writeProperties(empty);
+    EXPECT_TRUE(empty.keys().isEmpty());
+
+    ctl.setBackColor(1);
+    ctl.setForeColor(2);
+    ctl.setSpeed(3);
+    ctl.setScrollStartWait(4);
+    ctl.setMode(0);
+    ctl.setAppearance(0);
+    ctl.setFontMode(4);
+    ctl.setFontBold(true);
+    PropertyBag all;
+    ctl.writeProperties(all);
+    const QStringList keys = {QStringLiteral("BackColor"), QStringLiteral("ForeColor"), QStringLiteral("Speed"), QStringLiteral("ScrollStartWait"), QStringLiteral("Mode"), QStringLiteral("Appearance"),
+                              QStringLiteral("FontMode"), QStringLiteral("FontBold")};
+    EXPECT_EQ(all.keys(), keys);
+
+    StopNameDisplay copy;
+    copy.readProperties(all);
+    EXPECT_EQ(copy.backColor(), 1);
+    EXPECT_EQ(copy.foreColor(), 2);
+    EXPECT_EQ(copy.speed(), 3);
+    EXPECT_EQ(copy.scrollStartWait(), 4);
+    EXPECT_EQ(copy.mode(), 0);
+    EXPECT_EQ(copy.appearance(), 0);
+    EXPECT_EQ(copy.fontMode(), 4);
+    EXPECT_TRUE(copy.fontBold());
+    EXPECT_EQ(copy.viewport()->size(), QSize(36, 192)); // reading the appearance does not resize
+
+    // Missing keys read as the defaults.
+    copy.readProperties(PropertyBag());
+    EXPECT_EQ(copy.backColor(), 8421504);
+    EXPECT_EQ(copy.speed(), 5);
+    EXPECT_EQ(copy.appearance(), 1);
+    EXPECT_FALSE(copy.fontBold());
+}
+
+TEST_F(StopNameDisplayTest, BoardInstanceKeysAreCaseBlind)
+{
+    ctl.readProperties(PropertyBag{{QStringLiteral("forecolor"), 8438015}, {QStringLiteral("APPEARANCE"), 0}});
+    EXPECT_EQ(ctl.foreColor(), 8438015);
+    EXPECT_EQ(ctl.appearance(), 0);
+    EXPECT_EQ(ctl.backColor(), 8421504);
+    PropertyBag out;
+    ctl.writeProperties(out);
+    EXPECT_EQ(out.keys(), (QStringList{QStringLiteral("ForeColor"), QStringLiteral("Appearance")}));
+    EXPECT_EQ(out.read(QStringLiteral("ForeColor"), 0).toInt(), 8438015);
+    EXPECT_EQ(out.read(QStringLiteral("Appearance"), 1).toInt(), 0);
+}
+
+TEST_F(StopNameDisplayTest, BadStoredValuesReadAsDefaults)
+{
+    ctl.readProperties(PropertyBag{{QStringLiteral("Speed"), 100000}, {QStringLiteral("Mode"), QStringLiteral("close")}, {QStringLiteral("ScrollStartWait"), 250}});
+    EXPECT_EQ(ctl.speed(), 5);
+    EXPECT_EQ(ctl.mode(), 2);
+    EXPECT_EQ(ctl.scrollStartWait(), 250);
+}
+
+TEST_F(StopNameDisplayTest, InitPropertiesResetsTheControlsOwnFields)
+{
+    ctl.setSpeed(9);
+    ctl.setScrollStartWait(9);
+    ctl.setMode(9);
+    ctl.setFontMode(3);
+    ctl.setFontBold(true);
+    ctl.resetProperties();
+    EXPECT_EQ(ctl.speed(), 5);
+    EXPECT_EQ(ctl.scrollStartWait(), 1500);
+    EXPECT_EQ(ctl.mode(), 2);
+    EXPECT_EQ(ctl.fontMode(), 0);
+    EXPECT_FALSE(ctl.fontBold());
+}
+
+TEST_F(StopNameDisplayTest, StaticNamesStandCentredAndShowOnScreen)
+{
+    struct Case { const char16_t *name; qint16 mode; int first, last; };
+    const Case cases[] = {
+        {u"駅", 2, 80, 110},
+        {u"駅前", 2, 48, 142},
+        {u"駅前", 0, 32, 158},
+        {u"系統選別中", 2, 4, 186},
+        {u"A", 2, 0, 30},          // one byte: row 0
+        {u"駅A", 2, 80, 110},      // both slices on row 80
+    };
+    for (const Case &c : cases) {
+        ctl.setMode(c.mode);
+        ctl.setStopName(u(c.name));
+        const QList<int> rows = litRows(ctl.strip());
+        ASSERT_FALSE(rows.isEmpty()) << u(c.name).toStdString();
+        EXPECT_GE(rows.first(), c.first) << u(c.name).toStdString();
+        EXPECT_LE(rows.last(), c.last) << u(c.name).toStdString();
+        EXPECT_EQ(ctl.stripTop(), 0.0);
+        EXPECT_TRUE(ctl.scrollStopped());
+        EXPECT_FALSE(ctl.frameTimerActive());
+        // On screen, the control shows the strip's first 35 columns as they are.
+        const QImage shot = ctl.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shot.size(), QSize(35, 192));
+        EXPECT_EQ(shot, ctl.strip().copy(0, 0, 35, 192)) << u(c.name).toStdString();
+    }
+}
+
+TEST_F(StopNameDisplayTest, ThirteenBytesStandStillAndTheSeventhSliceIsNotSeen)
+{
+    ctl.setStopName(u(u"市立中央病院A"));
+    EXPECT_EQ(ctl.strip().height(), 192);
+    EXPECT_EQ(ctl.stripTop(), 0.0);
+    EXPECT_FALSE(ctl.frameTimerActive());
+    StopNameDisplay six;
+    six.setStopName(u(u"市立中央病院"));
+    EXPECT_EQ(ctl.strip(), six.strip());
+}
+
+TEST_F(StopNameDisplayTest, SetChimeiDrawsEachSliceWithDrawDot16)
+{
+    ctl.setFontMode(1);
+    ctl.setStopName(u(u"申ー。"));
+    StopNameDisplay byHand;
+    byHand.setFontMode(1);
+    byHand.drawCell(2, 16, u(u"申"));
+    byHand.drawCell(2, 80, u(u"ー"));
+    byHand.drawCell(2, 144, u(u"。"));
+    EXPECT_EQ(ctl.strip(), byHand.strip());
+}
+
+TEST_F(StopNameDisplayTest, DrawDot16LightsTheCellsDotsInForeColor)
+{
+    struct Case { const char16_t *text; int x, y; QRect area; };
+    const Case cases[] = {
+        {u"。", 2, 0, QRect(22, 0, 11, 11)}, // top-right 6 × 6 dots
+        {u"駅", 2, 40, QRect(2, 40, 31, 31)},
+        {u"A", 2, 100, QRect(2, 100, 15, 31)}, // a half-width character fills the left half
+    };
+    for (const Case &c : cases) {
+        StopNameDisplay w;
+        w.drawCell(c.x, c.y, u(c.text));
+        const QRgb f = colors::toQRgb(w.foreColor());
+        int lit = 0;
+        for (int y = 0; y < w.strip().height(); ++y)
+            for (int x = 0; x < w.strip().width(); ++x)
+                if (w.strip().pixel(x, y) == f) {
+                    ++lit;
+                    EXPECT_TRUE(c.area.contains(x, y)) << u(c.text).toStdString() << ' ' << x << ',' << y;
+                }
+        EXPECT_GT(lit, 0) << u(c.text).toStdString();
+    }
+}
+
+TEST_F(StopNameDisplayTest, BackColorBlanksTheDisplayUntilTheNameIsSetAgain)
+{
+    ctl.setStopName(u(u"駅前"));
+    ASSERT_FALSE(litRows(ctl.strip()).isEmpty());
+    ctl.setBackColor(kRed);
+    EXPECT_TRUE(stripIsBlank());
+    const QImage shot = ctl.grab().toImage();
+    EXPECT_EQ(shot.pixel(0, 0), colors::toQRgb(kRed));
+    EXPECT_EQ(shot.pixel(20, 100), colors::toQRgb(kRed));
+    ctl.setStopName(u(u"駅前"));
+    EXPECT_FALSE(litRows(ctl.strip()).isEmpty());
+}
+
+TEST_F(StopNameDisplayTest, ForeColorColoursOnlyLaterDots)
+{
+    ctl.setStopName(u(u"駅"));
+    const QImage before = ctl.strip();
+    ctl.setForeColor(kRed);
+    EXPECT_EQ(ctl.strip(), before);
+    ctl.drawCell(2, 0, u(u"駅"));
+    bool red = false, old = false;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 37; ++x) {
+            red |= ctl.strip().pixel(x, y) == colors::toQRgb(kRed) && y < 31;
+            old |= ctl.strip().pixel(x, y) == colors::toQRgb(48895) && y >= 80;
+        }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(old);
+}
+
+TEST_F(StopNameDisplayTest, EmptyTextBlanksWithoutTouchingScrollStop)
+{
+    ctl.setStopName(u(u"駅"));
+    ctl.setStopName(QString());
+    EXPECT_TRUE(stripIsBlank());
+    EXPECT_EQ(ctl.stripTop(), 0.0);
+    EXPECT_TRUE(ctl.scrollStopped());
+    EXPECT_FALSE(ctl.frameTimerActive());
+}
+
+TEST_F(StopNameDisplayTest, LongNameRestsBelowThenRisesAtFourThousandPassesASecond)
+{
+    clock.advance(10000);
+    ctl.setStopName(kLong);
+    EXPECT_EQ(ctl.strip().size(), QSize(37, 224));
+    EXPECT_EQ(ctl.stripTop(), 192.0);
+    EXPECT_FALSE(ctl.scrollStopped());
+    EXPECT_TRUE(ctl.frameTimerActive()); // one wake-up at the rest's end
+    EXPECT_EQ(ctl.scrollPhase(), Phase::Resting);
+    // Blank during the rest: the strip lies below the viewport.
+    const QImage resting = ctl.grab().toImage();
+    for (int y = 0; y < 192; y += 7)
+        EXPECT_EQ(resting.pixel(10, y), back()) << y;
+
+    frameAt(10000 + 1499);
+    EXPECT_EQ(ctl.stripTop(), 192.0);
+    frameAt(10000 + 1500);
+    EXPECT_EQ(ctl.scrollPhase(), Phase::Moving);
+    frameAt(10000 + 1500 + 1000); // Speed 5: 100 px a second
+    EXPECT_DOUBLE_EQ(ctl.stripTop(), 92.0);
+    frameAt(10000 + 1500 + 1010);
+    EXPECT_DOUBLE_EQ(ctl.stripTop(), 91.0);
+    frameAt(10000 + 1500 + 1012); // 91 - 0.2: shown at the nearest pixel
+    EXPECT_DOUBLE_EQ(ctl.stripTop(), 90.8);
+    EXPECT_EQ(ctl.shownTop(), 91);
+
+    // On screen: strip row r at viewport row r + 91.
+    const QImage shot = ctl.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot.copy(0, 91, 35, 101), ctl.strip().copy(0, 0, 35, 101));
+    for (int y = 0; y < 91; y += 5)
+        EXPECT_EQ(shot.pixel(10, y), back()) << y;
+}
+
+TEST_F(StopNameDisplayTest, WrapsAfterTheStripAndOneViewportHaveGoneByAndRestsAgain)
+{
+    ctl.setSpeed(200); // one pixel a pass: 608 passes a cycle
+    ctl.setStopName(kLong);
+    frameAt(1500);
+    frameAt(1500 + 151);
+    EXPECT_DOUBLE_EQ(ctl.stripTop(), 192.0 - 604);
+    const QImage gone = ctl.grab().toImage();
+    for (int y = 0; y < 192; y += 3)
+        EXPECT_EQ(gone.pixel(10, y), back()) << y; // the column stays blank for a viewport height
+    frameAt(1500 + 152);
+    EXPECT_EQ(ctl.stripTop(), 192.0);
+    EXPECT_EQ(ctl.scrollPhase(), Phase::Resting);
+    frameAt(1652 + 1500);
+    EXPECT_EQ(ctl.stripTop(), 192.0);
+    frameAt(1652 + 1500 + 10);
+    EXPECT_DOUBLE_EQ(ctl.stripTop(), 152.0);
+}
+
+TEST_F(StopNameDisplayTest, SpeedChangeTakesEffectAtTheNextPass)
+{
+    ctl.setStopName(kLong);
+    frameAt(1500);
+    clock.advance(100); // 400 passes at Speed 5, not yet shown
+    ctl.setSpeed(10);
+    clock.advance(100); // 400 passes at Speed 10
+    ctl.advanceFrame();
+    EXPECT_DOUBLE_EQ(ctl.stripTop(), 192.0 - (400 * 5 + 400 * 10) / 200.0);
+}
+
+TEST_F(StopNameDisplayTest, ScrollStartWaitChangeTakesEffectAtTheNextRest)
+{
+    ctl.setSpeed(200);
+    ctl.setStopName(kLong);
+    clock.advance(1000);
+    ctl.setScrollStartWait(100); // the running rest keeps its 1500 ms
+    frameAt(1499);
+    EXPECT_EQ(ctl.scrollPhase(), Phase::Resting);
+    frameAt(1500 + 152); // the wrap
+    EXPECT_EQ(ctl.scrollPhase(), Phase::Resting);
+    frameAt(1652 + 100);
+    frameAt(1652 + 101);
+    EXPECT_DOUBLE_EQ(ctl.stripTop(), 188.0);
+}
+
+TEST_F(StopNameDisplayTest, SpeedZeroBecomesOneWhenTheScrollStarts)
+{
+    ctl.setSpeed(0);
+    ctl.setStopName(kLong);
+    frameAt(1500);
+    EXPECT_EQ(ctl.speed(), 1);
+    frameAt(1600);
+    EXPECT_DOUBLE_EQ(ctl.stripTop(), 192.0 - 400 / 200.0);
+}
+
+TEST_F(StopNameDisplayTest, NextNameReplacesARunningScroll)
+{
+    ctl.setStopName(kLong);
+    frameAt(3000);
+    ASSERT_LT(ctl.stripTop(), 192.0);
+
+    // A new long name: drawn afresh, below the viewport, with a full rest.
+    const QString other = u(u"中央図書館北口前");
+    ctl.setStopName(other);
+    StopNameDisplay fresh;
+    fresh.setStopName(other);
+    EXPECT_EQ(ctl.strip(), fresh.strip());
+    EXPECT_EQ(ctl.stripTop(), 192.0);
+    EXPECT_EQ(ctl.scrollPhase(), Phase::Resting);
+    frameAt(3000 + 1499);
+    EXPECT_EQ(ctl.stripTop(), 192.0);
+    frameAt(3000 + 1600);
+    EXPECT_DOUBLE_EQ(ctl.stripTop(), 182.0);
+
+    // A short name ends it: at the top, no timer.
+    ctl.setStopName(u(u"駅前"));
+    EXPECT_EQ(ctl.stripTop(), 0.0);
+    EXPECT_TRUE(ctl.scrollStopped());
+    EXPECT_EQ(ctl.scrollPhase(), Phase::Idle);
+    EXPECT_FALSE(ctl.frameTimerActive());
+    frameAt(20000);
+    EXPECT_EQ(ctl.stripTop(), 0.0);
+    EXPECT_EQ(ctl.strip().height(), 192);
+}
+
+TEST_F(StopNameDisplayTest, EmptyTextDuringAScrollBlanksWhileTheScrollGoesOn)
+{
+    ctl.setSpeed(200);
+    ctl.setStopName(kLong);
+    frameAt(1500 + 50);
+    ctl.setStopName(QString());
+    EXPECT_TRUE(stripIsBlank());
+    EXPECT_EQ(ctl.stripTop(), 0.0);
+    EXPECT_FALSE(ctl.scrollStopped());
+    EXPECT_TRUE(ctl.frameTimerActive());
+    EXPECT_EQ(ctl.strip().height(), 224); // the blank strip keeps its height
+    frameAt(1500 + 60);
+    EXPECT_DOUBLE_EQ(ctl.stripTop(), 192.0 - 240);
+    frameAt(1500 + 152); // the wrap and its rest go on, invisibly
+    EXPECT_EQ(ctl.scrollPhase(), Phase::Resting);
+    const QImage shot = ctl.grab().toImage();
+    for (int y = 0; y < 192; y += 3)
+        EXPECT_EQ(shot.pixel(10, y), back()) << y;
+    ctl.setStopName(u(u"駅"));
+    EXPECT_EQ(ctl.scrollPhase(), Phase::Idle);
+    EXPECT_FALSE(ctl.frameTimerActive());
+}
+
+TEST_F(StopNameDisplayTest, FrameTimerMovesTheStrip)
+{
+    ctl.setScrollStartWait(0);
+    ctl.setStopName(kLong);
+    ASSERT_TRUE(ctl.frameTimerActive());
+    clock.advance(10);
+    // The rest of 0 ms ends at once: the timer's first wake-up runs the 40 passes due.
+    for (int i = 0; i < 50 && ctl.stripTop() == 192.0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_DOUBLE_EQ(ctl.stripTop(), 191.0);
+    EXPECT_TRUE(ctl.frameTimerActive());
+}
+
+TEST_F(StopNameDisplayTest, AppearanceResizesTheViewportAndRedrawsTheBackground)
+{
+    ctl.setStopName(u(u"駅"));
+    ctl.setAppearance(0);
+    EXPECT_EQ(ctl.viewport()->size(), QSize(35, 185));
+    EXPECT_TRUE(stripIsBlank());
+    ctl.setAppearance(1);
+    EXPECT_EQ(ctl.viewport()->size(), QSize(37, 195));
+    // A long name then rests just below the taller viewport.
+    ctl.setStopName(kLong);
+    EXPECT_EQ(ctl.stripTop(), 195.0);
+}
+
+TEST_F(StopNameDisplayTest, DotsStayCrispOnADoubleDensityScreen)
+{
+    ctl.setStopName(u(u"駅前"));
+    QImage shot(70, 384, QImage::Format_RGB32);
+    shot.setDevicePixelRatio(2.0);
+    shot.fill(Qt::black);
+    ctl.render(&shot);
+    // Every strip pixel becomes a 2 × 2 block of exactly its colour: no blending between dots.
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 35; ++x) {
+            const QRgb want = ctl.strip().pixel(x, y);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    ASSERT_EQ(shot.pixel(2 * x + dx, 2 * y + dy), want) << x << ',' << y;
+        }
+}
+
+// Sample names on the board's colours in both styles, plain and bold: each
+// column shows its dots. With KESTROVA_CHIMEI_SHOTS naming a folder, the
+// sheets are saved there for a person to look at.
+TEST_F(StopNameDisplayTest, SampleNamesShowInEveryStyle)
+{
+    const char16_t *names[] = {u"系統選別中", u"駅前（北口）", u"センター前", u"申山→＝。",
+                               u"ＪＲ駅前", u"ﾊﾞｽ停AB", u"市立中央病院前"};
+    const QString dir = qEnvironmentVariable("KESTROVA_CHIMEI_SHOTS");
+    const int scale = 3;
+    for (bool bold : {false, true})
+        for (qint16 mode : {0, 1}) {
+            QImage sheet(7 * 40 * scale, 192 * scale, QImage::Format_RGB32);
+            sheet.fill(Qt::black);
+            QPainter p(&sheet);
+            int i = 0;
+            for (const char16_t *n : names) {
+                StopNameDisplay w;
+                w.readProperties(PropertyBag{{QStringLiteral("ForeColor"), 8438015}, {QStringLiteral("Appearance"), 0}});
+                w.setFontMode(mode);
+                w.setFontBold(bold);
+                w.setScrollStartWait(0);
+                w.setStopName(u(n));
+                clock.advance(600); // the long name is part way up
+                w.advanceFrame();
+                const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                int lit = 0;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x)
+                        lit += shot.pixel(x, y) == colors::toQRgb(8438015) ? 1 : 0;
+                EXPECT_GT(lit, 50) << u(n).toStdString() << " mode " << mode << " bold " << bold;
+                p.drawImage(QRect(i++ * 40 * scale, 0, 35 * scale, 192 * scale), shot);
+            }
+            p.end();
+            if (!dir.isEmpty())
+                sheet.save(QDir(dir).filePath(
+                    QStringLiteral("chimei-mode%1%2.png").arg(mode).arg(bold ? QStringLiteral("-bold") : QString())));
+        }
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
