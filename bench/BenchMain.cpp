@@ -47,8 +47,8 @@ int main(int argc, char **argv)
         const auto it = reporter.m_cpuMs.find(t.benchmark);
         if (it == reporter.m_cpuMs.end())
             continue;
-        bench::addFigure({QString::fromUtf8(t.figure), it->second, t.targetMs, QStringLiteral("ms"),
-                          QString::fromUtf8(t.note)});
+        bench::addFigure(
+            {QString::fromUtf8(t.figure), it->second, t.targetMs, QStringLiteral("ms"), QString::fromUtf8(t.note)});
     }
     return bench::printTable() ? 0 : 1;
 }

@@ -9,8 +9,14 @@ namespace {
 std::vector<Figure> g_figures;
 }
 
-void addFigure(Figure f) { g_figures.push_back(std::move(f)); }
-const std::vector<Figure> &figures() { return g_figures; }
+void addFigure(Figure f)
+{
+    g_figures.push_back(std::move(f));
+}
+const std::vector<Figure> &figures()
+{
+    return g_figures;
+}
 
 bool printTable()
 {

@@ -12,10 +12,10 @@ namespace bench {
 struct Figure
 {
     QString name;
-    double value = 0;   // what was measured, in unit
-    double target = 0;  // the bound it must stay under (or at), in unit
-    QString unit;       // "ms", "%", "×"
-    QString note;       // how it was measured, or what the reference was
+    double value = 0;  // what was measured, in unit
+    double target = 0; // the bound it must stay under (or at), in unit
+    QString unit;      // "ms", "%", "×"
+    QString note;      // how it was measured, or what the reference was
     bool met() const { return value <= target; }
     double ratio() const { return target > 0 ? value / target : 0; }
 };

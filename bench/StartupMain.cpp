@@ -27,8 +27,8 @@ namespace {
 
 struct Start
 {
-    double ms = -1;     // to the last window mapped; -1 when it never came
-    double peakMb = 0;  // peak resident memory
+    double ms = -1;    // to the last window mapped; -1 when it never came
+    double peakMb = 0; // peak resident memory
 };
 
 Start startOnce(const char *program, int windows, xcb_connection_t *x, xcb_window_t root)
@@ -125,9 +125,9 @@ int main(int argc, char **argv)
     bench::addFigure({QStringLiteral("Start-up to both windows shown, against minimal Qt"), t / tr, 1.5,
                       QStringLiteral("x"),
                       QStringLiteral("median of %1: %2 ms against %3 ms for one window of a minimal Qt Widgets program")
-                          .arg(runs)
-                          .arg(t, 0, 'f', 1)
-                          .arg(tr, 0, 'f', 1) +
+                              .arg(runs)
+                              .arg(t, 0, 'f', 1)
+                              .arg(tr, 0, 'f', 1) +
                           (withFloor ? QStringLiteral("; two windows with one Japanese label each: %1 ms (%2 x)")
                                            .arg(median(floorMs), 0, 'f', 1)
                                            .arg(median(floorMs) / tr, 0, 'f', 2)

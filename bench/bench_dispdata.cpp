@@ -1,13 +1,13 @@
 // DispData of a stop of the full board: fifty fares doubled for the late
 // night, the four information digits over them, the stop name, and the
 // repaint of the board that follows.
-#include "gui/board/FareBoard.h"
-#include "gui/panel/ControlPanel.h"
 #include "core/platform/Clock.h"
-#include "gui/platform/Modal.h"
-#include "core/route/RouteData.h"
 #include "core/route/FareFile.h"
+#include "core/route/RouteData.h"
+#include "gui/board/FareBoard.h"
 #include "gui/options/OptionsDialog.h"
+#include "gui/panel/ControlPanel.h"
+#include "gui/platform/Modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,8 +67,8 @@ SetBoard setBoard(const QString &folder)
         options->Check3(i)->setChecked(true);
         options->Combo4(i)->setCurrentIndex(40 + i); // cells 41..44
     }
-    options->Combo4(4)->setCurrentIndex(59);         // data column 60
-    ctl->Check2()->setChecked(true);                 // late-night fare
+    options->Combo4(4)->setCurrentIndex(59); // data column 60
+    ctl->Check2()->setChecked(true);         // late-night fare
     board->show();
     ctl->show();
     QApplication::processEvents();

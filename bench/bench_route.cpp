@@ -1,6 +1,6 @@
 #include "core/platform/ShiftJis.h"
-#include "core/route/RouteData.h"
 #include "core/route/FareFile.h"
+#include "core/route/RouteData.h"
 
 #include <QFile>
 #include <QTemporaryDir>

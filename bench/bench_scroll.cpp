@@ -4,14 +4,14 @@
 #include "Figures.h"
 #include "RunScenarios.h"
 
-#include "gui/board/FareBoard.h"
-#include "gui/stopname/StopNameDisplay.h"
-#include "gui/panel/ControlPanel.h"
 #include "core/platform/Clock.h"
-#include "gui/platform/Modal.h"
-#include "core/route/RouteData.h"
 #include "core/route/FareFile.h"
+#include "core/route/RouteData.h"
+#include "gui/board/FareBoard.h"
 #include "gui/options/OptionsDialog.h"
+#include "gui/panel/ControlPanel.h"
+#include "gui/platform/Modal.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -37,8 +37,10 @@ void runSpeech()
 
     // Announcements of 20 characters each, as a route's file holds them.
     const QStringList texts = {
-        QStringLiteral("次は、市役所前です。お降りの方はボタンを"), QStringLiteral("次は、本町三丁目です。整理券をお取り下さい"),
-        QStringLiteral("このバスは霞野車庫行きです。次は図書館前"), QStringLiteral("次は、汐見台駅です。お忘れ物のないように"),
+        QStringLiteral("次は、市役所前です。お降りの方はボタンを"),
+        QStringLiteral("次は、本町三丁目です。整理券をお取り下さい"),
+        QStringLiteral("このバスは霞野車庫行きです。次は図書館前"),
+        QStringLiteral("次は、汐見台駅です。お忘れ物のないように"),
     };
     QByteArray file;
     for (int i = 0; i < 12; ++i)
@@ -83,7 +85,8 @@ void runSpeech()
     const double first = ms.first();
     QList<double> later = ms.mid(1);
     std::sort(later.begin(), later.end());
-    addFigure({QStringLiteral("Speech: 送り to the first audio sample, 20 characters"), first, 300, QStringLiteral("ms"),
+    addFigure({QStringLiteral("Speech: 送り to the first audio sample, 20 characters"), first, 300,
+               QStringLiteral("ms"),
                QStringLiteral("first press, dictionary and voice opened then; later presses: median %1 ms; "
                               "%2 ms device buffer included; driver %3")
                    .arg(later[later.size() / 2], 0, 'f', 1)

@@ -3,8 +3,8 @@
 #include "FuzzSupport.h"
 
 #include "core/platform/RtError.h"
-#include "core/route/RouteData.h"
 #include "core/route/FareFile.h"
+#include "core/route/RouteData.h"
 
 #include <algorithm>
 

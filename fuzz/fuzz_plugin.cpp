@@ -2,9 +2,9 @@
 // display draws them.
 #include "FuzzSupport.h"
 
-#include "core/ticket/TicketPluginCalls.h"
 #include "core/ticket/TicketDraw.h"
 #include "core/ticket/TicketPlugin.h"
+#include "core/ticket/TicketPluginCalls.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -14,7 +14,10 @@
 
 namespace testsupport {
 
-inline QString u(const char16_t *s) { return QString::fromUtf16(s); }
+inline QString u(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
 
 // The run-time error number f throws, or 0 when it throws none.
 inline int errorNumberOf(const std::function<void()> &f)

@@ -1,15 +1,15 @@
 #include "app/Program.h"
 
 #include "app/Windows.h"
-#include "gui/board/FareBoard.h"
-#include "gui/board/BoardSetup.h"
-#include "gui/stopname/StopNameDisplay.h"
-#include "gui/panel/ControlPanel.h"
 #include "core/platform/FaceTable.h"
+#include "core/sound/SoundChannels.h"
+#include "gui/board/BoardSetup.h"
+#include "gui/board/FareBoard.h"
 #include "gui/options/OptionsDialog.h"
 #include "gui/options/SettingsLoadSave.h"
-#include "core/sound/SoundChannels.h"
+#include "gui/panel/ControlPanel.h"
 #include "gui/sound/AnnouncementTape.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -129,7 +129,10 @@ void Program::makeBoard()
     m_board->installEventFilter(m_boardCloseFilter.get());
 }
 
-void Program::makeOption() { m_option = std::make_unique<OptionsDialog>(); }
+void Program::makeOption()
+{
+    m_option = std::make_unique<OptionsDialog>();
+}
 
 void Program::makeCtl()
 {
@@ -137,7 +140,10 @@ void Program::makeCtl()
     m_ctl->setQuitSequence([this] { runQuitSequence(m_end); });
 }
 
-void Program::setEndProgram(std::function<void()> end) { m_end = std::move(end); }
+void Program::setEndProgram(std::function<void()> end)
+{
+    m_end = std::move(end);
+}
 
 void Program::start()
 {

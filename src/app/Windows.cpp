@@ -2,7 +2,8 @@
 
 namespace windows {
 namespace {
-struct Slot {
+struct Slot
+{
     void *window = nullptr;
     QWidget *widget = nullptr;
     std::function<void()> make;
@@ -21,17 +22,44 @@ void *get(Slot &s)
 }
 } // namespace
 
-FareBoard *board() { return static_cast<FareBoard *>(get(g_board)); }
-ControlPanel *ctl() { return static_cast<ControlPanel *>(get(g_ctl)); }
-OptionsDialog *option() { return static_cast<OptionsDialog *>(get(g_option)); }
+FareBoard *board()
+{
+    return static_cast<FareBoard *>(get(g_board));
+}
+ControlPanel *ctl()
+{
+    return static_cast<ControlPanel *>(get(g_ctl));
+}
+OptionsDialog *option()
+{
+    return static_cast<OptionsDialog *>(get(g_option));
+}
 
-QWidget *boardWidget() { return get(g_board) ? g_board.widget : nullptr; }
-QWidget *ctlWidget() { return get(g_ctl) ? g_ctl.widget : nullptr; }
-QWidget *optionWidget() { return get(g_option) ? g_option.widget : nullptr; }
+QWidget *boardWidget()
+{
+    return get(g_board) ? g_board.widget : nullptr;
+}
+QWidget *ctlWidget()
+{
+    return get(g_ctl) ? g_ctl.widget : nullptr;
+}
+QWidget *optionWidget()
+{
+    return get(g_option) ? g_option.widget : nullptr;
+}
 
-void registerBoard(FareBoard *w, QWidget *asWidget) { g_board.window = w, g_board.widget = asWidget; }
-void registerCtl(ControlPanel *w, QWidget *asWidget) { g_ctl.window = w, g_ctl.widget = asWidget; }
-void registerOption(OptionsDialog *w, QWidget *asWidget) { g_option.window = w, g_option.widget = asWidget; }
+void registerBoard(FareBoard *w, QWidget *asWidget)
+{
+    g_board.window = w, g_board.widget = asWidget;
+}
+void registerCtl(ControlPanel *w, QWidget *asWidget)
+{
+    g_ctl.window = w, g_ctl.widget = asWidget;
+}
+void registerOption(OptionsDialog *w, QWidget *asWidget)
+{
+    g_option.window = w, g_option.widget = asWidget;
+}
 
 void unregister(QWidget *asWidget)
 {

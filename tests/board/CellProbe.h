@@ -7,10 +7,10 @@
 // position's origin — and the position shows the candidate whose drawing
 // matches its pixels exactly.
 
-#include "gui/board/SevenSegmentCell.h"
 #include "core/board/SevenSegmentFace.h"
 #include "core/platform/Color.h"
 #include "core/platform/FaceTable.h"
+#include "gui/board/SevenSegmentCell.h"
 
 #include <QImage>
 #include <QPainter>

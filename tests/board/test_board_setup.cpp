@@ -3,13 +3,13 @@
 #include "CellProbe.h"
 
 #include "app/Windows.h"
-#include "gui/board/SevenSegmentCell.h"
-#include "gui/board/FareBoard.h"
-#include "gui/board/BoardSetup.h"
 #include "core/platform/FaceTable.h"
-#include "gui/platform/Modal.h"
+#include "gui/board/BoardSetup.h"
+#include "gui/board/FareBoard.h"
+#include "gui/board/SevenSegmentCell.h"
 #include "gui/options/ColorButton.h"
 #include "gui/options/OptionsDialog.h"
+#include "gui/platform/Modal.h"
 
 #include <gtest/gtest.h>
 
@@ -89,12 +89,13 @@ TEST_F(PanelTest, NumberedStyles)
 
 TEST_F(PanelTest, EveryWordStyle)
 {
-    struct Case {
+    struct Case
+    {
         qint16 style;
         const char16_t *word, *second, *last;
     };
     const Case cases[] = {
-        {2, u"な し", u"１", u"４９"},  {3, u"な し", u"２", u"５０"},   {4, u"無 券", u"１", u"４９"},
+        {2, u"な し", u"１", u"４９"},  {3, u"な し", u"２", u"５０"},  {4, u"無 券", u"１", u"４９"},
         {5, u"無 券", u"２", u"５０"},  {6, u"券なし", u"１", u"４９"}, {7, u"券なし", u"２", u"５０"},
         {8, u"券無し", u"１", u"４９"}, {9, u"券無し", u"２", u"５０"}, {10, u"", u"１", u"４９"},
         {11, u"", u"２", u"５０"},
@@ -146,8 +147,9 @@ TEST(PanelError, ARunTimeErrorIsReportedWithTheModule)
     EXPECT_EQ(r.title, QStringLiteral("エラー！"));
     EXPECT_EQ(r.icon, modal::Icon::Critical);
     EXPECT_EQ(r.buttons, modal::Buttons::Ok);
-    EXPECT_EQ(r.text, QStringLiteral("エラーです！\r\n\r\nコード：91\r\n\r\n内容：オブジェクト変数が設定されていません。"
-                                     "\r\n\r\nモジュール：IniIO-SeirikenNumSet( )"));
+    EXPECT_EQ(r.text,
+              QStringLiteral("エラーです！\r\n\r\nコード：91\r\n\r\n内容：オブジェクト変数が設定されていません。"
+                             "\r\n\r\nモジュール：IniIO-SeirikenNumSet( )"));
     modal::clearRecords();
 }
 

@@ -5,16 +5,16 @@
 
 #include "app/Windows.h"
 #include "core/board/BoardLayout.h"
-#include "gui/board/SevenSegmentCell.h"
-#include "gui/board/FareBoard.h"
-#include "gui/board/LabelColor.h"
-#include "gui/stopname/StopNameDisplay.h"
-#include "gui/dialogs/DigitSettingsDialog.h"
 #include "core/platform/Clock.h"
 #include "core/platform/FaceTable.h"
-#include "gui/platform/Modal.h"
 #include "core/platform/RtError.h"
+#include "gui/board/FareBoard.h"
+#include "gui/board/LabelColor.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "gui/dialogs/DigitSettingsDialog.h"
+#include "gui/platform/Modal.h"
 #include "gui/platform/WindowShape.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +163,8 @@ TEST_F(BoardTest, BuiltInPanelPictureLinesUpWithCellsAndLabels)
             }
         EXPECT_LT(differing, printed.width() * printed.height() / 30) << n;
         // The label's strip is one plain colour: no rule runs through a label.
-        const QRect strip = boardlayout::labelRect(n).adjusted(0, 0, 0, -(boardlayout::labelRect(n).bottom() - cell.top() + 1));
+        const QRect strip =
+            boardlayout::labelRect(n).adjusted(0, 0, 0, -(boardlayout::labelRect(n).bottom() - cell.top() + 1));
         const QRgb stripColour = panel.pixel(strip.topLeft());
         int others = 0;
         for (int y = strip.top(); y <= strip.bottom(); ++y)

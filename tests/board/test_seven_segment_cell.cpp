@@ -3,13 +3,13 @@
 // settings dialog, the faces' metrics and high-density drawing.
 #include "CellProbe.h"
 
-#include "gui/board/SevenSegmentCell.h"
 #include "core/board/SevenSegmentFace.h"
-#include "gui/dialogs/DigitSettingsDialog.h"
 #include "core/platform/Color.h"
 #include "core/platform/FaceTable.h"
-#include "gui/platform/Modal.h"
 #include "core/platform/PropertyBag.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "gui/dialogs/DigitSettingsDialog.h"
+#include "gui/platform/Modal.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,13 @@
 
 namespace {
 
-QVariant i16(qint16 v) { return QVariant::fromValue(v); }
+QVariant i16(qint16 v)
+{
+    return QVariant::fromValue(v);
+}
 
-struct FaceCase {
+struct FaceCase
+{
     const char *what;
     std::function<void(SevenSegmentCell &)> setup;
     QVariant value;
@@ -83,7 +87,8 @@ TEST(SevenSegmentCellFace, EverySizeAndFaceLandsOnItsPositions)
             cell.setDigitCount(13);
             cell.setValue(QStringLiteral("-1234567890"));
             EXPECT_EQ(probe::read(cell), QStringLiteral("  -1234567890")) << "size " << size << " style " << style;
-            EXPECT_EQ(cell.size(), QSize(13 * sevenseg::sizeRow(size).digitWidthPx(), sevenseg::sizeRow(size).heightPx()));
+            EXPECT_EQ(cell.size(),
+                      QSize(13 * sevenseg::sizeRow(size).digitWidthPx(), sevenseg::sizeRow(size).heightPx()));
         }
     }
 }
@@ -237,7 +242,8 @@ TEST(SegmentFaces, AdvanceEqualsTheDigitWidthOfEachSizeRow)
     }
 }
 
-struct Correction {
+struct Correction
+{
     const char *what;
     std::function<void(SevenSegmentCell &)> set;
     std::function<int(const SevenSegmentCell &)> get;
@@ -247,34 +253,55 @@ struct Correction {
 TEST(SevenSegmentCellProperties, SettersCorrectTheirValues)
 {
     const Correction cases[] = {
-        {"Shift 9 with Keta 4", [](SevenSegmentCell &c) { c.setShift(9); }, [](const SevenSegmentCell &c) { return c.shift(); }, 3},
-        {"Shift -2", [](SevenSegmentCell &c) { c.setShift(-2); }, [](const SevenSegmentCell &c) { return c.shift(); }, 0},
+        {"Shift 9 with Keta 4", [](SevenSegmentCell &c) { c.setShift(9); },
+         [](const SevenSegmentCell &c) { return c.shift(); }, 3},
+        {"Shift -2", [](SevenSegmentCell &c) { c.setShift(-2); }, [](const SevenSegmentCell &c) { return c.shift(); },
+         0},
         {"Shift 2", [](SevenSegmentCell &c) { c.setShift(2); }, [](const SevenSegmentCell &c) { return c.shift(); }, 2},
-        {"FillZero 6 with Keta 4", [](SevenSegmentCell &c) { c.setFillZero(6); }, [](const SevenSegmentCell &c) { return c.fillZero(); }, 4},
-        {"FillZero -3 is kept", [](SevenSegmentCell &c) { c.setFillZero(-3); }, [](const SevenSegmentCell &c) { return c.fillZero(); }, -3},
-        {"ZeroMode 7", [](SevenSegmentCell &c) { c.setZeroMode(7); }, [](const SevenSegmentCell &c) { return c.zeroMode(); }, 0},
-        {"ZeroMode 4", [](SevenSegmentCell &c) { c.setZeroMode(4); }, [](const SevenSegmentCell &c) { return c.zeroMode(); }, 0},
-        {"ZeroMode 3", [](SevenSegmentCell &c) { c.setZeroMode(3); }, [](const SevenSegmentCell &c) { return c.zeroMode(); }, 3},
-        {"ZeroMode -1 passes", [](SevenSegmentCell &c) { c.setZeroMode(-1); }, [](const SevenSegmentCell &c) { return c.zeroMode(); }, -1},
-        {"Keta 0", [](SevenSegmentCell &c) { c.setDigitCount(0); }, [](const SevenSegmentCell &c) { return c.digitCount(); }, 4},
-        {"Keta 16", [](SevenSegmentCell &c) { c.setDigitCount(16); }, [](const SevenSegmentCell &c) { return c.digitCount(); }, 4},
-        {"Keta -3", [](SevenSegmentCell &c) { c.setDigitCount(-3); }, [](const SevenSegmentCell &c) { return c.digitCount(); }, 4},
-        {"Keta 15", [](SevenSegmentCell &c) { c.setDigitCount(15); }, [](const SevenSegmentCell &c) { return c.digitCount(); }, 15},
-        {"Keta 0 resizes to 4 positions", [](SevenSegmentCell &c) { c.setDigitCount(2), c.setDigitCount(0); }, [](const SevenSegmentCell &c) { return c.width(); }, 52},
-        {"Keta 15 width", [](SevenSegmentCell &c) { c.setDigitCount(15); }, [](const SevenSegmentCell &c) { return c.width(); }, 195},
-        {"DegitSize 9", [](SevenSegmentCell &c) { c.setDigitSize(9); }, [](const SevenSegmentCell &c) { return c.digitSize(); }, 0},
-        {"DegitSize 9 width", [](SevenSegmentCell &c) { c.setDigitSize(9); }, [](const SevenSegmentCell &c) { return c.width(); }, 52},
-        {"DegitSize 9 height", [](SevenSegmentCell &c) { c.setDigitSize(9); }, [](const SevenSegmentCell &c) { return c.height(); }, 20},
-        {"DegitSize 2", [](SevenSegmentCell &c) { c.setDigitSize(2); }, [](const SevenSegmentCell &c) { return c.width() * 100 + c.height(); }, 7629},
-        {"DegitSize 3", [](SevenSegmentCell &c) { c.setDigitSize(3); }, [](const SevenSegmentCell &c) { return c.width() * 100 + c.height(); }, 4415},
-        {"DegitStyle kept", [](SevenSegmentCell &c) { c.setFaceStyle(7); }, [](const SevenSegmentCell &c) { return c.faceStyle(); }, 7},
+        {"FillZero 6 with Keta 4", [](SevenSegmentCell &c) { c.setFillZero(6); },
+         [](const SevenSegmentCell &c) { return c.fillZero(); }, 4},
+        {"FillZero -3 is kept", [](SevenSegmentCell &c) { c.setFillZero(-3); },
+         [](const SevenSegmentCell &c) { return c.fillZero(); }, -3},
+        {"ZeroMode 7", [](SevenSegmentCell &c) { c.setZeroMode(7); },
+         [](const SevenSegmentCell &c) { return c.zeroMode(); }, 0},
+        {"ZeroMode 4", [](SevenSegmentCell &c) { c.setZeroMode(4); },
+         [](const SevenSegmentCell &c) { return c.zeroMode(); }, 0},
+        {"ZeroMode 3", [](SevenSegmentCell &c) { c.setZeroMode(3); },
+         [](const SevenSegmentCell &c) { return c.zeroMode(); }, 3},
+        {"ZeroMode -1 passes", [](SevenSegmentCell &c) { c.setZeroMode(-1); },
+         [](const SevenSegmentCell &c) { return c.zeroMode(); }, -1},
+        {"Keta 0", [](SevenSegmentCell &c) { c.setDigitCount(0); },
+         [](const SevenSegmentCell &c) { return c.digitCount(); }, 4},
+        {"Keta 16", [](SevenSegmentCell &c) { c.setDigitCount(16); },
+         [](const SevenSegmentCell &c) { return c.digitCount(); }, 4},
+        {"Keta -3", [](SevenSegmentCell &c) { c.setDigitCount(-3); },
+         [](const SevenSegmentCell &c) { return c.digitCount(); }, 4},
+        {"Keta 15", [](SevenSegmentCell &c) { c.setDigitCount(15); },
+         [](const SevenSegmentCell &c) { return c.digitCount(); }, 15},
+        {"Keta 0 resizes to 4 positions", [](SevenSegmentCell &c) { c.setDigitCount(2), c.setDigitCount(0); },
+         [](const SevenSegmentCell &c) { return c.width(); }, 52},
+        {"Keta 15 width", [](SevenSegmentCell &c) { c.setDigitCount(15); },
+         [](const SevenSegmentCell &c) { return c.width(); }, 195},
+        {"DegitSize 9", [](SevenSegmentCell &c) { c.setDigitSize(9); },
+         [](const SevenSegmentCell &c) { return c.digitSize(); }, 0},
+        {"DegitSize 9 width", [](SevenSegmentCell &c) { c.setDigitSize(9); },
+         [](const SevenSegmentCell &c) { return c.width(); }, 52},
+        {"DegitSize 9 height", [](SevenSegmentCell &c) { c.setDigitSize(9); },
+         [](const SevenSegmentCell &c) { return c.height(); }, 20},
+        {"DegitSize 2", [](SevenSegmentCell &c) { c.setDigitSize(2); },
+         [](const SevenSegmentCell &c) { return c.width() * 100 + c.height(); }, 7629},
+        {"DegitSize 3", [](SevenSegmentCell &c) { c.setDigitSize(3); },
+         [](const SevenSegmentCell &c) { return c.width() * 100 + c.height(); }, 4415},
+        {"DegitStyle kept", [](SevenSegmentCell &c) { c.setFaceStyle(7); },
+         [](const SevenSegmentCell &c) { return c.faceStyle(); }, 7},
         {"Shift under a restored Keta of -32768",
          [](SevenSegmentCell &c) {
              c.readProperties(PropertyBag{{QStringLiteral("Keta"), i16(-32768)}});
              c.setShift(5);
          },
          [](const SevenSegmentCell &c) { return c.shift(); }, 0},
-        {"Shift follows a smaller Keta", [](SevenSegmentCell &c) { c.setDigitCount(2), c.setShift(3); }, [](const SevenSegmentCell &c) { return c.shift(); }, 1},
+        {"Shift follows a smaller Keta", [](SevenSegmentCell &c) { c.setDigitCount(2), c.setShift(3); },
+         [](const SevenSegmentCell &c) { return c.shift(); }, 1},
     };
     for (const Correction &c : cases) {
         SevenSegmentCell cell;
@@ -377,10 +404,10 @@ TEST(SevenSegmentCellProperties, EverySetterReportsItsProperty)
     QStringList names;
     for (const auto &args : spy)
         names << args.at(0).toString();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("BaseForeColor"), QStringLiteral("DegitForeColor"), QStringLiteral("FillZero"),
-                                  QStringLiteral("ZeroMode"), QStringLiteral("Shift"), QStringLiteral("Keta"),
-                                  QStringLiteral("DegitSize"), QStringLiteral("DegitStyle"), QStringLiteral("Value"),
-                                  QStringLiteral("UserSet"), QStringLiteral("BackColor")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("BaseForeColor"), QStringLiteral("DegitForeColor"),
+                                  QStringLiteral("FillZero"), QStringLiteral("ZeroMode"), QStringLiteral("Shift"),
+                                  QStringLiteral("Keta"), QStringLiteral("DegitSize"), QStringLiteral("DegitStyle"),
+                                  QStringLiteral("Value"), QStringLiteral("UserSet"), QStringLiteral("BackColor")}));
 }
 
 TEST(SevenSegmentCellReset, LitOrUnlitKeepingTheThreeSettings)
@@ -440,8 +467,9 @@ TEST(SevenSegmentCellPersistence, KeysOrderAndDefaults)
     cell.setShift(1);
     PropertyBag bag;
     cell.writeProperties(bag);
-    EXPECT_EQ(bag.keys(), (QStringList{QStringLiteral("BaseForeColor"), QStringLiteral("Shift"), QStringLiteral("Keta"),
-                                       QStringLiteral("Value"), QStringLiteral("UserSet"), QStringLiteral("BackColor")}));
+    EXPECT_EQ(bag.keys(),
+              (QStringList{QStringLiteral("BaseForeColor"), QStringLiteral("Shift"), QStringLiteral("Keta"),
+                           QStringLiteral("Value"), QStringLiteral("UserSet"), QStringLiteral("BackColor")}));
 
     SevenSegmentCell copy;
     copy.readProperties(bag);

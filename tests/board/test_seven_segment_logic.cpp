@@ -11,8 +11,14 @@
 
 namespace {
 
-QVariant i16(qint16 v) { return QVariant::fromValue(v); }
-QVariant text(const char16_t *s) { return QVariant(QString::fromUtf16(s)); }
+QVariant i16(qint16 v)
+{
+    return QVariant::fromValue(v);
+}
+QVariant text(const char16_t *s)
+{
+    return QVariant(QString::fromUtf16(s));
+}
 
 // The positions from the left as a string: each lit character, or a space.
 QString lit(const QVariant &value, qint16 zeroMode, qint16 fillZero, qint16 shift, int keta)
@@ -24,7 +30,8 @@ QString lit(const QVariant &value, qint16 zeroMode, qint16 fillZero, qint16 shif
     return out;
 }
 
-struct LitCase {
+struct LitCase
+{
     const char *what;
     QVariant value;
     qint16 zeroMode, fillZero, shift;
@@ -89,18 +96,18 @@ TEST(SevenSegmentLogic, WorkingCopyLeavesTheValueAlone)
 
 TEST(SevenSegmentLogic, WhatReadsAsANumber)
 {
-    struct Case {
+    struct Case
+    {
         QVariant value;
         bool number;
         double n;
     };
     const Case cases[] = {
-        {i16(12), true, 12},       {QVariant(9.0), true, 9},        {text(u"12"), true, 12},
-        {text(u" 12 "), true, 12}, {text(u"-1"), true, -1},         {text(u"+3"), true, 3},
-        {text(u"1.5"), true, 1.5}, {text(u"2e2"), true, 200},       {text(u""), false, 0},
-        {text(u" "), false, 0},    {text(u"12a"), false, 0},        {text(u"-"), false, 0},
-        {text(u"."), false, 0},    {text(u"1e"), false, 0},         {QVariant(), false, 0},
-        {text(u"1e999"), false, 0}, {QVariant(qQNaN()), false, 0},  {text(u"１２"), false, 0},
+        {i16(12), true, 12},           {QVariant(9.0), true, 9},  {text(u"12"), true, 12},   {text(u" 12 "), true, 12},
+        {text(u"-1"), true, -1},       {text(u"+3"), true, 3},    {text(u"1.5"), true, 1.5}, {text(u"2e2"), true, 200},
+        {text(u""), false, 0},         {text(u" "), false, 0},    {text(u"12a"), false, 0},  {text(u"-"), false, 0},
+        {text(u"."), false, 0},        {text(u"1e"), false, 0},   {QVariant(), false, 0},    {text(u"1e999"), false, 0},
+        {QVariant(qQNaN()), false, 0}, {text(u"１２"), false, 0},
     };
     for (const Case &c : cases) {
         double n = -99;
@@ -120,7 +127,8 @@ TEST(SevenSegmentLogic, FillOfAHugeNumberStaysExact)
 
 TEST(SevenSegmentLogic, SizeTable)
 {
-    struct Case {
+    struct Case
+    {
         qint16 size;
         int widthTw, heightTw, widthPx, heightPx;
         qreal points;
@@ -174,29 +182,22 @@ QStringList labelsAfter(qint16 style, bool leadingZero)
 
 TEST(SeirikenLabels, EveryStyle)
 {
-    struct Case {
+    struct Case
+    {
         qint16 style;
         bool leadingZero;
         const char16_t *first, *second, *tenth, *last;
         const char16_t *word;
     };
     const Case cases[] = {
-        {0, false, u"１", u"２", u"１０", u"５０", u""},
-        {0, true, u"０１", u"０２", u"１０", u"５０", u""},
-        {1, false, u"０", u"１", u"９", u"４９", u""},
-        {1, true, u"００", u"０１", u"０９", u"４９", u""},
-        {2, false, u"·", u"１", u"９", u"４９", u"な し"},
-        {3, false, u"·", u"２", u"１０", u"５０", u"な し"},
-        {4, false, u"·", u"１", u"９", u"４９", u"無 券"},
-        {5, false, u"·", u"２", u"１０", u"５０", u"無 券"},
-        {6, false, u"·", u"１", u"９", u"４９", u"券なし"},
-        {7, true, u"·", u"０２", u"１０", u"５０", u"券なし"},
-        {8, false, u"·", u"１", u"９", u"４９", u"券無し"},
-        {9, false, u"·", u"２", u"１０", u"５０", u"券無し"},
-        {10, false, u"·", u"１", u"９", u"４９", u""},
-        {11, true, u"·", u"０２", u"１０", u"５０", u""},
-        {-1, false, u"·", u"·", u"·", u"·", u""},
-        {12, false, u"·", u"·", u"·", u"·", u""},
+        {0, false, u"１", u"２", u"１０", u"５０", u""},    {0, true, u"０１", u"０２", u"１０", u"５０", u""},
+        {1, false, u"０", u"１", u"９", u"４９", u""},      {1, true, u"００", u"０１", u"０９", u"４９", u""},
+        {2, false, u"·", u"１", u"９", u"４９", u"な し"},  {3, false, u"·", u"２", u"１０", u"５０", u"な し"},
+        {4, false, u"·", u"１", u"９", u"４９", u"無 券"},  {5, false, u"·", u"２", u"１０", u"５０", u"無 券"},
+        {6, false, u"·", u"１", u"９", u"４９", u"券なし"}, {7, true, u"·", u"０２", u"１０", u"５０", u"券なし"},
+        {8, false, u"·", u"１", u"９", u"４９", u"券無し"}, {9, false, u"·", u"２", u"１０", u"５０", u"券無し"},
+        {10, false, u"·", u"１", u"９", u"４９", u""},      {11, true, u"·", u"０２", u"１０", u"５０", u""},
+        {-1, false, u"·", u"·", u"·", u"·", u""},           {12, false, u"·", u"·", u"·", u"·", u""},
     };
     for (const Case &c : cases) {
         const QStringList labels = labelsAfter(c.style, c.leadingZero);

@@ -5,8 +5,8 @@
 #include "settings/OptionDialogFixture.h"
 
 #include "app/Windows.h"
-#include "gui/panel/PanelWidgets.h"
 #include "gui/panel/ControlPanel.h"
+#include "gui/panel/PanelWidgets.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -279,7 +279,8 @@ TEST_F(OptionPage5, EveryShippedTicketFitsThePreviewPaneOfTheControlPanel)
         ASSERT_NE(dlg().SetPlgin(sharedPlugin(name)), 0) << name.toStdString();
         const QRect ticket = ctl.picSeirikenPrev()->geometry();
         EXPECT_TRUE(ctl.rect().contains(ticket)) << name.toStdString() << ": the window cuts the ticket off";
-        EXPECT_LT(ticket.bottom(), ctl.Combo1()->geometry().top()) << name.toStdString() << ": the company list covers it";
+        EXPECT_LT(ticket.bottom(), ctl.Combo1()->geometry().top())
+            << name.toStdString() << ": the company list covers it";
     }
 }
 

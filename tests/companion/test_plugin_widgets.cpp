@@ -1,10 +1,10 @@
 // The plugin calls that fill window controls, and the date picker.
 #include "PluginTestSupport.h"
 
-#include "gui/dialogs/DatePicker.h"
-#include "core/ticket/TicketPluginCalls.h"
-#include "gui/dialogs/TicketPluginWidgets.h"
 #include "core/platform/Clock.h"
+#include "core/ticket/TicketPluginCalls.h"
+#include "gui/dialogs/DatePicker.h"
+#include "gui/dialogs/TicketPluginWidgets.h"
 #include "gui/platform/Modal.h"
 
 #include <QApplication>

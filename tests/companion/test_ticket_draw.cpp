@@ -2,8 +2,8 @@
 // barcodes decode, read by an independent reader (zbarimg), to the values drawn.
 #include "PluginTestSupport.h"
 
-#include "core/ticket/TicketPluginCalls.h"
 #include "core/ticket/TicketPlugin.h"
+#include "core/ticket/TicketPluginCalls.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -153,12 +153,7 @@ TEST(TicketDraw, BarcodesDecodeToTheDrawnValues)
         {QStringLiteral("04-01-2026"), 12, 5, 3, 1, {QStringLiteral("A0012005B"), QStringLiteral("C0401032D")}},
         // the fixed date form of the options dialog gives the same date digits
         {QStringLiteral("2026/04/01"), 12, 5, 3, 1, {QStringLiteral("A0012005B"), QStringLiteral("C0401032D")}},
-        {QStringLiteral("12-31-2027"),
-         9999,
-         150,
-         42,
-         -1,
-         {QStringLiteral("A9999150B"), QStringLiteral("C1231420D")}},
+        {QStringLiteral("12-31-2027"), 9999, 150, 42, -1, {QStringLiteral("A9999150B"), QStringLiteral("C1231420D")}},
     };
     for (const Case &c : cases) {
         const QImage img = draw(path, QStringLiteral("市役所前"), c.date, c.route, c.ticketNo, c.row, c.company);

@@ -2,8 +2,8 @@
 // PluginInfo of the shipped samples, bounds on hostile files, the cache.
 #include "PluginTestSupport.h"
 
-#include "core/ticket/TicketPluginCalls.h"
 #include "core/ticket/TicketPlugin.h"
+#include "core/ticket/TicketPluginCalls.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -133,8 +133,14 @@ void KestrovaRun::keypad(const QStringList &keys) const
         clickPanel(screen::keypadKey(k));
 }
 
-QImage KestrovaRun::boardShot() const { return m_x.screenshot(m_board); }
-QImage KestrovaRun::panelShot() const { return m_x.screenshot(m_panel); }
+QImage KestrovaRun::boardShot() const
+{
+    return m_x.screenshot(m_board);
+}
+QImage KestrovaRun::panelShot() const
+{
+    return m_x.screenshot(m_panel);
+}
 
 bool KestrovaRun::closePanel(bool yes) const
 {
@@ -157,7 +163,10 @@ int KestrovaRun::waitForExit(int timeoutMs)
     return m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
 }
 
-bool KestrovaRun::running() const { return m_process && m_process->state() != QProcess::NotRunning; }
+bool KestrovaRun::running() const
+{
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
 
 QString KestrovaRun::settingsPath() const
 {

@@ -23,20 +23,20 @@ inline const QPoint kBoardSurface(10, 235); // a point of the board's own pictur
 
 // The control panel: keypad keys "0".."9", "系統", "区間", and the other buttons.
 QPoint keypadKey(const QString &key);
-inline const QPoint kKeypadReset(70, 156);      // リセット on the keypad panel
-inline const QPoint kKeypadBackground(7, 100);  // the keypad panel's own background
-inline const QPoint kDataBack(159, 58);         // データ戻し
-inline const QPoint kDataForward(205, 58);      // データ送り
-inline const QPoint kDisplayClear(184, 17);     // 表示消去
-inline const QPoint kRestTrough(250, 117);      // the rest bar's trough, left of its slider
-inline const QPoint kLateNight(245, 135);       // 深夜料金
-inline const QPoint kSettings(258, 160);        // 設定...
-inline const QPoint kPreview(340, 13);          // >>
-inline const QRect kRestBox(296, 92, 44, 16);   // the rest bar's value box
+inline const QPoint kKeypadReset(70, 156);     // リセット on the keypad panel
+inline const QPoint kKeypadBackground(7, 100); // the keypad panel's own background
+inline const QPoint kDataBack(159, 58);        // データ戻し
+inline const QPoint kDataForward(205, 58);     // データ送り
+inline const QPoint kDisplayClear(184, 17);    // 表示消去
+inline const QPoint kRestTrough(250, 117);     // the rest bar's trough, left of its slider
+inline const QPoint kLateNight(245, 135);      // 深夜料金
+inline const QPoint kSettings(258, 160);       // 設定...
+inline const QPoint kPreview(340, 13);         // >>
+inline const QRect kRestBox(296, 92, 44, 16);  // the rest bar's value box
 inline const QRect kKeypadRouteDigits(17, 7, 103, 22);
 
 // The options dialog.
-inline const QPoint kOptionsPage1(47, 88);      // パネルと整理券番号表示
+inline const QPoint kOptionsPage1(47, 88);        // パネルと整理券番号表示
 inline const QPoint kOptionsLabelsShown(146, 33); // 整理券番号自動表示機能を使用, on page 1
 inline const QPoint kOptionsOk(579, 355);
 

@@ -113,9 +113,10 @@ QString XSession::waitForWindow(const QString &namePattern, int timeoutMs) const
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
-        const QStringList ids = run(QStringLiteral("xdotool"),
-                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern})
-                                    .split(u'\n', Qt::SkipEmptyParts);
+        const QStringList ids =
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern})
+                .split(u'\n', Qt::SkipEmptyParts);
         if (!ids.isEmpty())
             return ids.first().trimmed();
         QThread::msleep(100);
@@ -126,35 +127,45 @@ QString XSession::waitForWindow(const QString &namePattern, int timeoutMs) const
 QRect XSession::geometry(const QString &windowId) const
 {
     // "X=…\nY=…\nWIDTH=…\nHEIGHT=…" with --shell
-    const QString out = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
+    const QString out =
+        run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
     int x = 0, y = 0, w = 0, h = 0;
     for (const QString &line : out.split(u'\n')) {
         const auto kv = line.split(u'=');
         if (kv.size() != 2)
             continue;
         const int v = kv[1].toInt();
-        if (kv[0] == u"X") x = v;
-        else if (kv[0] == u"Y") y = v;
-        else if (kv[0] == u"WIDTH") w = v;
-        else if (kv[0] == u"HEIGHT") h = v;
+        if (kv[0] == u"X")
+            x = v;
+        else if (kv[0] == u"Y")
+            y = v;
+        else if (kv[0] == u"WIDTH")
+            w = v;
+        else if (kv[0] == u"HEIGHT")
+            h = v;
     }
     return QRect(x, y, w, h);
 }
 
 void XSession::click(const QString &windowId, int x, int y, int button) const
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QString::number(x),
-                                    QString::number(y), QStringLiteral("click"), QString::number(button)});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QString::number(x), QString::number(y),
+         QStringLiteral("click"), QString::number(button)});
 }
 
 void XSession::doubleClick(const QString &windowId, int x, int y) const
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QString::number(x),
-                                    QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
-                                    QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QString::number(x), QString::number(y),
+         QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+         QStringLiteral("80"), QStringLiteral("1")});
 }
 
-void XSession::key(const QString &keys) const { run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
+void XSession::key(const QString &keys) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+}
 
 void XSession::focus(const QString &windowId) const
 {
@@ -202,7 +213,7 @@ bool XSession::waitForNoWindow(const QString &namePattern, int timeoutMs) const
     t.start();
     while (t.elapsed() < timeoutMs) {
         const QString ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                           QStringLiteral("--name"), namePattern});
+                                                            QStringLiteral("--name"), namePattern});
         if (ids.trimmed().isEmpty())
             return true;
         QThread::msleep(100);
@@ -216,9 +227,10 @@ void XSession::drag(const QString &windowId, QPoint from, QPoint to) const
     run(QStringLiteral("xdotool"),
         {QStringLiteral("mousemove"), QString::number(g.x() + from.x()), QString::number(g.y() + from.y()),
          QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.2"),
-         QStringLiteral("mousemove"), QString::number(g.x() + (from.x() + to.x()) / 2), QString::number(g.y() + (from.y() + to.y()) / 2),
-         QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"), QString::number(g.x() + to.x()),
-         QString::number(g.y() + to.y()), QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"), QStringLiteral("1")});
+         QStringLiteral("mousemove"), QString::number(g.x() + (from.x() + to.x()) / 2),
+         QString::number(g.y() + (from.y() + to.y()) / 2), QStringLiteral("sleep"), QStringLiteral("0.2"),
+         QStringLiteral("mousemove"), QString::number(g.x() + to.x()), QString::number(g.y() + to.y()),
+         QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
 QImage XSession::screenshot() const
@@ -269,13 +281,18 @@ QRect XSession::frameGeometry(const QString &windowId) const
             continue;
         const QString key = line.left(colon);
         const int v = line.mid(colon + 1).trimmed().toInt();
-        if (key == u"Absolute upper-left X") x = v;
-        else if (key == u"Absolute upper-left Y") y = v;
-        else if (key == u"Width") w = v;
-        else if (key == u"Height") h = v;
+        if (key == u"Absolute upper-left X")
+            x = v;
+        else if (key == u"Absolute upper-left Y")
+            y = v;
+        else if (key == u"Width")
+            w = v;
+        else if (key == u"Height")
+            h = v;
     }
     // … and the frame around it: "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom".
-    const QString extents = run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QString extents =
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("_NET_FRAME_EXTENTS")});
     const qsizetype eq = extents.indexOf(u'=');
     const QStringList e = eq < 0 ? QStringList() : extents.mid(eq + 1).split(u',');
     if (e.size() != 4)

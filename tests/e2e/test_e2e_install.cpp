@@ -30,18 +30,17 @@ TEST_F(E2eInstall, TheInstalledProgramRunsAndFindsItsShippedFiles)
 {
     const QString prefix = m_dir.filePath(QStringLiteral("prefix"));
     int code = 0;
-    const QString log = runTool(QStringLiteral("cmake"), {QStringLiteral("--install"), m_build,
-                                                          QStringLiteral("--prefix"), prefix}, &code);
+    const QString log = runTool(QStringLiteral("cmake"),
+                                {QStringLiteral("--install"), m_build, QStringLiteral("--prefix"), prefix}, &code);
     ASSERT_EQ(code, 0) << log.toStdString();
 
     const QDir p(prefix);
-    for (const char *file : {"bin/kestrova", "bin/kestrova-route", "share/kestrova/plugins/standard.4SP",
-                             "share/kestrova/plugins/barcode-company.4SP", "share/kestrova/samples/12.hy3",
-                             "share/kestrova/samples/7.hy3", "share/kestrova/samples/12tp.csv",
-                             "share/kestrova/samples/12.csv", "share/kestrova/speech/readings.tsv",
-                             "share/applications/kestrova.desktop",
-                             "share/icons/hicolor/scalable/apps/kestrova.svg", "share/doc/kestrova/README.md",
-                             "share/doc/kestrova/plugin-format.md"})
+    for (const char *file :
+         {"bin/kestrova", "bin/kestrova-route", "share/kestrova/plugins/standard.4SP",
+          "share/kestrova/plugins/barcode-company.4SP", "share/kestrova/samples/12.hy3", "share/kestrova/samples/7.hy3",
+          "share/kestrova/samples/12tp.csv", "share/kestrova/samples/12.csv", "share/kestrova/speech/readings.tsv",
+          "share/applications/kestrova.desktop", "share/icons/hicolor/scalable/apps/kestrova.svg",
+          "share/doc/kestrova/README.md", "share/doc/kestrova/plugin-format.md"})
         EXPECT_TRUE(QFileInfo(p.filePath(QLatin1String(file))).isFile()) << file;
     EXPECT_TRUE(QFileInfo(p.filePath(QStringLiteral("bin/kestrova"))).isExecutable());
 

@@ -39,9 +39,8 @@ TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
     EXPECT_EQ(panel.size(), QSize(353, 173));
     EXPECT_EQ(panel.bottomRight(), QPoint(1279, 799));
     // No message box: it would carry the program's title.
-    EXPECT_TRUE(m_x.run(QStringLiteral("xdotool"),
-                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                         QStringLiteral("^Kestrova$")})
+    EXPECT_TRUE(m_x.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--name"), QStringLiteral("^Kestrova$")})
                     .trimmed()
                     .isEmpty());
     const QImage first = run.boardShot();

@@ -5,20 +5,20 @@
 // (model K100) and its settings file in a temporary folder, a manual clock,
 // no queued modal answers, and the program-wide state of a fresh run.
 
-#include "gui/board/SevenSegmentCell.h"
-#include "gui/board/FareBoard.h"
-#include "gui/stopname/StopNameDisplay.h"
 #include "app/Program.h"
-#include "gui/panel/ControlPanel.h"
 #include "core/platform/AppInfo.h"
 #include "core/platform/Clock.h"
-#include "gui/platform/Modal.h"
 #include "core/route/RouteData.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsRecord.h"
-#include "gui/options/OptionsDialog.h"
 #include "core/sound/SoundChannels.h"
+#include "gui/board/FareBoard.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "gui/options/OptionsDialog.h"
+#include "gui/panel/ControlPanel.h"
+#include "gui/platform/Modal.h"
 #include "gui/sound/AnnouncementTape.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <QApplication>
 #include <QFile>

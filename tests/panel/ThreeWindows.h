@@ -5,19 +5,19 @@
 // order of the start-up, with a manual clock, empty route table, no queued
 // modal answers, a fresh sound log and tape, and a folder for fare files.
 
-#include "gui/board/SevenSegmentCell.h"
-#include "gui/board/FareBoard.h"
-#include "gui/stopname/StopNameDisplay.h"
-#include "gui/panel/PanelWidgets.h"
-#include "gui/panel/ControlPanel.h"
 #include "core/platform/AppInfo.h"
 #include "core/platform/Clock.h"
-#include "gui/platform/Modal.h"
-#include "core/route/RouteData.h"
 #include "core/route/FareFile.h"
-#include "gui/options/OptionsDialog.h"
+#include "core/route/RouteData.h"
 #include "core/sound/SoundChannels.h"
+#include "gui/board/FareBoard.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "gui/options/OptionsDialog.h"
+#include "gui/panel/ControlPanel.h"
+#include "gui/panel/PanelWidgets.h"
+#include "gui/platform/Modal.h"
 #include "gui/sound/AnnouncementTape.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -210,7 +210,10 @@ protected:
     void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     // Selects an option button as a click does: its group unselects the others.
-    static void choose(QRadioButton *option) { QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2)); }
+    static void choose(QRadioButton *option)
+    {
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    }
 
     // ---- board
 

@@ -3,18 +3,18 @@
 // the close question.
 #include "PanelFixture.h"
 
-#include "gui/dialogs/MessageDialog.h"
-#include "gui/panel/PanelWidgets.h"
 #include "core/platform/AppInfo.h"
 #include "core/platform/RtError.h"
+#include "gui/dialogs/MessageDialog.h"
+#include "gui/panel/PanelWidgets.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -244,8 +244,8 @@ TEST_F(PanelHandlers, ASavedPositionOffEveryScreenLeavesThePanelWhereItIs)
         {"right of every screen", QPoint(screen.right() + 500, screen.top()), false},
         {"below every screen", QPoint(screen.left(), screen.bottom() + 1), false},
         {"far left and up", QPoint(-100000, -100000), false},
-        {"the largest position", QPoint(std::numeric_limits<qint32>::max() / 15, std::numeric_limits<qint32>::max() / 15),
-         false},
+        {"the largest position",
+         QPoint(std::numeric_limits<qint32>::max() / 15, std::numeric_limits<qint32>::max() / 15), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

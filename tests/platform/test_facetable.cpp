@@ -20,7 +20,7 @@ TEST(FaceTable, EveryFaceIsAnInstalledFamily)
     faces::startLoadingInBackground();
     faces::waitLoaded();
     faces::waitLoaded();
-    const Face all[] = {Face::Gothic,     Face::Mincho,     Face::PGothic,     Face::SegmentFontA,
+    const Face all[] = {Face::Gothic,       Face::Mincho,       Face::PGothic,     Face::SegmentFontA,
                         Face::SegmentFontB, Face::SegmentFontC, Face::SeiriNumFont};
     for (Face face : all) {
         const QString family = faces::family(face);

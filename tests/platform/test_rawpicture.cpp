@@ -55,7 +55,8 @@ TEST(RawPicture, WrittenPicturesReadBackWithoutTheirAlpha)
 TEST(RawPicture, HeadersThatDoNotMatchTheDataAreRefused)
 {
     const QByteArray good = raw(2, 2, {1, 2, 3, 4});
-    struct Case {
+    struct Case
+    {
         const char *what;
         QByteArray data;
     } cases[] = {

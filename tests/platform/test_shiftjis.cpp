@@ -4,12 +4,16 @@
 
 namespace {
 
-struct Case {
+struct Case
+{
     const char16_t *text;
     QByteArray bytes;
 };
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
 
 TEST(ShiftJis, RoundTripsTheWindowsForms)
 {
@@ -19,10 +23,10 @@ TEST(ShiftJis, RoundTripsTheWindowsForms)
         {u"０", hex("824f")},
         {u"ｚ", hex("829a")},
         {u"ー", hex("815b")},
-        {u"丨", hex("fa68")},       // IBM extension: the stroke that stands for ー
-        {u"①", hex("8740")},        // NEC special character
-        {u"～", hex("8160")},        // Windows reads 0x8160 as the full-width tilde
-        {u"ｱ", hex("b1")},           // half-width katakana
+        {u"丨", hex("fa68")}, // IBM extension: the stroke that stands for ー
+        {u"①", hex("8740")},  // NEC special character
+        {u"～", hex("8160")}, // Windows reads 0x8160 as the full-width tilde
+        {u"ｱ", hex("b1")},    // half-width katakana
         {u"系統選別中", hex("8c6e939d914995ca9286")},
     };
     for (const Case &c : cases) {

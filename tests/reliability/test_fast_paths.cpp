@@ -1,11 +1,11 @@
 // The paths made faster for the frame budget draw exactly what the plain ones
 // drew: a fare cell's digits from glyphs shaped once are the pixels of text
 // drawn character by character.
-#include "gui/board/SevenSegmentCell.h"
 #include "core/board/SevenSegmentFace.h"
-#include "gui/board/FareBoard.h"
 #include "core/platform/Color.h"
 #include "core/platform/FaceTable.h"
+#include "gui/board/FareBoard.h"
+#include "gui/board/SevenSegmentCell.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // Hostile fare and announcement files met by the route setting, and what the
 // user sees of each: the message, the board, the step buttons and the tape
 // frame. After every one of them a sound route still loads and steps.
-#include "TestSupport.h"
 #include "HostileBytes.h"
+#include "TestSupport.h"
 #include "panel/ThreeWindows.h"
 
 #include "core/platform/ShiftJis.h"
@@ -95,7 +95,7 @@ TEST_F(HostileRoute, FareFilesOfEveryShapeGiveTheirMessageOrTheirStops)
         const char *what;
         QByteArray bytes; // written as 12.hy3, unless link names what 12.hy3 is instead
         QString link;
-        QString message; // "" for a route that loads
+        QString message;   // "" for a route that loads
         QString firstStop; // the name shown when it loads
     } cases[] = {
         {"no file", {}, QStringLiteral("-"), kNoData, {}},
@@ -182,8 +182,8 @@ TEST_F(HostileRoute, AnnouncementFilesOfEveryShapeNeverStopTheRouteSetting)
         const char *what;
         QByteArray bytes;
         QString link;
-        bool loads;    // the tape frame is enabled (when speech is usable)
-        qint32 count;  // entries after the load, when it loads
+        bool loads;   // the tape frame is enabled (when speech is usable)
+        qint32 count; // entries after the load, when it loads
     } cases[] = {
         {"a huge line", hugeLine, {}, true, 2},
         {"larger than an announcement file may be", QByteArray(2 << 20, 'a'), {}, false, 0},

@@ -1,14 +1,14 @@
 // Hostile files given to the running program, and what the user sees of
 // them: panel pictures, ticket plugins and sound files. None may crash, hang
 // or change more than its own operation.
-#include "TestSupport.h"
 #include "HostileBytes.h"
+#include "TestSupport.h"
 #include "panel/ThreeWindows.h"
 
-#include "gui/board/LabelColor.h"
-#include "core/ticket/TicketPlugin.h"
-#include "gui/options/ColorButton.h"
 #include "core/sound/SoundChannels.h"
+#include "core/ticket/TicketPlugin.h"
+#include "gui/board/LabelColor.h"
+#include "gui/options/ColorButton.h"
 
 #include <QFileDialog>
 #include <QListWidget>

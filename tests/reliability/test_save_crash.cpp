@@ -188,7 +188,8 @@ TEST_F(SaveCrashTest, KilledWithTheNewFileWrittenButNotInPlaceLeavesTheOldFile)
     // names stay.
     const QDateTime old = QDateTime::currentDateTime().addDays(-1);
     const QStringList others = {prefix + QStringLiteral("notes"), prefix + QStringLiteral("bak-01"),
-                                QStringLiteral(".other.in4.abc123"), QFileInfo(path()).fileName() + QStringLiteral(".abc123")};
+                                QStringLiteral(".other.in4.abc123"),
+                                QFileInfo(path()).fileName() + QStringLiteral(".abc123")};
     for (const QString &name : others)
         writeBytes(folder.filePath(name), "x");
     const QStringList backdated = QStringList(others) << left[0];

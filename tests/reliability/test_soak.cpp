@@ -10,8 +10,8 @@
 #include "sound/SoundTestUtil.h"
 
 #include "core/platform/ShiftJis.h"
-#include "core/sound/SoundMixer.h"
 #include "core/sound/SoundChannels.h"
+#include "core/sound/SoundMixer.h"
 #include "gui/sound/AnnouncementTape.h"
 
 #include <QGroupBox>
@@ -165,8 +165,8 @@ TEST_F(Soak, TenThousandStepsLeakNothingAndHoldTheirMemory)
     EXPECT_EQ(TapeSpokenLog().size(), 256) << "the tape spoke, and its log keeps the latest announcements only";
     RecordProperty("heap_peak_after_first_thousand", QString::number(firstPeak).toStdString());
     RecordProperty("heap_peak_of_last_thousand", QString::number(lastPeak).toStdString());
-    std::printf("heap in use, peak of steps %d..%d: %lld bytes; of the last %d steps: %lld bytes\n", window,
-                2 * window, static_cast<long long>(firstPeak), window, static_cast<long long>(lastPeak));
+    std::printf("heap in use, peak of steps %d..%d: %lld bytes; of the last %d steps: %lld bytes\n", window, 2 * window,
+                static_cast<long long>(firstPeak), window, static_cast<long long>(lastPeak));
     // The heap after the first thousand steps (caches filled, every sound
     // loaded once) is the heap at the end, give or take the cells' kept
     // faces, which start afresh when full: 64 KB over 8000 steps would be

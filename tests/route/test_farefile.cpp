@@ -3,8 +3,8 @@
 
 #include "core/platform/FileIo.h"
 #include "core/platform/RtError.h"
-#include "core/route/RouteData.h"
 #include "core/route/FareFile.h"
+#include "core/route/RouteData.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +18,8 @@
 
 namespace {
 
-using testsupport::u;
 using testsupport::errorNumberOf;
+using testsupport::u;
 
 class FareFileTest : public ::testing::Test
 {
@@ -58,13 +58,13 @@ struct ReadCase
 {
     const char *what;
     QByteArray bytes;
-    int count;                 // RouteCursor.count afterwards
-    int error;                 // 0 for none
-    QStringView name1;         // row 1
+    int count;         // RouteCursor.count afterwards
+    int error;         // 0 for none
+    QStringView name1; // row 1
     int ticket1;
-    int column1;               // data column 1 of row 1
-    int column150;             // data column 150 of row 1
-    QStringView name2;         // row 2
+    int column1;       // data column 1 of row 1
+    int column150;     // data column 150 of row 1
+    QStringView name2; // row 2
     int ticket2;
 };
 
@@ -81,25 +81,87 @@ TEST_F(FareFileTest, ReadsEachLayoutCase)
         {"one byte", QByteArray(1, '\x05'), 0, 0, {}, 0, 0, 0, {}, 0},
         {"two bytes 00 00", FareBytes().i16(0).bytes(), 0, 0, {}, 0, 0, 0, {}, 0},
         {"zero-length name, next record right after",
-         FareBytes().i16(2).record("", 3, {170}).record("B", 4, {180}).bytes(), 2, 0, {}, 3, 170, 0, u"B", 4},
-        {"three double-byte characters", FareBytes().i16(1).record(sanmon, 1, {-1}).bytes(), 1, 0, u"山門前", 1, -1,
-         0, {}, 0},
+         FareBytes().i16(2).record("", 3, {170}).record("B", 4, {180}).bytes(),
+         2,
+         0,
+         {},
+         3,
+         170,
+         0,
+         u"B",
+         4},
+        {"three double-byte characters",
+         FareBytes().i16(1).record(sanmon, 1, {-1}).bytes(),
+         1,
+         0,
+         u"山門前",
+         1,
+         -1,
+         0,
+         {},
+         0},
         {"column 1 first, column 150 last", full150.bytes(), 1, 0, u"A", 5, 10, 1500, {}, 0},
-        {"negative numbers", FareBytes().i16(1).record("N", -32768, {-32768}).bytes(), 1, 0, u"N", -32768, -32768, 0,
-         {}, 0},
+        {"negative numbers",
+         FareBytes().i16(1).record("N", -32768, {-32768}).bytes(),
+         1,
+         0,
+         u"N",
+         -32768,
+         -32768,
+         0,
+         {},
+         0},
         {"count larger than the records present",
-         FareBytes().i16(3).record("A", 1, {100}).bytes(), 3, 0, u"A", 1, 100, 0, {}, 0},
+         FareBytes().i16(3).record("A", 1, {100}).bytes(),
+         3,
+         0,
+         u"A",
+         1,
+         100,
+         0,
+         {},
+         0},
         {"name length running past the end",
-         FareBytes().i16(2).u16(10).raw("ABCD").bytes(), 2, 0, u"ABCD", 0, 0, 0, {}, 0},
+         FareBytes().i16(2).u16(10).raw("ABCD").bytes(),
+         2,
+         0,
+         u"ABCD",
+         0,
+         0,
+         0,
+         {},
+         0},
         {"data cut inside column 2",
-         FareBytes().i16(1).record("C", 8, {210, 220}).cut(2 + 2 + 1 + 2 + 2 + 1).bytes(), 1, 0, u"C", 8, 210, 0, {},
+         FareBytes().i16(1).record("C", 8, {210, 220}).cut(2 + 2 + 1 + 2 + 2 + 1).bytes(),
+         1,
+         0,
+         u"C",
+         8,
+         210,
+         0,
+         {},
          0},
         {"bytes after the last record are not read",
-         FareBytes().i16(1).record("A", 1).record("B", 2).bytes(), 1, 0, u"A", 1, 0, 0, {}, 0},
+         FareBytes().i16(1).record("A", 1).record("B", 2).bytes(),
+         1,
+         0,
+         u"A",
+         1,
+         0,
+         0,
+         {},
+         0},
         {"negative count reads no record", FareBytes().i16(-5).record("A", 1).bytes(), -5, 0, {}, 0, 0, 0, {}, 0},
         {"huge count over one record fails at row 302",
-         FareBytes().i16(32767).record("A", 1, {150}).bytes(), 32767, RtError::SubscriptOutOfRange, u"A", 1, 150, 0,
-         {}, 0},
+         FareBytes().i16(32767).record("A", 1, {150}).bytes(),
+         32767,
+         RtError::SubscriptOutOfRange,
+         u"A",
+         1,
+         150,
+         0,
+         {},
+         0},
     };
     for (const ReadCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,9 +271,14 @@ TEST_F(FareFileTest, OperatingSystemErrorsMapToStandardNumbers)
 {
     const QString inExistingFolder = m_dir.filePath(QStringLiteral("x.hy3"));
     const QString inMissingFolder = m_dir.filePath(QStringLiteral("none/x.hy3"));
-    struct Case { int err; QString path; int number; };
+    struct Case
+    {
+        int err;
+        QString path;
+        int number;
+    };
     const Case cases[] = {
-        {ENOENT, inExistingFolder, 53}, {ENOENT, inMissingFolder, 76}, {ENOTDIR, inExistingFolder, 76},
+        {ENOENT, inExistingFolder, 53}, {ENOENT, inMissingFolder, 76},  {ENOTDIR, inExistingFolder, 76},
         {EACCES, inExistingFolder, 70}, {EPERM, inExistingFolder, 70},  {EROFS, inExistingFolder, 70},
         {EIO, inExistingFolder, 57},    {EISDIR, inExistingFolder, 75}, {ENAMETOOLONG, inExistingFolder, 75},
         {ENOSPC, inExistingFolder, 61},
@@ -226,12 +293,17 @@ TEST_F(FareFileTest, OperatingSystemErrorsMapToStandardNumbers)
 // The cell store's column numbering: 1 name, 2 ticket number, 3..152 data columns 1..150.
 TEST_F(FareFileTest, CellStoreColumns)
 {
-    struct Case { int row, column; QVariant value; int error; };
+    struct Case
+    {
+        int row, column;
+        QVariant value;
+        int error;
+    };
     const Case cases[] = {
         {1, 1, u(u"駅前"), 0},
         {1, 2, 42, 0},
-        {1, 3, 170, 0},       // data column 1
-        {301, 152, -1, 0},    // data column 150 of the last row
+        {1, 3, 170, 0},    // data column 1
+        {301, 152, -1, 0}, // data column 150 of the last row
         {1, 153, 5, RtError::SubscriptOutOfRange},
         {1, 0, 5, RtError::SubscriptOutOfRange},
         {0, 1, QStringLiteral("x"), RtError::SubscriptOutOfRange},
@@ -256,10 +328,20 @@ TEST_F(FareFileTest, CellStoreColumns)
 
 TEST_F(FareFileTest, CellStoreConvertsValuesLikeTheNumbersItHolds)
 {
-    struct Case { QVariant value; int stored; };
+    struct Case
+    {
+        QVariant value;
+        int stored;
+    };
     const Case cases[] = {
-        {QStringLiteral("12"), 12}, {QStringLiteral(" -7 "), -7}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {true, -1},
-        {QVariant(), 0}, {32767, 32767},
+        {QStringLiteral("12"), 12},
+        {QStringLiteral(" -7 "), -7},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {true, -1},
+        {QVariant(), 0},
+        {32767, 32767},
         {-32768, -32768},
     };
     for (const Case &c : cases) {
@@ -280,16 +362,28 @@ TEST_F(FareFileTest, ClearCellDataEmptiesEveryRow)
 
 TEST(FareFileFormat, InspectionFindsEachFault)
 {
-    struct Case { const char *what; QByteArray bytes; int whole; QStringList faults; };
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        int whole;
+        QStringList faults;
+    };
     const Case cases[] = {
         {"sound", FareBytes().i16(2).record("A", 1).record("B", 2).bytes(), 2, {}},
         {"empty", {}, 0, {QStringLiteral("the file is shorter than its 2-byte record count")}},
-        {"count too large", FareBytes().i16(3).record("A", 1).bytes(), 1,
+        {"count too large",
+         FareBytes().i16(3).record("A", 1).bytes(),
+         1,
          {QStringLiteral("the count says 3 records but only 1 are present")}},
-        {"record cut", FareBytes().i16(2).record("A", 1).record("B", 2).cut(320).bytes(), 1,
+        {"record cut",
+         FareBytes().i16(2).record("A", 1).record("B", 2).cut(320).bytes(),
+         1,
          {QStringLiteral("the count says 2 records but only 1 are present "
                          "(record 2 is cut off at the end of the file)")}},
-        {"trailing bytes", FareBytes().i16(1).record("A", 1).raw("xyz").bytes(), 1,
+        {"trailing bytes",
+         FareBytes().i16(1).record("A", 1).raw("xyz").bytes(),
+         1,
          {QStringLiteral("3 bytes after the last record")}},
         {"negative count", FareBytes().i16(-1).bytes(), 0, {QStringLiteral("the record count -1 is negative")}},
     };

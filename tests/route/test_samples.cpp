@@ -4,8 +4,8 @@
 #include "core/platform/FileIo.h"
 #include "core/platform/RtError.h"
 #include "core/platform/ShiftJis.h"
-#include "core/route/RouteData.h"
 #include "core/route/FareFile.h"
+#include "core/route/RouteData.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,10 @@ QString samplesDir()
     return QString::fromLocal8Bit(qgetenv("KESTROVA_BUILD_DIR")) + QStringLiteral("/share/kestrova/samples");
 }
 
-QStringList sampleRoutes() { return QDir(samplesDir()).entryList({QStringLiteral("*.hy3")}, QDir::Files); }
+QStringList sampleRoutes()
+{
+    return QDir(samplesDir()).entryList({QStringLiteral("*.hy3")}, QDir::Files);
+}
 
 TEST(SampleRoutes, BothRoutesAreShipped)
 {

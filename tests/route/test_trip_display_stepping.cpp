@@ -102,9 +102,8 @@ TEST_F(StopDisplay, TheTicketPluginDrawsThePreviewWithTheStopsValues)
     QImage expected(preview->image().size(), preview->image().format());
     expected.fill(Qt::white);
     const QDateTime now = m_clock.now();
-    drawTicket(plugin, expected, QStringLiteral("市役所前"),
-                           now.date().toString(QStringLiteral("MM-dd-yyyy")),
-                           now.time().toString(QStringLiteral("HH:mm:ss")), 12, 7, 2, -1);
+    drawTicket(plugin, expected, QStringLiteral("市役所前"), now.date().toString(QStringLiteral("MM-dd-yyyy")),
+               now.time().toString(QStringLiteral("HH:mm:ss")), 12, 7, 2, -1);
     ASSERT_NE(expected.pixelColor(0, 0), QColor()); // sanity: the image exists
     bool drawn = false;
     for (int y = 0; y < expected.height() && !drawn; ++y)
@@ -133,8 +132,8 @@ TEST_F(StopDisplay, TheHeldDateStaysThatOfTheRouteSettingPastMidnight)
     auto ticket = [&](const QString &name, const QString &date, qint16 seiri, qint16 row) {
         QImage image(ctl().picSeirikenPrev()->image().size(), QImage::Format_RGB32);
         image.fill(Qt::white);
-        drawTicket(plugin, image, name, date, m_clock.now().time().toString(QStringLiteral("HH:mm:ss")), 12,
-                               seiri, row, -1);
+        drawTicket(plugin, image, name, date, m_clock.now().time().toString(QStringLiteral("HH:mm:ss")), 12, seiri, row,
+                   -1);
         return image;
     };
     // Held: the date of the route setting, also after midnight.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/platform/Clock.h"
-#include "gui/platform/Modal.h"
 #include "core/settings/SettingsRecord.h"
 #include "gui/options/OptionsDialog.h"
+#include "gui/platform/Modal.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -39,10 +39,7 @@ protected:
 
     OptionsDialog &dlg() { return *m_dialog; }
 
-    template <typename T = QWidget> T *find(const QString &name)
-    {
-        return m_dialog->findChild<T *>(name);
-    }
+    template <typename T = QWidget> T *find(const QString &name) { return m_dialog->findChild<T *>(name); }
 
     ManualClock m_clock;
     std::unique_ptr<OptionsDialog> m_dialog;

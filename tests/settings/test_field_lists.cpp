@@ -2,19 +2,24 @@
 // describe the same fields 1 to 61: same order, same types, same start-up values.
 #include "OptionDialogFixture.h"
 
-#include "gui/options/OptionFields.h"
 #include "core/settings/SettingsRecord.h"
+#include "gui/options/OptionFields.h"
 
 namespace {
 
 FieldType recordTypeOf(OptionType t)
 {
     switch (t) {
-    case OptionType::Text: return FieldType::Text;
-    case OptionType::Check: return FieldType::Check;
-    case OptionType::Option: return FieldType::Option;
-    case OptionType::List: return FieldType::List;
-    case OptionType::Colour: return FieldType::Colour;
+    case OptionType::Text:
+        return FieldType::Text;
+    case OptionType::Check:
+        return FieldType::Check;
+    case OptionType::Option:
+        return FieldType::Option;
+    case OptionType::List:
+        return FieldType::List;
+    case OptionType::Colour:
+        return FieldType::Colour;
     }
     return FieldType::Int32;
 }

@@ -209,7 +209,8 @@ TEST_F(LoadSave, EveryCellIsBlankAfterTheLoadWithItsRestoredDigitSettings)
     r.OptionInfo.ChimeiBackColor = colors::rgb(5, 6, 7);
     r.OptionInfo.ChimeiForeColor = colors::rgb(200, 100, 0);
     for (int n = 1; n <= 50; ++n)
-        r.cell(n) = CellDigitSettings{static_cast<qint16>(3 - n % 4), static_cast<qint16>(n % 4), static_cast<qint16>(n % 3)};
+        r.cell(n) =
+            CellDigitSettings{static_cast<qint16>(3 - n % 4), static_cast<qint16>(n % 4), static_cast<qint16>(n % 3)};
     writeSettings(r);
 
     start();
@@ -324,8 +325,8 @@ struct RefusedValue
 
 TEST_F(LoadSave, ARefusedListPositionStopsTheLoadThereWithError380)
 {
-    for (const RefusedValue &c : {RefusedValue{7, 12}, RefusedValue{24, 50}, RefusedValue{31, 150},
-                                  RefusedValue{35, 5}, RefusedValue{44, -2}}) {
+    for (const RefusedValue &c : {RefusedValue{7, 12}, RefusedValue{24, 50}, RefusedValue{31, 150}, RefusedValue{35, 5},
+                                  RefusedValue{44, -2}}) {
         SCOPED_TRACE(testing::Message() << "field " << c.field << " = " << c.value);
         SettingsRecord r = SettingsRecord::startup();
         r.OptionInfo.FareDataDir = QStringLiteral("before"); // field 1, assigned before the error
@@ -393,8 +394,8 @@ TEST_F(LoadSave, TheBacklightIsChosenAgainRightAfterThePanelPictures)
 
 TEST_F(LoadSave, ThePluginOfTheFileIsLoadedAndANonPluginIsNotReported)
 {
-    const QString plugin =
-        QDir(qEnvironmentVariable("KESTROVA_BUILD_DIR")).filePath(QStringLiteral("share/kestrova/plugins/standard.4SP"));
+    const QString plugin = QDir(qEnvironmentVariable("KESTROVA_BUILD_DIR"))
+                               .filePath(QStringLiteral("share/kestrova/plugins/standard.4SP"));
     ASSERT_TRUE(QFile::exists(plugin)) << plugin.toStdString();
     SettingsRecord r = SettingsRecord::startup();
     r.OptionInfo.UseSeiriPrev = 1;
@@ -451,8 +452,13 @@ TEST_F(LoadSave, ASaveThatFailsIsReportedAndTheQuitGoesOn)
 TEST_F(LoadSave, DamagedFilesNeverCrashTheStartOrTheQuit)
 {
     const QByteArray good = encodeSettings(SettingsRecord::startup());
-    QList<QByteArray> files = {QByteArray(), good.left(1), good.left(100), good.left(537), QByteArray(538, '\xff'),
-                               QByteArray(2000, '\x80'), good + QByteArray(5000, 'x')};
+    QList<QByteArray> files = {QByteArray(),
+                               good.left(1),
+                               good.left(100),
+                               good.left(537),
+                               QByteArray(538, '\xff'),
+                               QByteArray(2000, '\x80'),
+                               good + QByteArray(5000, 'x')};
     QRandomGenerator rng(9);
     for (int i = 0; i < 6; ++i) {
         QByteArray noise(static_cast<int>(rng.bounded(1, 1200)), '\0');

@@ -20,7 +20,10 @@ namespace {
 // settings load assigning the field.
 enum class By { Click, Code };
 
-const char *byName(By by) { return by == By::Click ? "click" : "code"; }
+const char *byName(By by)
+{
+    return by == By::Click ? "click" : "code";
+}
 
 void setCheck(OptionsDialog &d, QCheckBox *box, int field, bool on, By by)
 {
@@ -114,7 +117,8 @@ TEST_P(OptionEnablingTest, PictureFramesShowOnlyForIndividualSetting)
 TEST_P(OptionEnablingTest, InformationDigitListsFollowTheirBoxes)
 {
     dlg().Option1_Click(2);
-    struct Case {
+    struct Case
+    {
         int check;
         int field;
         QList<QWidget *> controlled;
@@ -201,7 +205,8 @@ TEST_F(OptionDialogTest, PanelFramesShowWhenNeitherPanelChoiceIsSelected)
 // unselects the other buttons of that group and no button of another group.
 TEST_F(OptionDialogTest, EachOptionGroupChoosesOnItsOwn)
 {
-    struct Case {
+    struct Case
+    {
         int page;
         QRadioButton *pick;
         std::vector<QRadioButton *> sameGroup;
@@ -209,7 +214,8 @@ TEST_F(OptionDialogTest, EachOptionGroupChoosesOnItsOwn)
     };
     OptionsDialog &d = dlg();
     dlg().Option1_Click(1);
-    QTest::mouseClick(d.Option3(1), Qt::LeftButton, {}, QPoint(6, d.Option3(1)->height() / 2)); // show the picture frames
+    QTest::mouseClick(d.Option3(1), Qt::LeftButton, {},
+                      QPoint(6, d.Option3(1)->height() / 2)); // show the picture frames
     const Case cases[] = {
         {1, d.Option3(1), {d.Option3(0)}, {d.Option3(7), d.Option3(3), d.Option3(4)}},
         {1, d.Option3(6), {d.Option3(7)}, {d.Option3(1), d.Option3(3), d.Option3(4)}},

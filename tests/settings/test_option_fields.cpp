@@ -13,7 +13,8 @@
 
 namespace {
 
-struct Expected {
+struct Expected
+{
     int number;
     OptionType type;
     const char *control;
@@ -21,7 +22,10 @@ struct Expected {
 };
 
 using T = OptionType;
-constexpr qint32 rgb(int r, int g, int b) { return colors::rgb(r, g, b); }
+constexpr qint32 rgb(int r, int g, int b)
+{
+    return colors::rgb(r, g, b);
+}
 
 const Expected kFields[] = {
     {1, T::Text, "Text2(0)", 0},
@@ -114,11 +118,21 @@ TEST_F(OptionDialogTest, FieldTableAgreesWithTheSettingsRecord)
         SCOPED_TRACE(f.number);
         const FieldType t = settingsField(f.number).type;
         switch (f.type) {
-        case T::Text: EXPECT_EQ(t, FieldType::Text); break;
-        case T::Check: EXPECT_EQ(t, FieldType::Check); break;
-        case T::Option: EXPECT_EQ(t, FieldType::Option); break;
-        case T::List: EXPECT_EQ(t, FieldType::List); break;
-        case T::Colour: EXPECT_EQ(t, FieldType::Colour); break;
+        case T::Text:
+            EXPECT_EQ(t, FieldType::Text);
+            break;
+        case T::Check:
+            EXPECT_EQ(t, FieldType::Check);
+            break;
+        case T::Option:
+            EXPECT_EQ(t, FieldType::Option);
+            break;
+        case T::List:
+            EXPECT_EQ(t, FieldType::List);
+            break;
+        case T::Colour:
+            EXPECT_EQ(t, FieldType::Colour);
+            break;
         }
     }
 }
@@ -186,19 +200,18 @@ TEST_F(OptionDialogTest, EveryFieldTakesBackWhatItGives)
 
 TEST_F(OptionDialogTest, RefusedValuesRaise380AndChangeNothing)
 {
-    struct Bad {
+    struct Bad
+    {
         int number;
         qint32 value;
     };
     const Bad kBad[] = {
-        {24, 50},  // cells are 1..50: index 50 is past the end
-        {31, 150}, // columns 1..150
-        {7, 12},   // twelve label styles
-        {35, 5},   // five font rules
-        {44, -2},
-        {3, 2},    // a check box is 0 or 1
-        {36, -1},
-        {1, 0},    // a text field takes no number
+        {24, 50},          // cells are 1..50: index 50 is past the end
+        {31, 150},         // columns 1..150
+        {7, 12},           // twelve label styles
+        {35, 5},           // five font rules
+        {44, -2},  {3, 2}, // a check box is 0 or 1
+        {36, -1},  {1, 0}, // a text field takes no number
     };
     for (const Bad &b : kBad) {
         SCOPED_TRACE(b.number);

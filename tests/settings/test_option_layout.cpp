@@ -1,8 +1,8 @@
 // The options dialog's window, its pages and every control at its place with its caption.
 #include "OptionDialogFixture.h"
 
-#include "gui/board/SevenSegmentCell.h"
 #include "core/platform/Color.h"
+#include "gui/board/SevenSegmentCell.h"
 #include "gui/options/ColorButton.h"
 
 #include <QCheckBox>
@@ -18,10 +18,14 @@
 
 namespace {
 
-int px(int tw) { return qRound(tw / 15.0); }
+int px(int tw)
+{
+    return qRound(tw / 15.0);
+}
 
 // Places in twips within the container; a width or height of 0 is not checked.
-struct Place {
+struct Place
+{
     const char *name;
     const char *container;
     int x, y, w, h;
@@ -177,7 +181,8 @@ const Place kPlaces[] = {
     {"Command7", "Frame7", 3630, 1245, 1170, 315},
 };
 
-struct Caption {
+struct Caption
+{
     const char *name;
     const char16_t *text;
 };
@@ -223,9 +228,10 @@ const Caption kCaptions[] = {
     {"Option3(4)", u"内蔵"},
     {"Option3(5)", u"ユーザーパネル"},
     {"Command6(1)", u"..."},
-    {"Label5(1)", u"※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、はみ出た部分（右・下）"
-                  u"が切り取られます。逆に小さいパネルの場合は左上から表示され、余白部分はグレーになりますのでご注意くだ"
-                  u"さい。"},
+    {"Label5(1)",
+     u"※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、はみ出た部分（右・下）"
+     u"が切り取られます。逆に小さいパネルの場合は左上から表示され、余白部分はグレーになりますのでご注意くだ"
+     u"さい。"},
     {"Label12", u""},
     {"Frame5(0)", u"デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"},
     {"Frame5(1)", u"情報用数字の設定"},
@@ -246,13 +252,15 @@ const Caption kCaptions[] = {
     {"Option5(0)", u"放送前のサウンド..."},
     {"Frame2(1)", u"送り・戻し時のサウンド"},
     {"Frame2(0)", u"放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"},
-    {"Label1(7)", u"「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらかじめご了承ください。"},
+    {"Label1(7)",
+     u"「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらかじめご了承ください。"},
     {"Frame8", u"再生方法"},
     {"Option6(0)", u"同期再生(サウンドが完全に再生された後で運賃切り替え)"},
     {"Option6(1)", u"非同期再生(サウンドを再生しながら運賃切り替え)"},
     {"Option2(0)", u"常に右記のサウンドを鳴らす"},
-    {"Option2(1)", u"運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす（指定した列のデータ"
-                   u"の内容が1～3以外の場合はサウンドは鳴りません）"},
+    {"Option2(1)",
+     u"運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす（指定した列のデータ"
+     u"の内容が1～3以外の場合はサウンドは鳴りません）"},
     {"Label1(3)", u"「1」の場合"},
     {"Label1(4)", u"「2」の場合"},
     {"Label1(5)", u"「3」の場合"},
@@ -275,7 +283,8 @@ const Caption kCaptions[] = {
     {"Frame7", u"日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"},
     {"Option4(0)", u"システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"},
     {"Option4(1)", u"システムの日付を使用（系統設定した時点の日付を保持）"},
-    {"Label14", u"系統設定した際の日付が保持され、日付が途中で変わっても次回系統設定するまで整理券の日付変更を行いません。"},
+    {"Label14",
+     u"系統設定した際の日付が保持され、日付が途中で変わっても次回系統設定するまで整理券の日付変更を行いません。"},
     {"Option4(2)", u"右記の日付に固定"},
     {"Command7", u"日付選択..."},
 };
@@ -372,7 +381,8 @@ TEST_F(OptionDialogTest, SentenceCaptionsReadAroundTheirLists)
 {
     // Each information-digit caption reads as a sentence: the check box's text,
     // then the list, then the rest of the sentence beside the list.
-    struct Sentence {
+    struct Sentence
+    {
         const char *check;
         QList<const char *> parts; // list, caption part, list, caption part …
         QList<const char16_t *> words;
@@ -434,19 +444,18 @@ TEST_F(OptionDialogTest, ListsHoldTheirItemsAtStartUp)
     }
     const QStringList styles = {
         QStringLiteral("1,2,3... 50 （既定の表示）"), QStringLiteral("0,1,2... 49"),
-        QStringLiteral("「なし」、1,2... 49"),       QStringLiteral("「なし」、2,3... 50"),
-        QStringLiteral("「無券」、1,2... 49"),       QStringLiteral("「無券」、2,3... 50"),
-        QStringLiteral("「券なし」、1,2... 49"),     QStringLiteral("「券なし」、2,3... 50"),
-        QStringLiteral("「券無し」、1,2... 49"),     QStringLiteral("「券無し」、2,3... 50"),
-        QStringLiteral("(無地)、1,2... 49"),         QStringLiteral("(無地)、2,3... 50"),
+        QStringLiteral("「なし」、1,2... 49"),        QStringLiteral("「なし」、2,3... 50"),
+        QStringLiteral("「無券」、1,2... 49"),        QStringLiteral("「無券」、2,3... 50"),
+        QStringLiteral("「券なし」、1,2... 49"),      QStringLiteral("「券なし」、2,3... 50"),
+        QStringLiteral("「券無し」、1,2... 49"),      QStringLiteral("「券無し」、2,3... 50"),
+        QStringLiteral("(無地)、1,2... 49"),          QStringLiteral("(無地)、2,3... 50"),
     };
     EXPECT_EQ(itemsOf(dlg().Combo2()), styles);
     EXPECT_EQ(dlg().Combo2()->currentIndex(), 0);
-    EXPECT_EQ(itemsOf(dlg().Combo3()),
-              (QStringList{QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
-                           QStringLiteral("漢字はゴシック、それ以外は明朝"),
-                           QStringLiteral("漢字は明朝、それ以外はゴシック"),
-                           QStringLiteral("英数字はゴシック、それ以外は明朝")}));
+    EXPECT_EQ(itemsOf(dlg().Combo3()), (QStringList{QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
+                                                    QStringLiteral("漢字はゴシック、それ以外は明朝"),
+                                                    QStringLiteral("漢字は明朝、それ以外はゴシック"),
+                                                    QStringLiteral("英数字はゴシック、それ以外は明朝")}));
     // The font rule starts with no item chosen.
     EXPECT_EQ(dlg().Combo3()->currentIndex(), -1);
     EXPECT_TRUE(dlg().Combo3()->currentText().isEmpty());
@@ -461,7 +470,8 @@ TEST_F(OptionDialogTest, PreviewDigitShows123InTheDesignedColours)
     EXPECT_EQ(preview->digitSize(), 0);
     EXPECT_EQ(preview->digitCount(), 4);
     EXPECT_EQ(preview->size(), QSize(52, 20));
-    EXPECT_EQ(preview->litPositions(), (QList<QChar>{QLatin1Char(' '), QLatin1Char('1'), QLatin1Char('2'), QLatin1Char('3')}));
+    EXPECT_EQ(preview->litPositions(),
+              (QList<QChar>{QLatin1Char(' '), QLatin1Char('1'), QLatin1Char('2'), QLatin1Char('3')}));
     EXPECT_EQ(preview->backColor(), dlg().Command8(0)->color());
     EXPECT_EQ(preview->unlitColor(), dlg().Command8(1)->color());
     EXPECT_EQ(preview->litColor(), dlg().Command8(2)->color());
@@ -482,7 +492,8 @@ TEST_F(OptionDialogTest, PluginCommentBoxIsReadOnlyAndGrey)
 
 TEST_F(OptionDialogTest, ColourButtonsShowTheirDesignedColours)
 {
-    struct Designed {
+    struct Designed
+    {
         ColorButton *button;
         QColor colour;
     };
@@ -505,7 +516,8 @@ TEST_F(OptionDialogTest, ColourButtonsShowTheirDesignedColours)
         EXPECT_EQ(d.button->grab().toImage().pixelColor(d.button->rect().center()), d.colour);
     }
     dlg().Option1_Click(3);
-    EXPECT_EQ(dlg().Command9(0)->grab().toImage().pixelColor(dlg().Command9(0)->rect().center()), QColor(128, 128, 128));
+    EXPECT_EQ(dlg().Command9(0)->grab().toImage().pixelColor(dlg().Command9(0)->rect().center()),
+              QColor(128, 128, 128));
     EXPECT_EQ(dlg().Command9(1)->grab().toImage().pixelColor(dlg().Command9(1)->rect().center()), QColor(255, 255, 0));
 }
 

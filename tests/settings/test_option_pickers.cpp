@@ -1,9 +1,9 @@
 // The file, folder and colour pickers, alone and behind the options dialog's buttons.
 #include "OptionDialogFixture.h"
 
-#include "gui/dialogs/Pickers.h"
 #include "core/platform/Color.h"
 #include "core/platform/OpenFolder.h"
+#include "gui/dialogs/Pickers.h"
 #include "gui/options/ColorButton.h"
 
 #include <QCheckBox>
@@ -19,7 +19,10 @@
 
 namespace {
 
-QString nul() { return QString(QChar(0)); }
+QString nul()
+{
+    return QString(QChar(0));
+}
 
 // Queues an answer for the next file or folder dialog: the dialog is checked
 // by inspect, then the path is chosen (or the dialog is cancelled when empty).
@@ -66,13 +69,14 @@ QString makeFile(const QTemporaryDir &dir, const QString &name)
 
 TEST(NameFilters, WindowsPairsBecomeQtFilters)
 {
-    struct Case {
+    struct Case
+    {
         QString filter;
         QStringList expected;
     };
     const Case kCases[] = {
-        {QStringLiteral("Waveサウンド(*.wav)") + nul() + QStringLiteral("*.wav") + nul() + QStringLiteral("MP3サウンド(*.mp3)") +
-             nul() + QStringLiteral("*.mp3") + nul() + nul(),
+        {QStringLiteral("Waveサウンド(*.wav)") + nul() + QStringLiteral("*.wav") + nul() +
+             QStringLiteral("MP3サウンド(*.mp3)") + nul() + QStringLiteral("*.mp3") + nul() + nul(),
          {QStringLiteral("Waveサウンド(*.wav) (*.wav *.WAV)"), QStringLiteral("MP3サウンド(*.mp3) (*.mp3 *.MP3)")}},
         // Several patterns in one item, upper case in the item.
         {QStringLiteral("画像") + nul() + QStringLiteral("*.bmp;*.DIB") + nul() + nul(),
@@ -185,7 +189,8 @@ TEST_F(OptionDialogTest, FilePickersFillTheBoxOfTheirIndex)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    struct Picker {
+    struct Picker
+    {
         QPushButton *button;
         QLineEdit *box;
         int page;
@@ -207,7 +212,8 @@ TEST_F(OptionDialogTest, FilePickersFillTheBoxOfTheirIndex)
         pickers.append({dlg().cmdSelectSound(i), dlg().txtSelectSound(i), 4, kFrameOf[i],
                         QStringLiteral("サウンドの選択"), sounds});
     for (int i = 0; i < 3; ++i)
-        pickers.append({dlg().Command6(i), dlg().txtSelectPanel(i), 1, -1, QStringLiteral("パネル画像の選択"), pictures});
+        pickers.append(
+            {dlg().Command6(i), dlg().txtSelectPanel(i), 1, -1, QStringLiteral("パネル画像の選択"), pictures});
 
     dlg().Option3(1)->click(); // the picture frames are shown for individual panels
     for (const Picker &p : pickers) {
@@ -252,7 +258,8 @@ TEST_F(OptionDialogTest, ColourButtonsTakeTheChosenColourUnlessCancelled)
         EXPECT_EQ(button->color(), before);
 
         const QColor chosen(40 + n, 50, 60 + n);
-        answerColour(chosen, true, [before](QColorDialog &cd) { EXPECT_EQ(colors::fromQColor(cd.currentColor()), before); });
+        answerColour(chosen, true,
+                     [before](QColorDialog &cd) { EXPECT_EQ(colors::fromQColor(cd.currentColor()), before); });
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(button->color(), colors::fromQColor(chosen));
         EXPECT_EQ(button->grab().toImage().pixelColor(button->rect().center()), chosen);
@@ -291,7 +298,8 @@ TEST_F(OptionDialogTest, FolderOpeningRefusesAnythingButAFolder)
 
     QList<QUrl> opened;
     shell::setOpenFolderHook([&opened](const QUrl &u) { opened.append(u); });
-    struct Case {
+    struct Case
+    {
         QString text;
         bool opens;
     };

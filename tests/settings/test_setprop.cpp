@@ -1,19 +1,19 @@
 // Applying the display options to the board: at OK, at start-up and after a
 // load, reaching the labels, every cell, the stop-name display and the backlight.
-#include "gui/board/SevenSegmentCell.h"
-#include "gui/board/FareBoard.h"
-#include "gui/board/LabelColor.h"
 #include "core/board/TicketNumberLabels.h"
-#include "gui/board/BoardSetup.h"
-#include "gui/stopname/StopNameDisplay.h"
-#include "gui/dialogs/Pickers.h"
-#include "gui/panel/ControlPanel.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Color.h"
-#include "gui/platform/Modal.h"
-#include "gui/options/ColorButton.h"
 #include "core/settings/SettingsRecord.h"
+#include "gui/board/BoardSetup.h"
+#include "gui/board/FareBoard.h"
+#include "gui/board/LabelColor.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "gui/dialogs/Pickers.h"
+#include "gui/options/ColorButton.h"
 #include "gui/options/OptionsDialog.h"
+#include "gui/panel/ControlPanel.h"
+#include "gui/platform/Modal.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -150,7 +150,8 @@ TEST_F(SetPropTest, UntickingTheLabelsHidesAllFiftyAtOkWithTextsAndColourStillWr
 
 TEST_F(SetPropTest, LabelColourIsThatOfTheCurrentBacklight)
 {
-    struct Case {
+    struct Case
+    {
         int backlight;
         qint32 expected;
     };

@@ -16,13 +16,19 @@
 
 namespace {
 
-using testsupport::u;
 using testsupport::errorNumberOf;
 using testsupport::readBytes;
+using testsupport::u;
 using testsupport::writeBytes;
 
-qint16 i16At(const QByteArray &b, int offset) { return qFromLittleEndian<qint16>(b.constData() + offset); }
-qint32 i32At(const QByteArray &b, int offset) { return qFromLittleEndian<qint32>(b.constData() + offset); }
+qint16 i16At(const QByteArray &b, int offset)
+{
+    return qFromLittleEndian<qint16>(b.constData() + offset);
+}
+qint32 i32At(const QByteArray &b, int offset)
+{
+    return qFromLittleEndian<qint32>(b.constData() + offset);
+}
 
 // A record in which every field holds a value of its own, different from the start-up value.
 SettingsRecord distinctRecord()
@@ -73,12 +79,16 @@ TEST(SettingsFields, OneListInFileOrder)
     }
     EXPECT_EQ(fixed, kSettingsFixedBytes);
     EXPECT_EQ(texts, 17);
-    struct Case { int number; FieldType type; };
+    struct Case
+    {
+        int number;
+        FieldType type;
+    };
     const Case cases[] = {
-        {1, FieldType::Text},     {3, FieldType::Check},  {4, FieldType::Colour},     {7, FieldType::List},
-        {9, FieldType::Option},   {19, FieldType::Text},  {31, FieldType::List},      {35, FieldType::List},
-        {44, FieldType::List},    {61, FieldType::Text},  {62, FieldType::Int16},     {63, FieldType::Int32},
-        {65, FieldType::Check},   {70, FieldType::Int32}, {71, FieldType::ColourArray}, {72, FieldType::Int16},
+        {1, FieldType::Text},       {3, FieldType::Check},  {4, FieldType::Colour},       {7, FieldType::List},
+        {9, FieldType::Option},     {19, FieldType::Text},  {31, FieldType::List},        {35, FieldType::List},
+        {44, FieldType::List},      {61, FieldType::Text},  {62, FieldType::Int16},       {63, FieldType::Int32},
+        {65, FieldType::Check},     {70, FieldType::Int32}, {71, FieldType::ColourArray}, {72, FieldType::Int16},
         {73, FieldType::CellArray},
     };
     for (const Case &c : cases)
@@ -90,14 +100,31 @@ TEST(SettingsFields, OneListInFileOrder)
 TEST_F(SettingsFileTest, StartUpValues)
 {
     const SettingsRecord r = SettingsRecord::startup();
-    struct Case { int number; QVariant value; };
+    struct Case
+    {
+        int number;
+        QVariant value;
+    };
     const Case cases[] = {
-        {1, QString()},  {3, 1},  {4, 0xFFFFFF}, {5, 0xC0FFC0}, {6, 0x80C0FF}, {7, 0},   {9, -1},
-        {10, 0},         {11, -1}, {12, 0},      {13, -1},      {14, 0},       {15, -1}, {16, 0},
-        {20, 0x808080},  {21, 0x969696},         {22, 0x72D2F8}, {33, 0x808080}, {34, 0x00FFFF}, {35, -1},
-        {36, 0},         {39, -1}, {40, 0},      {41, 0},       {42, -1},      {48, -1}, {49, 0},
-        {50, -1},        {51, 0},  {56, 0},      {58, -1},      {59, 0},       {60, 0},
-        {61, QStringLiteral("2026/04/01")},      {63, 1},       {64, 0},       {72, 50},
+        {1, QString()}, {3, 1},
+        {4, 0xFFFFFF},  {5, 0xC0FFC0},
+        {6, 0x80C0FF},  {7, 0},
+        {9, -1},        {10, 0},
+        {11, -1},       {12, 0},
+        {13, -1},       {14, 0},
+        {15, -1},       {16, 0},
+        {20, 0x808080}, {21, 0x969696},
+        {22, 0x72D2F8}, {33, 0x808080},
+        {34, 0x00FFFF}, {35, -1},
+        {36, 0},        {39, -1},
+        {40, 0},        {41, 0},
+        {42, -1},       {48, -1},
+        {49, 0},        {50, -1},
+        {51, 0},        {56, 0},
+        {58, -1},       {59, 0},
+        {60, 0},        {61, QStringLiteral("2026/04/01")},
+        {63, 1},        {64, 0},
+        {72, 50},
     };
     for (const Case &c : cases)
         EXPECT_EQ(settingsFieldValue(r, c.number), c.value) << "field " << c.number;
@@ -122,27 +149,27 @@ TEST_F(SettingsFileTest, EmptyTextsGive538BytesInTheFileLayout)
     const QByteArray b = readBytes(path());
     ASSERT_EQ(b.size(), 538);
     // Offsets counted by hand from the field tables.
-    EXPECT_EQ(i16At(b, 0), 0);               // field 1, empty text
-    EXPECT_EQ(i16At(b, 4), 1);               // field 3
-    EXPECT_EQ(i32At(b, 6), 0xFFFFFF);        // field 4
-    EXPECT_EQ(i32At(b, 10), 0xC0FFC0);       // field 5: red 192 in the low byte
-    EXPECT_EQ(i32At(b, 14), 0x80C0FF);       // field 6
-    EXPECT_EQ(i16At(b, 22), -1);             // field 9
-    EXPECT_EQ(i32At(b, 44), 0x808080);       // field 20
-    EXPECT_EQ(i16At(b, 84), -1);             // field 35
-    EXPECT_EQ(i16At(b, 98), -1);             // field 42
-    EXPECT_EQ(i16At(b, 130), -1);            // field 58
-    EXPECT_EQ(i16At(b, 136), 0);             // field 61's count: the empty text
-    EXPECT_EQ(i32At(b, 140), 1);             // field 63
-    EXPECT_EQ(i32At(b, 152), -15);           // field 67
-    EXPECT_EQ(i32At(b, 164), 123456);        // field 70
+    EXPECT_EQ(i16At(b, 0), 0);                 // field 1, empty text
+    EXPECT_EQ(i16At(b, 4), 1);                 // field 3
+    EXPECT_EQ(i32At(b, 6), 0xFFFFFF);          // field 4
+    EXPECT_EQ(i32At(b, 10), 0xC0FFC0);         // field 5: red 192 in the low byte
+    EXPECT_EQ(i32At(b, 14), 0x80C0FF);         // field 6
+    EXPECT_EQ(i16At(b, 22), -1);               // field 9
+    EXPECT_EQ(i32At(b, 44), 0x808080);         // field 20
+    EXPECT_EQ(i16At(b, 84), -1);               // field 35
+    EXPECT_EQ(i16At(b, 98), -1);               // field 42
+    EXPECT_EQ(i16At(b, 130), -1);              // field 58
+    EXPECT_EQ(i16At(b, 136), 0);               // field 61's count: the empty text
+    EXPECT_EQ(i32At(b, 140), 1);               // field 63
+    EXPECT_EQ(i32At(b, 152), -15);             // field 67
+    EXPECT_EQ(i32At(b, 164), 123456);          // field 70
     EXPECT_EQ(i32At(b, 168 + 64), 0x00ABCDEF); // field 71, colour 16
-    EXPECT_EQ(i16At(b, 236), 50);            // field 72
-    EXPECT_EQ(i16At(b, 238), 1);             // cell(1).shift
-    EXPECT_EQ(i16At(b, 240), 2);             // cell(1).zeroMode
-    EXPECT_EQ(i16At(b, 242), 3);             // cell(1).fillZero
-    EXPECT_EQ(i16At(b, 532), -1);            // cell(50).shift
-    EXPECT_EQ(i16At(b, 536), 4);             // cell(50).fillZero
+    EXPECT_EQ(i16At(b, 236), 50);              // field 72
+    EXPECT_EQ(i16At(b, 238), 1);               // cell(1).shift
+    EXPECT_EQ(i16At(b, 240), 2);               // cell(1).zeroMode
+    EXPECT_EQ(i16At(b, 242), 3);               // cell(1).fillZero
+    EXPECT_EQ(i16At(b, 532), -1);              // cell(50).shift
+    EXPECT_EQ(i16At(b, 536), 4);               // cell(50).fillZero
 }
 
 TEST_F(SettingsFileTest, TextsAreStoredWithTheirByteCount)
@@ -182,10 +209,18 @@ TEST_F(SettingsFileTest, ShortFileReadsZerosAndEmptyTexts)
     const SettingsRecord full = distinctRecord();
     const QByteArray bytes = encodeSettings(full);
     const int textOne = 2 + sjis::fromUnicode(full.OptionInfo.FareDataDir).size();
-    struct Case { const char *what; int length; };
+    struct Case
+    {
+        const char *what;
+        int length;
+    };
     const Case cases[] = {
-        {"empty file", 0}, {"one byte", 1}, {"inside the first text", 5}, {"after the first text", textOne},
-        {"half of field 4", textOne * 2 + 2 + 2}, {"before the cell records", int(bytes.size()) - 300},
+        {"empty file", 0},
+        {"one byte", 1},
+        {"inside the first text", 5},
+        {"after the first text", textOne},
+        {"half of field 4", textOne * 2 + 2 + 2},
+        {"before the cell records", int(bytes.size()) - 300},
         {"inside the last cell record", int(bytes.size()) - 3},
     };
     for (const Case &c : cases) {
@@ -271,7 +306,9 @@ TEST_F(SettingsFileTest, SavingReplacesTheFileAtomically)
     const mode_t mask = ::umask(022);
     writeSettingsFile(path("new.in4"), r);
     ::umask(mask);
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(path("new.in4")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
     QFile::remove(path("new.in4"));
@@ -300,11 +337,16 @@ TEST(SettingsFieldAccess, ConvertsAndRefuses)
     EXPECT_EQ(r.OptionInfo.TapeDataDir, u(u"放送"));
 
     const SettingsRecord before = r;
-    struct Case { int number; QVariant value; int error; };
+    struct Case
+    {
+        int number;
+        QVariant value;
+        int error;
+    };
     const Case cases[] = {
-        {3, 40000, RtError::Overflow},          {63, 5e9, RtError::Overflow},
-        {7, QStringLiteral("x"), 13},           {71, 0, RtError::SubscriptOutOfRange},
-        {73, 0, RtError::SubscriptOutOfRange},  {0, 0, RtError::SubscriptOutOfRange},
+        {3, 40000, RtError::Overflow},         {63, 5e9, RtError::Overflow},
+        {7, QStringLiteral("x"), 13},          {71, 0, RtError::SubscriptOutOfRange},
+        {73, 0, RtError::SubscriptOutOfRange}, {0, 0, RtError::SubscriptOutOfRange},
         {74, 0, RtError::SubscriptOutOfRange},
     };
     for (const Case &c : cases)

@@ -11,20 +11,23 @@ namespace {
 TEST(SettingsPlace, ReadsWhereTheLastSaveWent)
 {
     using appinfo::SettingsPlace;
-    struct Case { bool writable, beside, own; SettingsPlace place; };
+    struct Case
+    {
+        bool writable, beside, own;
+        SettingsPlace place;
+    };
     const Case cases[] = {
         {true, false, false, SettingsPlace::BesideExecutable},
         {true, true, false, SettingsPlace::BesideExecutable},
         {true, true, true, SettingsPlace::BesideExecutable},
-        {true, false, true, SettingsPlace::UserFolder},        // saved there while the folder was read-only
+        {true, false, true, SettingsPlace::UserFolder}, // saved there while the folder was read-only
         {false, false, false, SettingsPlace::UserFolder},
         {false, true, false, SettingsPlace::BesideExecutable}, // settings shipped with the installation
         {false, true, true, SettingsPlace::UserFolder},        // the user's own saves win
         {false, false, true, SettingsPlace::UserFolder},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(appinfo::settingsReadPlace(c.writable, c.beside, c.own), c.place)
-            << c.writable << c.beside << c.own;
+        EXPECT_EQ(appinfo::settingsReadPlace(c.writable, c.beside, c.own), c.place) << c.writable << c.beside << c.own;
 }
 
 TEST(SettingsPlace, FileIsNamedAfterTheExecutable)

@@ -19,7 +19,10 @@
 
 namespace soundtest {
 
-inline QString u16(const char16_t *s) { return QString::fromUtf16(s); }
+inline QString u16(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
 
 // Whether a text still holds a kanji (which must never reach the voice).
 inline bool hasKanji(const QString &s)
@@ -66,10 +69,10 @@ inline QByteArray midiFile(const std::vector<int> &notes, quint32 ticks, quint32
 inline bool makeTone(const QString &path, double freq, double seconds, double volume = 0.5)
 {
     QProcess sox;
-    sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                      QStringLiteral("-c"), QStringLiteral("1"), path, QStringLiteral("synth"),
-                                      QString::number(seconds), QStringLiteral("sine"), QString::number(freq),
-                                      QStringLiteral("vol"), QString::number(volume)});
+    sox.start(QStringLiteral("sox"),
+              {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+               QStringLiteral("1"), path, QStringLiteral("synth"), QString::number(seconds), QStringLiteral("sine"),
+               QString::number(freq), QStringLiteral("vol"), QString::number(volume)});
     return sox.waitForFinished(20000) && sox.exitStatus() == QProcess::NormalExit && sox.exitCode() == 0;
 }
 

@@ -1,8 +1,8 @@
 #include "SoundTestUtil.h"
 
 #include "core/platform/AppInfo.h"
-#include "core/sound/SoundMixer.h"
 #include "core/sound/SoundChannels.h"
+#include "core/sound/SoundMixer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -32,8 +32,8 @@ TEST(DiskOutput, TheMixedOutputHoldsBothAliasesAtOnce)
 
     playSound(a, QStringLiteral("S1"), 0, 0);
     playSound(b, QStringLiteral("S2"), 0, 0);
-    ASSERT_TRUE(waitForAudio(
-        [] { return !soundIsPlaying(QStringLiteral("S1")) && !soundIsPlaying(QStringLiteral("S2")); }));
+    ASSERT_TRUE(
+        waitForAudio([] { return !soundIsPlaying(QStringLiteral("S1")) && !soundIsPlaying(QStringLiteral("S2")); }));
     closeAllSounds();
     mixer::shutdown(); // closes the output file
 

@@ -18,8 +18,8 @@ TEST(MidiScan, FindsTheTimeOfTheLastEvent)
     // A tempo change halfway: 96 ticks at 120 bpm, then 96 at 60 bpm.
     QByteArray ev = vlq(0) + QByteArray("\x90\x3C\x40", 3) + vlq(96) + QByteArray("\xFF\x51\x03\x0F\x42\x40", 6) +
                     vlq(96) + QByteArray("\x80\x3C\x40", 3) + vlq(0) + QByteArray("\xFF\x2F\x00", 3);
-    QByteArray smf = QByteArray("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk" +
-                     QByteArray(1, 0) + QByteArray(1, 0) + QByteArray(1, 0) + char(ev.size()) + ev;
+    QByteArray smf = QByteArray("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk" + QByteArray(1, 0) +
+                     QByteArray(1, 0) + QByteArray(1, 0) + char(ev.size()) + ev;
     const MidiInfo b = scanMidi(smf);
     ASSERT_TRUE(b.valid) << b.error.toStdString();
     EXPECT_NEAR(b.lengthMs, 1500, 2);
@@ -27,8 +27,8 @@ TEST(MidiScan, FindsTheTimeOfTheLastEvent)
     // Running status: the second note-on reuses the status byte.
     ev = vlq(0) + QByteArray("\x90\x3C\x40", 3) + vlq(48) + QByteArray("\x3E\x40", 2) + vlq(48) +
          QByteArray("\x80\x3C\x40", 3) + vlq(0) + QByteArray("\xFF\x2F\x00", 3);
-    smf = QByteArray("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk" + QByteArray(3, 0) +
-          char(ev.size()) + ev;
+    smf = QByteArray("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk" + QByteArray(3, 0) + char(ev.size()) +
+          ev;
     const MidiInfo c = scanMidi(smf);
     ASSERT_TRUE(c.valid) << c.error.toStdString();
     EXPECT_NEAR(c.lengthMs, 500, 2);
@@ -47,7 +47,8 @@ TEST(MidiScan, FindsTheTimeOfTheLastEvent)
 TEST(MidiScan, RefusesBrokenFilesAndShowsAbsurdLengths)
 {
     const QByteArray good = midiFile({60}, 96);
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
     } broken[] = {
@@ -57,7 +58,8 @@ TEST(MidiScan, RefusesBrokenFilesAndShowsAbsurdLengths)
         {"zero division", QByteArray("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x00", 14) + good.mid(14)},
         {"cut inside a delta time", good.left(22) + char(0x81)},
         {"data byte without a status", QByteArray("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk\x00\x00\x00\x04"
-                                                  "\x00\x3C\x40\x00", 26)},
+                                                  "\x00\x3C\x40\x00",
+                                                  26)},
         {"a meta event longer than the file", good.left(22) + QByteArray("\x00\xFF\x01\x7F", 4)},
     };
     for (const auto &b : broken)
@@ -65,10 +67,10 @@ TEST(MidiScan, RefusesBrokenFilesAndShowsAbsurdLengths)
 
     // A delta of 0x0FFFFFFF ticks at the slowest tempo: days of silence, valid
     // but far beyond what the player renders.
-    QByteArray ev = vlq(0) + QByteArray("\xFF\x51\x03\xFF\xFF\xFF", 6) + vlq(0x0FFFFFFF) +
-                    QByteArray("\xFF\x2F\x00", 3);
-    QByteArray smf = QByteArray("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x01MTrk\x00\x00\x00", 21) +
-                     char(ev.size()) + ev;
+    QByteArray ev =
+        vlq(0) + QByteArray("\xFF\x51\x03\xFF\xFF\xFF", 6) + vlq(0x0FFFFFFF) + QByteArray("\xFF\x2F\x00", 3);
+    QByteArray smf =
+        QByteArray("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x01MTrk\x00\x00\x00", 21) + char(ev.size()) + ev;
     const MidiInfo huge = scanMidi(smf);
     ASSERT_TRUE(huge.valid) << huge.error.toStdString();
     EXPECT_GT(huge.lengthMs, 24LL * 3600 * 1000);

@@ -34,7 +34,8 @@ protected:
 
 TEST(NumberReading, ReadsNumbersAsWords)
 {
-    const struct {
+    const struct
+    {
         const char *digits;
         const char16_t *want;
     } cases[] = {
@@ -52,8 +53,9 @@ TEST(NumberReading, ReadsNumbersAsWords)
         {"230000", u"ニジュウサンマン"},
         {"100000001", u"イチオクイチ"},
         {"1000000000000", u"イッチョウ"},
-        {"0120", u"ゼロイチニゼロ"},          // a leading zero: digit by digit
-        {"12345678901234567", u"イチニサンヨンゴロクナナハチキュウゼロイチニサンヨンゴロクナナ"}, // too long for a number
+        {"0120", u"ゼロイチニゼロ"}, // a leading zero: digit by digit
+        {"12345678901234567",
+         u"イチニサンヨンゴロクナナハチキュウゼロイチニサンヨンゴロクナナ"}, // too long for a number
     };
     for (const auto &c : cases)
         EXPECT_EQ(reading::numberToKana(QString::fromLatin1(c.digits)), u16(c.want)) << c.digits;
@@ -61,7 +63,8 @@ TEST(NumberReading, ReadsNumbersAsWords)
 
 TEST(NumberReading, TakesTheCounterWithItsSoundChange)
 {
-    const struct {
+    const struct
+    {
         const char16_t *text;
         qsizetype length;
         const char16_t *want;
@@ -97,8 +100,8 @@ TEST(PhraseTable, ReportsFaultyLinesWithFileAndLine)
                                                  u"お降り\tオオリ\n"
                                                  u"\n"
                                                  u"no tab here\n"
-                                                 u"方\tほう\n"            // hiragana is no reading
-                                                 u"お降り\tオリ\n"         // twice
+                                                 u"方\tほう\n"     // hiragana is no reading
+                                                 u"お降り\tオリ\n" // twice
                                                  u"お降りの方\tオオリノカタ\r\n"),
                                              QStringLiteral("t.tsv"), &errors);
     EXPECT_EQ(t.size(), 2);
@@ -128,14 +131,16 @@ TEST(PhraseTable, TheShippedTableLoadsCleanly)
 
 TEST_F(Reader, ReadsRealAnnouncementsAsAnAnnouncerSaysThem)
 {
-    const struct {
+    const struct
+    {
         const char16_t *text;
         const char16_t *want;
     } cases[] = {
         // the table: お降り is オオリ, the 方 of a passenger is カタ
         {u"お降りの方は、ボタンを押してお知らせください。", u"オオリノカタワ、ボタンヲオシテオシラセクダサイ。"},
         {u"お降りの際は足元にご注意ください。", u"オオリノサイワアシモトニゴチューイクダサイ。"},
-        {u"ICカードをご利用の方は、カードをタッチしてください。", u"アイシーカードヲゴリヨーノカタワ、カードヲタッチシテクダサイ。"},
+        {u"ICカードをご利用の方は、カードをタッチしてください。",
+         u"アイシーカードヲゴリヨーノカタワ、カードヲタッチシテクダサイ。"},
         {u"このバスは駅前行きです。", u"コノバスワエキマエユキデス。"},
         // the dictionary in context: the particle は is ワ, 番 after a number is バン
         {u"次は１２３番、市役所前です。", u"ツギワヒャクニジュウサンバン、シヤクショマエデス。"},
@@ -166,7 +171,8 @@ TEST_F(Reader, ReadsTheMarksOfPlaceNamesAndSpellsNoneOut)
 {
     // espeak-ng says "Japanese letter" for ヶ, ヵ, ・ and the kana repeat marks
     // when they reach it: the sample route's own stop names hold them.
-    const struct {
+    const struct
+    {
         const char16_t *text;
         const char16_t *want;
     } cases[] = {
@@ -190,7 +196,8 @@ TEST_F(Reader, ReadsTheMarksOfPlaceNamesAndSpellsNoneOut)
     }
     // Marks it would read as English words ("tilde", "percent") are read as an
     // announcer says them, and a dot between words ("JR.", "No.") spells nothing.
-    const struct {
+    const struct
+    {
         const char16_t *text;
         const char16_t *want;
     } symbols[] = {

@@ -2,8 +2,8 @@
 
 #include "core/platform/AppInfo.h"
 #include "core/platform/Clock.h"
-#include "core/sound/SoundMixer.h"
 #include "core/sound/SoundChannels.h"
+#include "core/sound/SoundMixer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,7 +24,10 @@ namespace {
 
 QTemporaryDir *g_dir = nullptr;
 
-QString media(const char *name) { return g_dir->filePath(QLatin1String(name)); }
+QString media(const char *name)
+{
+    return g_dir->filePath(QLatin1String(name));
+}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -33,11 +36,20 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QString q(const QString &path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
+QString q(const QString &path)
+{
+    return QLatin1Char('"') + path + QLatin1Char('"');
+}
 
-std::vector<int16_t> capturedOn(const char *suffix) { return mixer::captured(soundChannel(QLatin1String(suffix))); }
+std::vector<int16_t> capturedOn(const char *suffix)
+{
+    return mixer::captured(soundChannel(QLatin1String(suffix)));
+}
 
-size_t framesOf(const std::vector<int16_t> &s) { return s.size() / size_t(mixer::outputChannels()); }
+size_t framesOf(const std::vector<int16_t> &s)
+{
+    return s.size() / size_t(mixer::outputChannels());
+}
 
 class SndPlayTest : public ::testing::Test
 {
@@ -87,15 +99,25 @@ protected:
 
 TEST(soundDeviceType, TakesTheLastThreeCharactersBeforeTrimming)
 {
-    const struct {
+    const struct
+    {
         const char *path;
         const char *type;
     } cases[] = {
-        {"/s/a.wav", "waveaudio"},  {"/s/a.Wav", "waveaudio"},   {"/s/a.WAV", "waveaudio"},
-        {"/s/a.mp3", "mpegvideo"},  {"/s/a.Mp3", "mpegvideo"},   {"/s/a.mid", "sequencer"},
-        {"/s/a.MID", "sequencer"},  {"/s/chimewav", "waveaudio"}, // no dot, but it ends in wav
-        {"/s/a.midi", ""},          {"/s/a.wave", ""},           {"/s/a.wav ", ""}, // "av " trims to "AV"
-        {"/s/a.ogg", ""},           {"av", ""},                  {"", ""},
+        {"/s/a.wav", "waveaudio"},
+        {"/s/a.Wav", "waveaudio"},
+        {"/s/a.WAV", "waveaudio"},
+        {"/s/a.mp3", "mpegvideo"},
+        {"/s/a.Mp3", "mpegvideo"},
+        {"/s/a.mid", "sequencer"},
+        {"/s/a.MID", "sequencer"},
+        {"/s/chimewav", "waveaudio"}, // no dot, but it ends in wav
+        {"/s/a.midi", ""},
+        {"/s/a.wave", ""},
+        {"/s/a.wav ", ""}, // "av " trims to "AV"
+        {"/s/a.ogg", ""},
+        {"av", ""},
+        {"", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(soundDeviceType(QLatin1String(c.path)), QLatin1String(c.type)) << '"' << c.path << '"';
@@ -105,9 +127,9 @@ TEST_F(SndPlayTest, SendsTheCommandsOfAPlay)
 {
     playSound(media("c440.wav"), QStringLiteral("S1"), 0, 0);
     EXPECT_EQ(soundCommandLog(), QStringList({QStringLiteral("close K100S1"),
-                                            QStringLiteral("open ") + q(media("c440.wav")) +
-                                                QStringLiteral(" type waveaudio alias K100S1 wait"),
-                                            QStringLiteral("stop K100S1"), QStringLiteral("play K100S1 from 0")}));
+                                              QStringLiteral("open ") + q(media("c440.wav")) +
+                                                  QStringLiteral(" type waveaudio alias K100S1 wait"),
+                                              QStringLiteral("stop K100S1"), QStringLiteral("play K100S1 from 0")}));
     EXPECT_EQ(soundOpenPath(QStringLiteral("S1")), media("c440.wav"));
 
     clearSoundLog();
@@ -115,9 +137,9 @@ TEST_F(SndPlayTest, SendsTheCommandsOfAPlay)
     Clock::setInstance(&clock);
     playSound(media("e660.mp3"), QStringLiteral("S2"), -1, 0);
     EXPECT_EQ(soundCommandLog(), QStringList({QStringLiteral("close K100S2"),
-                                            QStringLiteral("open ") + q(media("e660.mp3")) +
-                                                QStringLiteral(" type mpegvideo alias K100S2 wait"),
-                                            QStringLiteral("play K100S2 from 0 wait")}));
+                                              QStringLiteral("open ") + q(media("e660.mp3")) +
+                                                  QStringLiteral(" type mpegvideo alias K100S2 wait"),
+                                              QStringLiteral("play K100S2 from 0 wait")}));
 
     clearSoundLog();
     playSound(media("note.mid"), QStringLiteral("S3"), 0, 0);
@@ -129,7 +151,7 @@ TEST_F(SndPlayTest, SendsTheCommandsOfAPlay)
     clearSoundLog();
     closeAllSounds();
     EXPECT_EQ(soundCommandLog(), QStringList({QStringLiteral("close K100S1"), QStringLiteral("close K100S2"),
-                                            QStringLiteral("close K100S3"), QStringLiteral("close K100S4")}));
+                                              QStringLiteral("close K100S3"), QStringLiteral("close K100S4")}));
     EXPECT_TRUE(soundOpenPath(QStringLiteral("S1")).isEmpty());
     EXPECT_TRUE(soundOpenPath(QStringLiteral("S3")).isEmpty());
 }
@@ -202,8 +224,8 @@ TEST_F(SndPlayTest, ANewSoundCutsTheOldOneOnTheSameAliasOnly)
     playSound(media("d880.wav"), QStringLiteral("S2"), 0, 0);
     EXPECT_TRUE(soundIsPlaying(QStringLiteral("S1")));
     EXPECT_TRUE(soundIsPlaying(QStringLiteral("S2")));
-    ASSERT_TRUE(waitForAudio(
-        [] { return !soundIsPlaying(QStringLiteral("S1")) && !soundIsPlaying(QStringLiteral("S2")); }));
+    ASSERT_TRUE(
+        waitForAudio([] { return !soundIsPlaying(QStringLiteral("S1")) && !soundIsPlaying(QStringLiteral("S2")); }));
     const std::vector<int16_t> a = capturedOn("S1"), b = capturedOn("S2");
     EXPECT_GE(framesOf(a), size_t(rate * 0.249));
     EXPECT_GE(framesOf(b), size_t(rate * 0.249));
@@ -216,8 +238,8 @@ TEST_F(SndPlayTest, PlaysMp3AndMidiAsChunksOnTheirAlias)
     mixer::setCapture(true);
     playSound(media("e660.mp3"), QStringLiteral("S2"), 0, 0);
     playSound(media("note.mid"), QStringLiteral("S3"), 0, 0);
-    ASSERT_TRUE(waitForAudio(
-        [] { return !soundIsPlaying(QStringLiteral("S2")) && !soundIsPlaying(QStringLiteral("S3")); }));
+    ASSERT_TRUE(
+        waitForAudio([] { return !soundIsPlaying(QStringLiteral("S2")) && !soundIsPlaying(QStringLiteral("S3")); }));
     const std::vector<int16_t> mp3 = capturedOn("S2"), mid = capturedOn("S3");
     EXPECT_GT(toneShare(mp3, mixer::outputChannels(), mixer::outputRate(), 660), 0.8);
     EXPECT_GT(loudFrames(mid, mixer::outputChannels()), size_t(mixer::outputRate() / 4)); // the piano note
@@ -315,7 +337,9 @@ TEST(MixerOutput, LeavesTheTerminationSignalsToTheProgram)
 {
     ASSERT_TRUE(mixer::ensureOpen());
     for (int sig : {SIGINT, SIGTERM}) {
-        struct sigaction sa {};
+        struct sigaction sa
+        {
+        };
         ASSERT_EQ(sigaction(sig, nullptr, &sa), 0);
         EXPECT_EQ(sa.sa_handler, SIG_DFL) << "signal " << sig << " was taken over by the audio library";
     }

@@ -2,12 +2,12 @@
 
 #include "core/platform/AppInfo.h"
 #include "core/platform/Clock.h"
-#include "gui/platform/Modal.h"
 #include "core/platform/ShiftJis.h"
-#include "core/sound/SpeechEngine.h"
-#include "gui/sound/VoiceDialog.h"
 #include "core/sound/SoundChannels.h"
+#include "core/sound/SpeechEngine.h"
+#include "gui/platform/Modal.h"
 #include "gui/sound/AnnouncementTape.h"
+#include "gui/sound/VoiceDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,7 +23,10 @@
 
 namespace {
 
-QString u16(const char16_t *s) { return QString::fromUtf16(s); }
+QString u16(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
 
 // A clock that notes how many announcements had been spoken when a wait began.
 class WatchingClock : public ManualClock
@@ -218,16 +221,15 @@ TEST_F(Tape, StepsThroughTheEntriesAndStopsAtTheEnds)
     writeTape(QStringLiteral("12tp.csv"), kThree);
     TapeLoad(m_folder, QStringLiteral("12"));
     const QString e1 = u16(u"次は駅前です。"), e2 = u16(u"次は、市役所前です。"), e3 = u16(u"終点です。");
-    const struct {
+    const struct
+    {
         void (*step)();
         qint32 pos;
         QString spoken; // "" when the step speaks nothing
     } steps[] = {
         {TapeBack, 1, QString()}, // right after a load: onto entry 1, silently
-        {TapeNext, 2, e2},        {TapeNext, 3, e3},
-        {TapeNext, 3, QString()}, // past the last entry: stays, silent
-        {TapeBack, 2, e2},        {TapeBack, 1, e1},
-        {TapeBack, 1, QString()}, // before the first: stays, silent
+        {TapeNext, 2, e2},        {TapeNext, 3, e3}, {TapeNext, 3, QString()}, // past the last entry: stays, silent
+        {TapeBack, 2, e2},        {TapeBack, 1, e1}, {TapeBack, 1, QString()}, // before the first: stays, silent
         {TapeNext, 2, e2},
     };
     int n = 0;

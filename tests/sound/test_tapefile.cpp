@@ -9,7 +9,10 @@
 
 namespace {
 
-QByteArray sj(const char16_t *text) { return sjis::fromUnicode(QString::fromUtf16(text)); }
+QByteArray sj(const char16_t *text)
+{
+    return sjis::fromUnicode(QString::fromUtf16(text));
+}
 
 struct Want
 {
@@ -34,30 +37,55 @@ TEST(TapeFile, ParsesRecordsAsTheAnnouncementFilesAreWritten)
 {
     using R = TapeRead::Result;
     const Case cases[] = {
-        {"plain lines", sj(u"次は駅前です。,1,2\r\nお降りの方はお知らせください。,0,0\r\n"), R::Loaded, 2,
+        {"plain lines",
+         sj(u"次は駅前です。,1,2\r\nお降りの方はお知らせください。,0,0\r\n"),
+         R::Loaded,
+         2,
          {{u"次は駅前です。", 1, 2}, {u"お降りの方はお知らせください。", 0, 0}}},
-        {"quoted text keeps its commas", sj(u"\"次は、駅前、駅前です。\",1,3\r\n"), R::Loaded, 1,
+        {"quoted text keeps its commas",
+         sj(u"\"次は、駅前、駅前です。\",1,3\r\n"),
+         R::Loaded,
+         1,
          {{u"次は、駅前、駅前です。", 1, 3}}},
-        {"unquoted text ends at the first comma, leading spaces skipped", sj(u"   次は、駅前です。,0,1\r\n"),
-         R::Loaded, 1, {{u"次は、駅前です。", 0, 1}}},
+        {"unquoted text ends at the first comma, leading spaces skipped",
+         sj(u"   次は、駅前です。,0,1\r\n"),
+         R::Loaded,
+         1,
+         {{u"次は、駅前です。", 0, 1}}},
         {"spaces around the flags", sj(u"あ, 1 , -1 \r\n"), R::Loaded, 1, {{u"あ", 1, -1}}},
         {"last line without its line end", sj(u"あ,1,1\r\nい,0,2"), R::Loaded, 2, {{u"あ", 1, 1}, {u"い", 0, 2}}},
         {"lines ended by LF alone", sj(u"あ,1,1\nい,0,2\n"), R::Loaded, 2, {{u"あ", 1, 1}, {u"い", 0, 2}}},
         {"empty file", QByteArray(), R::Loaded, 0, {}},
-        {"a trailing blank line is a line but no record", sj(u"あ,1,1\r\n\r\n"), R::Loaded, 2,
+        {"a trailing blank line is a line but no record",
+         sj(u"あ,1,1\r\n\r\n"),
+         R::Loaded,
+         2,
          {{u"あ", 1, 1}, {u"", 0, 0}}},
         {"empty flags read as 0", sj(u"あ,,\r\n"), R::Loaded, 1, {{u"あ", 0, 0}}},
         {"a fraction rounds half to even", sj(u"あ,2.5,3.5\r\n"), R::Loaded, 1, {{u"あ", 2, 4}}},
         {"the range of a signed 16-bit number", sj(u"あ,-32768,32767\r\n"), R::Loaded, 1, {{u"あ", -32768, 32767}}},
-        {"a record runs on into the next line", sj(u"あ,1\r\n2\r\nい,0,0\r\n"), R::Loaded, 3,
+        {"a record runs on into the next line",
+         sj(u"あ,1\r\n2\r\nい,0,0\r\n"),
+         R::Loaded,
+         3,
          {{u"あ", 1, 2}, {u"い", 0, 0}, {u"", 0, 0}}},
-        {"a flag beyond the range overflows", sj(u"あ,1,1\r\nい,32768,0\r\nう,0,0\r\n"), R::Failed, 3,
-         {{u"あ", 1, 1}, {u"い", 0, 0}}, 2, 6},
+        {"a flag beyond the range overflows",
+         sj(u"あ,1,1\r\nい,32768,0\r\nう,0,0\r\n"),
+         R::Failed,
+         3,
+         {{u"あ", 1, 1}, {u"い", 0, 0}},
+         2,
+         6},
         {"a negative flag beyond the range overflows", sj(u"あ,-32769,0\r\n"), R::Failed, 1, {{u"あ", 0, 0}}, 1, 6},
         {"a flag that is no number", sj(u"あ,はい,0\r\n"), R::Failed, 1, {{u"あ", 0, 0}}, 1, 13},
         {"more records than lines", sj(u"あ,1,1,い,0,0\r\n"), R::Failed, 1, {{u"あ", 1, 1}}, 2, 9},
-        {"a record cut off by the end of the file", sj(u"あ,1,1\r\nい,1"), R::Failed, 2,
-         {{u"あ", 1, 1}, {u"い", 1, 0}}, 2, 62},
+        {"a record cut off by the end of the file",
+         sj(u"あ,1,1\r\nい,1"),
+         R::Failed,
+         2,
+         {{u"あ", 1, 1}, {u"い", 1, 0}},
+         2,
+         62},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,18 +86,21 @@ Box inkBox(const GlyphSurface &s)
 
 TEST(CharacterCode, SingleBytesAreBytesAndDoubleBytesAreNegative)
 {
-    struct Case { const char16_t *text; qint32 v; };
+    struct Case
+    {
+        const char16_t *text;
+        qint32 v;
+    };
     const Case cases[] = {
-        {u"亜", -30561},  // 0x889F, the first kanji
-        {u"０", -32177},  // 0x824F
-        {u"ｚ", -32102},  // 0x829A
-        {u"A", 65},
-        {u"AB", 65},      // the first character only
-        {u"ｱ", 0xB1},     // half-width katakana: one byte
-        {u"丨", -1432},   // 0xFA68, IBM extension kanji
-        {u"ー", -32421},  // 0x815B
-        {u"申", -28580},  // 0x905C
-        {u"é", 63},       // not in code page 932: counts as "?"
+        {u"亜", -30561},              // 0x889F, the first kanji
+        {u"０", -32177},              // 0x824F
+        {u"ｚ", -32102},              // 0x829A
+        {u"A", 65},      {u"AB", 65}, // the first character only
+        {u"ｱ", 0xB1},                 // half-width katakana: one byte
+        {u"丨", -1432},               // 0xFA68, IBM extension kanji
+        {u"ー", -32421},              // 0x815B
+        {u"申", -28580},              // 0x905C
+        {u"é", 63},                   // not in code page 932: counts as "?"
         {u"", 0},
     };
     for (const Case &c : cases)
@@ -107,14 +110,17 @@ TEST(CharacterCode, SingleBytesAreBytesAndDoubleBytesAreNegative)
 TEST(FaceRule, ModesChooseGothicOrMinchoByClass)
 {
     const DotFace G = DotFace::Gothic, M = DotFace::Mincho;
-    struct Case { qint16 mode; qint32 v; DotFace face; };
+    struct Case
+    {
+        qint16 mode;
+        qint32 v;
+        DotFace face;
+    };
     const Case cases[] = {
-        {0, -30561, G}, {0, -32177, G}, {0, 65, G},
-        {1, -30561, M}, {1, 65, M},
-        {2, -30561, G}, {2, -30562, M}, {2, 65, G}, {2, -32177, M}, {2, -1432, G},
-        {3, -30561, M}, {3, -30562, G}, {3, 65, M}, {3, -32421, G},
-        {4, -32177, G}, {4, -32102, G}, {4, -32178, M}, {4, -32101, M}, {4, 65, M}, {4, -30561, M},
-        {-1, -32177, G}, {-1, 65, G}, {5, -30561, G}, {32767, -32177, G},
+        {0, -30561, G}, {0, -32177, G}, {0, 65, G},      {1, -30561, M}, {1, 65, M},     {2, -30561, G},
+        {2, -30562, M}, {2, 65, G},     {2, -32177, M},  {2, -1432, G},  {3, -30561, M}, {3, -30562, G},
+        {3, 65, M},     {3, -32421, G}, {4, -32177, G},  {4, -32102, G}, {4, -32178, M}, {4, -32101, M},
+        {4, 65, M},     {4, -30561, M}, {-1, -32177, G}, {-1, 65, G},    {5, -30561, G}, {32767, -32177, G},
     };
     for (const Case &c : cases)
         EXPECT_EQ(faceFor(c.mode, c.v), c.face) << "mode " << c.mode << " v " << c.v;
@@ -122,23 +128,21 @@ TEST(FaceRule, ModesChooseGothicOrMinchoByClass)
 
 TEST(CellTable, SubstitutionsOffsetsAndTranspositions)
 {
-    struct Case { const char16_t *text; qint16 mode; const char16_t *drawn; int dx, dy; bool transposed; };
+    struct Case
+    {
+        const char16_t *text;
+        qint16 mode;
+        const char16_t *drawn;
+        int dx, dy;
+        bool transposed;
+    };
     const Case cases[] = {
-        {u"ー", 0, u"丨", 0, 0, false},
-        {u"申", 0, u"申", 1, 0, false},
-        {u"山", 2, u"山", 1, 0, false},
-        {u"申", 1, u"申", 0, 0, false},
-        {u"山", 3, u"山", 0, 0, false},
-        {u"申", 4, u"申", 0, 0, false},
-        {u"申", -1, u"申", 0, 0, false},
-        {u"。", 0, u"。", 10, -10, false},
-        {u"、", 3, u"、", 10, -10, false},
-        {u"→", 0, u"→", 0, 0, true},
-        {u"（", 1, u"（", 0, 0, true},
-        {u"～", 0, u"～", 0, 0, true},
-        {u"⇔", 0, u"⇔", 0, 0, true},
-        {u"ーー", 0, u"ーー", 0, 0, false}, // the whole text is compared
-        {u"｡", 0, u"｡", 0, 0, false},       // the half-width full stop is no special cell
+        {u"ー", 0, u"丨", 0, 0, false},  {u"申", 0, u"申", 1, 0, false},     {u"山", 2, u"山", 1, 0, false},
+        {u"申", 1, u"申", 0, 0, false},  {u"山", 3, u"山", 0, 0, false},     {u"申", 4, u"申", 0, 0, false},
+        {u"申", -1, u"申", 0, 0, false}, {u"。", 0, u"。", 10, -10, false},  {u"、", 3, u"、", 10, -10, false},
+        {u"→", 0, u"→", 0, 0, true},     {u"（", 1, u"（", 0, 0, true},      {u"～", 0, u"～", 0, 0, true},
+        {u"⇔", 0, u"⇔", 0, 0, true},     {u"ーー", 0, u"ーー", 0, 0, false}, // the whole text is compared
+        {u"｡", 0, u"｡", 0, 0, false}, // the half-width full stop is no special cell
         {u"亜", 0, u"亜", 0, 0, false},
     };
     for (const Case &c : cases) {
@@ -150,30 +154,31 @@ TEST(CellTable, SubstitutionsOffsetsAndTranspositions)
         EXPECT_EQ(p.transposed, c.transposed) << name;
     }
     const char16_t *all[] = {u"（", u"）", u"『", u"』", u"〔", u"〕", u"「", u"」", u"［", u"］", u"＜", u"＞", u"｛",
-                             u"｝", u"〈", u"〉", u"《", u"》", u"【", u"】", u"～", u"＝", u"→", u"←", u"⇒", u"⇔"};
+                             u"｝", u"〈", u"〉", u"《", u"》", u"【", u"】", u"～", u"＝", u"→",  u"←",  u"⇒",  u"⇔"};
     for (const char16_t *t : all)
         EXPECT_TRUE(planCell(u(t), 0).transposed) << u(t).toStdString();
 }
 
 TEST(JisCode, DerivedArithmeticallyFromShiftJis)
 {
-    struct Case { quint8 lead, trail; quint16 jis; };
+    struct Case
+    {
+        quint8 lead, trail;
+        quint16 jis;
+    };
     const Case cases[] = {
-        {0x81, 0x40, 0x2121}, // ideographic space
-        {0x81, 0x60, 0x2141}, // ～, the wave dash of JIS
-        {0x81, 0x7C, 0x215D}, // －
-        {0x81, 0x80, 0x2160}, // the trail byte after the 0x7F gap
-        {0x88, 0x9F, 0x3021}, // 亜
-        {0x90, 0x5C, 0x3F3D}, // 申
-        {0x9F, 0xFC, 0x5E7E},
-        {0xE0, 0x40, 0x5F21},
-        {0xEA, 0xA4, 0x7426}, // the last JIS X 0208 kanji
-        {0x87, 0x40, 0x2D21}, // ① lies in row 13
-        {0xFA, 0x68, 0},      // IBM extension: no JIS X 0208 code
-        {0xF0, 0x40, 0},      // user-defined area
-        {0x81, 0x7F, 0},      // no trail byte
-        {0x81, 0xFD, 0},
-        {0xA0, 0x40, 0},
+        {0x81, 0x40, 0x2121},                                             // ideographic space
+        {0x81, 0x60, 0x2141},                                             // ～, the wave dash of JIS
+        {0x81, 0x7C, 0x215D},                                             // －
+        {0x81, 0x80, 0x2160},                                             // the trail byte after the 0x7F gap
+        {0x88, 0x9F, 0x3021},                                             // 亜
+        {0x90, 0x5C, 0x3F3D},                                             // 申
+        {0x9F, 0xFC, 0x5E7E}, {0xE0, 0x40, 0x5F21}, {0xEA, 0xA4, 0x7426}, // the last JIS X 0208 kanji
+        {0x87, 0x40, 0x2D21},                                             // ① lies in row 13
+        {0xFA, 0x68, 0},                                                  // IBM extension: no JIS X 0208 code
+        {0xF0, 0x40, 0},                                                  // user-defined area
+        {0x81, 0x7F, 0},                                                  // no trail byte
+        {0x81, 0xFD, 0},      {0xA0, 0x40, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(jisFromShiftJis(c.lead, c.trail), c.jis) << std::hex << int(c.lead) << ' ' << int(c.trail);
@@ -290,7 +295,11 @@ TEST(drawCell, ShinAndYamaShiftOneDotRightInGothicModesZeroAndTwo)
 
 TEST(drawCell, LongVowelMarkIsAVerticalStrokeInTheModesFace)
 {
-    struct Case { qint16 mode; DotFace face; };
+    struct Case
+    {
+        qint16 mode;
+        DotFace face;
+    };
     const Case cases[] = {{0, DotFace::Gothic}, {2, DotFace::Gothic}, {-1, DotFace::Gothic},
                           {1, DotFace::Mincho}, {3, DotFace::Mincho}, {4, DotFace::Mincho}};
     for (const Case &c : cases) {
@@ -305,7 +314,7 @@ TEST(drawCell, LongVowelMarkIsAVerticalStrokeInTheModesFace)
 TEST(drawCell, TransposedCellsAreMirroredAboutTheDiagonal)
 {
     const char16_t *all[] = {u"（", u"）", u"『", u"』", u"〔", u"〕", u"「", u"」", u"［", u"］", u"＜", u"＞", u"｛",
-                             u"｝", u"〈", u"〉", u"《", u"》", u"【", u"】", u"～", u"＝", u"→", u"←", u"⇒", u"⇔"};
+                             u"｝", u"〈", u"〉", u"《", u"》", u"【", u"】", u"～", u"＝", u"→",  u"←",  u"⇒",  u"⇔"};
     for (const char16_t *text : all) {
         QImage strip = blankStrip();
         drawDot16(strip, 2, 0, u(text), 0, false, kFore);

@@ -1,8 +1,8 @@
 // The layout of a name in the column and the scroll over time, as data.
 #include "TestSupport.h"
+#include "core/platform/ByteString.h"
 #include "core/stopname/StopNameLayout.h"
 #include "core/stopname/StopNameScroll.h"
-#include "core/platform/ByteString.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,21 @@ std::vector<qint64> rows(const StopNameLayout &l)
 
 TEST(StopNameLayout, RowsByNumberOfCells)
 {
-    struct Case { const char16_t *name; qint16 mode; int cells; std::vector<qint64> rows; qint64 height; bool scrolls; };
+    struct Case
+    {
+        const char16_t *name;
+        qint16 mode;
+        int cells;
+        std::vector<qint64> rows;
+        qint64 height;
+        bool scrolls;
+    };
     const Case cases[] = {
-        {u"A", 2, 0, {0}, 192, false},                       // one byte: row 0, not centred
+        {u"A", 2, 0, {0}, 192, false}, // one byte: row 0, not centred
         {u"駅", 2, 1, {80}, 192, false},
-        {u"AB", 2, 1, {80}, 192, false},                     // two half-width characters: one cell
-        {u"駅前", 2, 2, {48, 112}, 192, false},              // close pair
-        {u"駅前", 0, 2, {32, 128}, 192, false},              // spread pair
+        {u"AB", 2, 1, {80}, 192, false},        // two half-width characters: one cell
+        {u"駅前", 2, 2, {48, 112}, 192, false}, // close pair
+        {u"駅前", 0, 2, {32, 128}, 192, false}, // spread pair
         {u"駅前", 7, 2, {32, 128}, 192, false},
         {u"市役所", 2, 3, {16, 80, 144}, 192, false},
         {u"中央病院", 2, 4, {8, 56, 104, 152}, 192, false},
@@ -40,7 +48,7 @@ TEST(StopNameLayout, RowsByNumberOfCells)
         {u"市立中央病院前", 2, 7, {0, 32, 64, 96, 128, 160, 192}, 224, true},
         {u"市立中央病院前北", 2, 8, {0, 32, 64, 96, 128, 160, 192, 224}, 256, true},
         {u"市立中央病院A", 2, 6, {0, 32, 64, 96, 128, 160, 192}, 192, false}, // 13 bytes: slice 7 at row 192
-        {u"駅A", 2, 1, {80, 80}, 192, false},                // 3 bytes: both slices at row 80
+        {u"駅A", 2, 1, {80, 80}, 192, false},                                 // 3 bytes: both slices at row 80
         {u"", 2, 0, {}, 192, false},
     };
     for (const Case &c : cases) {

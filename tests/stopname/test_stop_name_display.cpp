@@ -1,11 +1,11 @@
 // The stop-name control as a widget: properties, stored properties, the
 // strip's pixels, and the scroll driven frame by frame on a test clock.
 #include "TestSupport.h"
-#include "gui/stopname/StopNameDisplay.h"
-#include "core/stopname/DotCell.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Color.h"
 #include "core/platform/PropertyBag.h"
+#include "core/stopname/DotCell.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +99,10 @@ TEST_F(StopNameDisplayTest, StoredPropertiesWriteOnlyWhatDiffersFromTheDefault)
     ctl.setFontBold(true);
     PropertyBag all;
     ctl.writeProperties(all);
-    const QStringList keys = {QStringLiteral("BackColor"), QStringLiteral("ForeColor"), QStringLiteral("Speed"), QStringLiteral("ScrollStartWait"), QStringLiteral("Mode"), QStringLiteral("Appearance"),
-                              QStringLiteral("FontMode"), QStringLiteral("FontBold")};
+    const QStringList keys = {QStringLiteral("BackColor"), QStringLiteral("ForeColor"),
+                              QStringLiteral("Speed"),     QStringLiteral("ScrollStartWait"),
+                              QStringLiteral("Mode"),      QStringLiteral("Appearance"),
+                              QStringLiteral("FontMode"),  QStringLiteral("FontBold")};
     EXPECT_EQ(all.keys(), keys);
 
     StopNameDisplay copy;
@@ -138,7 +140,9 @@ TEST_F(StopNameDisplayTest, BoardInstanceKeysAreCaseBlind)
 
 TEST_F(StopNameDisplayTest, BadStoredValuesReadAsDefaults)
 {
-    ctl.readProperties(PropertyBag{{QStringLiteral("Speed"), 100000}, {QStringLiteral("Mode"), QStringLiteral("close")}, {QStringLiteral("ScrollStartWait"), 250}});
+    ctl.readProperties(PropertyBag{{QStringLiteral("Speed"), 100000},
+                                   {QStringLiteral("Mode"), QStringLiteral("close")},
+                                   {QStringLiteral("ScrollStartWait"), 250}});
     EXPECT_EQ(ctl.speed(), 5);
     EXPECT_EQ(ctl.mode(), 2);
     EXPECT_EQ(ctl.scrollStartWait(), 250);
@@ -161,14 +165,16 @@ TEST_F(StopNameDisplayTest, InitPropertiesResetsTheControlsOwnFields)
 
 TEST_F(StopNameDisplayTest, StaticNamesStandCentredAndShowOnScreen)
 {
-    struct Case { const char16_t *name; qint16 mode; int first, last; };
+    struct Case
+    {
+        const char16_t *name;
+        qint16 mode;
+        int first, last;
+    };
     const Case cases[] = {
-        {u"駅", 2, 80, 110},
-        {u"駅前", 2, 48, 142},
-        {u"駅前", 0, 32, 158},
-        {u"系統選別中", 2, 4, 186},
-        {u"A", 2, 0, 30},          // one byte: row 0
-        {u"駅A", 2, 80, 110},      // both slices on row 80
+        {u"駅", 2, 80, 110},        {u"駅前", 2, 48, 142}, {u"駅前", 0, 32, 158},
+        {u"系統選別中", 2, 4, 186}, {u"A", 2, 0, 30}, // one byte: row 0
+        {u"駅A", 2, 80, 110},                         // both slices on row 80
     };
     for (const Case &c : cases) {
         ctl.setMode(c.mode);
@@ -212,7 +218,12 @@ TEST_F(StopNameDisplayTest, SetChimeiDrawsEachSliceWithDrawDot16)
 
 TEST_F(StopNameDisplayTest, DrawDot16LightsTheCellsDotsInForeColor)
 {
-    struct Case { const char16_t *text; int x, y; QRect area; };
+    struct Case
+    {
+        const char16_t *text;
+        int x, y;
+        QRect area;
+    };
     const Case cases[] = {
         {u"。", 2, 0, QRect(22, 0, 11, 11)}, // top-right 6 × 6 dots
         {u"駅", 2, 40, QRect(2, 40, 31, 31)},
@@ -462,8 +473,8 @@ TEST_F(StopNameDisplayTest, DotsStayCrispOnADoubleDensityScreen)
 // sheets are saved there for a person to look at.
 TEST_F(StopNameDisplayTest, SampleNamesShowInEveryStyle)
 {
-    const char16_t *names[] = {u"系統選別中", u"駅前（北口）", u"センター前", u"申山→＝。",
-                               u"ＪＲ駅前", u"ﾊﾞｽ停AB", u"市立中央病院前"};
+    const char16_t *names[] = {u"系統選別中", u"駅前（北口）", u"センター前",    u"申山→＝。",
+                               u"ＪＲ駅前",   u"ﾊﾞｽ停AB",      u"市立中央病院前"};
     const QString dir = qEnvironmentVariable("KESTROVA_CHIMEI_SHOTS");
     const int scale = 3;
     for (bool bold : {false, true})
@@ -474,7 +485,8 @@ TEST_F(StopNameDisplayTest, SampleNamesShowInEveryStyle)
             int i = 0;
             for (const char16_t *n : names) {
                 StopNameDisplay w;
-                w.readProperties(PropertyBag{{QStringLiteral("ForeColor"), 8438015}, {QStringLiteral("Appearance"), 0}});
+                w.readProperties(
+                    PropertyBag{{QStringLiteral("ForeColor"), 8438015}, {QStringLiteral("Appearance"), 0}});
                 w.setFontMode(mode);
                 w.setFontBold(bold);
                 w.setScrollStartWait(0);

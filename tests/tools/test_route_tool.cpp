@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "RouteCsv.h"
+#include "TestSupport.h"
 
 #include "core/platform/ShiftJis.h"
 #include "core/route/FareFile.h"
@@ -13,8 +13,8 @@
 
 namespace {
 
-using testsupport::u;
 using testsupport::readBytes;
+using testsupport::u;
 using testsupport::writeBytes;
 
 struct ToolRun
@@ -76,10 +76,8 @@ TEST_F(RouteToolTest, RoundTripCsvToFareFileAndBack)
     // A hand-written CSV: byte-order mark, header, CR LF, quotes, a comma in a
     // name, spaces, missing trailing columns and an empty field.
     const QByteArray csv = QByteArray("\xEF\xBB\xBF") + "stop , ticket, first fare\r\n" +
-                           u(u"汐見台駅前,1,-1\r\n").toUtf8() +
-                           u(u"\"市役所前, 北口\",2, 170 ,-1\r\n").toUtf8() +
-                           u(u"\"「ひばり」\"\"公園\"\"\",3,190,,-1,0,0\r\n").toUtf8() + "\r\n" +
-                           u(u"森\r\n").toUtf8();
+                           u(u"汐見台駅前,1,-1\r\n").toUtf8() + u(u"\"市役所前, 北口\",2, 170 ,-1\r\n").toUtf8() +
+                           u(u"\"「ひばり」\"\"公園\"\"\",3,190,,-1,0,0\r\n").toUtf8() + "\r\n" + u(u"森\r\n").toUtf8();
     writeBytes(path(QStringLiteral("12.csv")), csv);
     ToolRun r = run({QStringLiteral("import"), path(QStringLiteral("12.csv")), path(QStringLiteral("12.hy3"))});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -138,7 +136,13 @@ TEST_F(RouteToolTest, EachErrorNamesItsLineAndWritesNothing)
     QByteArray tooManyStops = header();
     for (int s = 1; s <= 302; ++s)
         tooManyStops += "S" + QByteArray::number(s) + "," + QByteArray::number(s) + "\n";
-    struct Case { const char *what; QByteArray csv; QString where; QString message; };
+    struct Case
+    {
+        const char *what;
+        QByteArray csv;
+        QString where;
+        QString message;
+    };
     const Case cases[] = {
         {"more than 150 data columns", "a,1,2\n" + tooManyColumns + "\n", QStringLiteral(":2:153: "),
          QStringLiteral("more than 150 data columns")},
@@ -197,7 +201,13 @@ TEST_F(RouteToolTest, CheckReportsStopCountAndFaults)
     QByteArray longer = good;
     longer[0] = 5;
     QByteArray big = farefile::encode(QVector<StopRecord>(302));
-    struct Case { const char *what; QByteArray bytes; int exit; QString out; };
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        int exit;
+        QString out;
+    };
     const Case cases[] = {
         {"sound", good, 0, QStringLiteral(": 2 stops\n")},
         {"count larger than the records present", longer, 1,
@@ -241,14 +251,18 @@ TEST_F(RouteToolTest, UsageErrorsExitWithTwo)
 
 TEST(RouteCsv, HeaderOnlyWhenTheSecondFieldIsNoInteger)
 {
-    struct Case { QByteArray csv; QStringList names; };
+    struct Case
+    {
+        QByteArray csv;
+        QStringList names;
+    };
     const Case cases[] = {
         {"stop,ticket\na,1\n", {QStringLiteral("a")}},
         {"a,1\nb,2\n", {QStringLiteral("a"), QStringLiteral("b")}},
         {"a,+1\n", {QStringLiteral("a")}},
         {"only a name\n", {QStringLiteral("only a name")}},
-        {"a,,5\n", {QStringLiteral("a")}},              // an empty ticket number is 0, not a header
-        {"name,no\nstop,x\n", {}},                       // only the first row can be a header
+        {"a,,5\n", {QStringLiteral("a")}}, // an empty ticket number is 0, not a header
+        {"name,no\nstop,x\n", {}},         // only the first row can be a header
     };
     for (const Case &c : cases) {
         QStringList names;

@@ -121,7 +121,8 @@ void drawGrid(QPainter &p)
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 10; ++column) {
             const int n = row * 10 + column + 1;
-            const QRect box(QPoint(ruleX(column) + 1, ruleY(row) + 1), QPoint(ruleX(column + 1) - 1, ruleY(row + 1) - 1));
+            const QRect box(QPoint(ruleX(column) + 1, ruleY(row) + 1),
+                            QPoint(ruleX(column + 1) - 1, ruleY(row + 1) - 1));
             p.fillRect(box, kBox);
             const QRect cell = cellRect(n);
             p.fillRect(QRect(QPoint(box.left(), box.top()), QPoint(box.right(), cell.top() - 1)), kLabelStrip);

@@ -60,7 +60,7 @@ QVector<Field> splitLine(const QString &line, int lineNo)
         fields.append(f);
         if (j >= n)
             break;
-        i = j + 1; // past the comma
+        i = j + 1;    // past the comma
         if (i == n) { // a comma at the very end: one more, empty field
             fields.append(Field{QString(), int(fields.size()) + 1, false});
             break;
@@ -110,8 +110,8 @@ QString unencodable(const QString &name)
 
 QString quoted(const QString &name)
 {
-    const bool needs = name.contains(u',') || name.contains(u'"') || name.contains(u'\n') ||
-                       name.contains(u'\r') || name != name.trimmed();
+    const bool needs = name.contains(u',') || name.contains(u'"') || name.contains(u'\n') || name.contains(u'\r') ||
+                       name != name.trimmed();
     if (!needs)
         return name;
     QString out = name;
@@ -151,8 +151,8 @@ QVector<StopRecord> parse(const QByteArray &bytes)
         if (line.trimmed().isEmpty())
             continue;
         const QVector<Field> fields = splitLine(line, lineNo);
-        const bool header = firstRow && fields.size() >= 2 && !fields[1].text.trimmed().isEmpty() &&
-                            !isInteger(fields[1].text);
+        const bool header =
+            firstRow && fields.size() >= 2 && !fields[1].text.trimmed().isEmpty() && !isInteger(fields[1].text);
         firstRow = false;
         if (header)
             continue;
@@ -166,9 +166,10 @@ QVector<StopRecord> parse(const QByteArray &bytes)
         stop.name = fields[0].text;
         const QString bad = unencodable(stop.name);
         if (!bad.isEmpty())
-            throw CsvError(lineNo, 1, QStringLiteral("code page 932 cannot hold the character \"%1\" (U+%2)")
-                                          .arg(bad)
-                                          .arg(bad.toUcs4().value(0), 4, 16, QLatin1Char('0')));
+            throw CsvError(lineNo, 1,
+                           QStringLiteral("code page 932 cannot hold the character \"%1\" (U+%2)")
+                               .arg(bad)
+                               .arg(bad.toUcs4().value(0), 4, 16, QLatin1Char('0')));
         if (sjis::fromUnicode(stop.name).size() > farefile::kMaxNameBytes)
             throw CsvError(lineNo, 1, QStringLiteral("the stop name is longer than 65535 bytes"));
         if (fields.size() > 1)

@@ -39,8 +39,8 @@ int importCsv(const QString &csvPath, const QString &outPath)
     try {
         bytes = fileio::readAll(csvPath, kMaxCsvBytes);
     } catch (const RtError &e) {
-        return fail(QStringLiteral("%1: cannot read the file: %2 (error %3)")
-                        .arg(csvPath, e.description()).arg(e.number()));
+        return fail(
+            QStringLiteral("%1: cannot read the file: %2 (error %3)").arg(csvPath, e.description()).arg(e.number()));
     }
     QVector<StopRecord> stops;
     try {
@@ -53,8 +53,8 @@ int importCsv(const QString &csvPath, const QString &outPath)
     try {
         fileio::writeAtomically(outPath, farefile::encode(stops));
     } catch (const RtError &e) {
-        return fail(QStringLiteral("%1: cannot write the file: %2 (error %3)")
-                        .arg(outPath, e.description()).arg(e.number()));
+        return fail(
+            QStringLiteral("%1: cannot write the file: %2 (error %3)").arg(outPath, e.description()).arg(e.number()));
     }
     return kOk;
 }

@@ -9,13 +9,31 @@ const int kLabelTop[5] = {30, 68, 105, 142, 179};
 constexpr QSize kCellSize{52, 20};
 } // namespace
 
-int rowOf(int n) { return (n - 1) / 10; }
-int columnOf(int n) { return (n - 1) % 10; }
+int rowOf(int n)
+{
+    return (n - 1) / 10;
+}
+int columnOf(int n)
+{
+    return (n - 1) % 10;
+}
 
-int cellLeft(int column) { return column >= 0 && column < 10 ? kCellLeft[column] : 0; }
-int cellTop(int row) { return row >= 0 && row < 5 ? kCellTop[row] : 0; }
-int labelLeft(int column) { return column >= 0 && column < 10 ? kLabelLeft[column] : 0; }
-int labelTop(int row) { return row >= 0 && row < 5 ? kLabelTop[row] : 0; }
+int cellLeft(int column)
+{
+    return column >= 0 && column < 10 ? kCellLeft[column] : 0;
+}
+int cellTop(int row)
+{
+    return row >= 0 && row < 5 ? kCellTop[row] : 0;
+}
+int labelLeft(int column)
+{
+    return column >= 0 && column < 10 ? kLabelLeft[column] : 0;
+}
+int labelTop(int row)
+{
+    return row >= 0 && row < 5 ? kLabelTop[row] : 0;
+}
 
 QRect cellRect(int n)
 {

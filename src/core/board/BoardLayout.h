@@ -11,8 +11,8 @@
 // generator and the tests all read it from here.
 namespace boardlayout {
 
-constexpr int kCells = 50;               // fare cells and labels 1..50 (index 0 exists, hidden)
-constexpr QSize kClientSize{690, 248};   // 10350 × 3720 twips
+constexpr int kCells = 50;             // fare cells and labels 1..50 (index 0 exists, hidden)
+constexpr QSize kClientSize{690, 248}; // 10350 × 3720 twips
 constexpr QSize kPanelPictureSize{691, 249};
 constexpr QSize kLabelSize{52, 16};
 
@@ -35,7 +35,7 @@ constexpr QRect kChimeiRect{29, 28, 35, 192};
 QRect timeDegitRect(int index); // 0: hours, 1: minutes
 
 // Designed properties, as the form keeps them for each instance.
-PropertyBag degitDesign(int n);     // fare cells: every property at its default
+PropertyBag degitDesign(int n); // fare cells: every property at its default
 PropertyBag timeDegitDesign(int index);
 constexpr qint32 kChimeiForeColor = 8438015; // RGB 255,192,128
 constexpr qint16 kChimeiAppearance = 0;

@@ -24,7 +24,10 @@ SizeRow sizeRow(qint16 degitSize)
     return kRows[sizeRowIndex(degitSize)];
 }
 
-int sizeRowIndex(qint16 degitSize) { return degitSize >= 1 && degitSize <= 3 ? degitSize : 0; }
+int sizeRowIndex(qint16 degitSize)
+{
+    return degitSize >= 1 && degitSize <= 3 ? degitSize : 0;
+}
 
 faces::Face faceForStyle(qint16 degitStyle)
 {
@@ -35,7 +38,10 @@ faces::Face faceForStyle(qint16 degitStyle)
     return faces::Face::SegmentFontA;
 }
 
-PlatformRule platformRule() { return {0, true}; }
+PlatformRule platformRule()
+{
+    return {0, true};
+}
 
 namespace {
 
@@ -60,7 +66,10 @@ bool isNumericType(const QVariant &v)
     }
 }
 
-bool isText(const QVariant &v) { return v.typeId() == QMetaType::QString; }
+bool isText(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString;
+}
 
 // Reads "  -12.5e3 " and the like; anything else is not a number.
 bool parseNumber(const QString &text, double *out)
@@ -102,7 +111,10 @@ bool parseNumber(const QString &text, double *out)
     return true;
 }
 
-QVariant integerZero() { return QVariant::fromValue<qint16>(0); }
+QVariant integerZero()
+{
+    return QVariant::fromValue<qint16>(0);
+}
 
 bool equalsNumber(const QVariant &v, double n)
 {
@@ -175,8 +187,8 @@ QString fillZeroText(double number, int fillZero)
     const double r = std::round(number); // halves away from zero
     const bool negative = r < 0;
     const double magnitude = std::fabs(r);
-    QString digits = magnitude < 9.0e18 ? QString::number(static_cast<qint64>(magnitude))
-                                        : QLocale::c().toString(magnitude, 'f', 0);
+    QString digits =
+        magnitude < 9.0e18 ? QString::number(static_cast<qint64>(magnitude)) : QLocale::c().toString(magnitude, 'f', 0);
     if (digits.size() < fillZero)
         digits.prepend(QString(fillZero - digits.size(), u'0'));
     return negative ? QStringLiteral("-") + digits : digits;
@@ -347,7 +359,7 @@ QImage drawnFace(QSize size, qint32 backColor, const Look &look, const QString &
     // The background with its row of unlit "8"s is the same for every value
     // of a look: drawn once, then only the shown characters go over it.
     static QHash<QByteArray, QImage> unlitRows;
-    const qint32 fields[] = {size.width(),    size.height(),   backColor,         look.baseForeColor, look.keta,
+    const qint32 fields[] = {size.width(),   size.height(),   backColor,         look.baseForeColor, look.keta,
                              look.degitSize, look.degitStyle, look.extraSpacing, look.bold ? 1 : 0};
     const QByteArray key(reinterpret_cast<const char *>(fields), sizeof fields);
     auto it = unlitRows.constFind(key);

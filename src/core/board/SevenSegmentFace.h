@@ -14,7 +14,8 @@ namespace sevenseg {
 
 // One row of the size table: the width of one digit position and the cell's
 // height in twips, and the point size of the designed face.
-struct SizeRow {
+struct SizeRow
+{
     int digitWidthTw;
     int heightTw;
     qreal pointSize;
@@ -31,7 +32,8 @@ faces::Face faceForStyle(qint16 degitStyle);
 
 // Extra spacing between characters and the weight, fixed once per run. On
 // Linux there is no consumer-line system: no extra spacing, bold.
-struct PlatformRule {
+struct PlatformRule
+{
     int extraSpacing;
     bool bold;
 };
@@ -65,7 +67,8 @@ QString shownText(const QString &working, int keta);
 QList<QChar> litPositions(const QString &shown, int keta);
 
 // Everything the face drawing needs.
-struct Look {
+struct Look
+{
     int keta = 4;
     qint16 degitSize = 0;
     qint16 degitStyle = 0;

@@ -34,7 +34,10 @@ QString firstLabelWord(qint16 style)
     }
 }
 
-bool firstLabelUsesNumberFace(qint16 style) { return style < 2; }
+bool firstLabelUsesNumberFace(qint16 style)
+{
+    return style < 2;
+}
 
 QList<QPair<int, QString>> numberLabels(qint16 style, bool leadingZero)
 {

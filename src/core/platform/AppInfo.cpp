@@ -45,7 +45,10 @@ void init(const char *argv0)
     g_exePath = path;
 }
 
-void setExecutablePath(const QString &path) { g_exePath = QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+void setExecutablePath(const QString &path)
+{
+    g_exePath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 
 QString executablePath()
 {
@@ -54,15 +57,33 @@ QString executablePath()
     return g_exePath;
 }
 
-QString executableDir() { return QFileInfo(executablePath()).absolutePath(); }
+QString executableDir()
+{
+    return QFileInfo(executablePath()).absolutePath();
+}
 
-QString modelName() { return QFileInfo(executablePath()).completeBaseName(); }
+QString modelName()
+{
+    return QFileInfo(executablePath()).completeBaseName();
+}
 
-QString appTitle() { return QStringLiteral("Kestrova"); }
+QString appTitle()
+{
+    return QStringLiteral("Kestrova");
+}
 
-int versionMajor() { return KESTROVA_VERSION_MAJOR; }
-int versionMinor() { return KESTROVA_VERSION_MINOR; }
-int versionRevision() { return KESTROVA_VERSION_PATCH; }
+int versionMajor()
+{
+    return KESTROVA_VERSION_MAJOR;
+}
+int versionMinor()
+{
+    return KESTROVA_VERSION_MINOR;
+}
+int versionRevision()
+{
+    return KESTROVA_VERSION_PATCH;
+}
 
 QString userConfigDir()
 {

@@ -4,7 +4,10 @@
 
 #include <sys/utsname.h>
 
-qint32 byteLength(const QString &text) { return static_cast<qint32>(sjis::fromUnicode(text).size()); }
+qint32 byteLength(const QString &text)
+{
+    return static_cast<qint32>(sjis::fromUnicode(text).size());
+}
 
 QString byteMid(const QString &text, qint32 start, qint32 length)
 {
@@ -16,7 +19,9 @@ QString byteMid(const QString &text, qint32 start, qint32 length)
 
 QString systemName()
 {
-    struct utsname u {};
+    struct utsname u
+    {
+    };
     if (uname(&u) == 0 && u.sysname[0] != '\0')
         return QString::fromLocal8Bit(u.sysname);
     return QStringLiteral("Linux");

@@ -20,9 +20,15 @@ const QElapsedTimer &startTimer()
 }
 } // namespace
 
-qint64 Clock::monotonicMs() const { return startTimer().elapsed(); }
+qint64 Clock::monotonicMs() const
+{
+    return startTimer().elapsed();
+}
 
-QDateTime Clock::now() const { return QDateTime::currentDateTime(); }
+QDateTime Clock::now() const
+{
+    return QDateTime::currentDateTime();
+}
 
 void Clock::waitExcludingInput(int ms)
 {
@@ -50,6 +56,12 @@ void Clock::waitExcludingInput(int ms)
     }
 }
 
-Clock &Clock::instance() { return *g_clock; }
+Clock &Clock::instance()
+{
+    return *g_clock;
+}
 
-void Clock::setInstance(Clock *clock) { g_clock = clock ? clock : &g_systemClock; }
+void Clock::setInstance(Clock *clock)
+{
+    g_clock = clock ? clock : &g_systemClock;
+}

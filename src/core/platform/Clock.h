@@ -32,7 +32,11 @@ class ManualClock : public Clock
 public:
     qint64 monotonicMs() const override { return m_ms; }
     QDateTime now() const override { return m_wall.addMSecs(m_ms); }
-    void waitExcludingInput(int ms) override { m_ms += qMax(0, ms); m_waited += qMax(0, ms); }
+    void waitExcludingInput(int ms) override
+    {
+        m_ms += qMax(0, ms);
+        m_waited += qMax(0, ms);
+    }
 
     void advance(qint64 ms) { m_ms += ms; }
     void setWall(const QDateTime &wallAtZero) { m_wall = wallAtZero; }

@@ -13,21 +13,37 @@
 namespace faces {
 namespace {
 
-struct Entry {
+struct Entry
+{
     Face face;
-    const char16_t *names[3];     // design names that map to it
-    const char *families[3];      // installed families, in order of preference
-    int weight;                   // fontconfig weight asked for
+    const char16_t *names[3]; // design names that map to it
+    const char *families[3];  // installed families, in order of preference
+    int weight;               // fontconfig weight asked for
 };
 
 const Entry kTable[] = {
-    {Face::Gothic, {u"ＭＳ ゴシック", u"MS Gothic", nullptr}, {"IPAGothic", "Noto Sans Mono CJK JP", "monospace"}, FC_WEIGHT_REGULAR},
-    {Face::Mincho, {u"ＭＳ 明朝", u"MS Mincho", nullptr}, {"IPAMincho", "Noto Serif CJK JP", "serif"}, FC_WEIGHT_REGULAR},
-    {Face::PGothic, {u"ＭＳ Ｐゴシック", u"MS PGothic", nullptr}, {"IPAPGothic", "Noto Sans CJK JP", "sans-serif"}, FC_WEIGHT_REGULAR},
+    {Face::Gothic,
+     {u"ＭＳ ゴシック", u"MS Gothic", nullptr},
+     {"IPAGothic", "Noto Sans Mono CJK JP", "monospace"},
+     FC_WEIGHT_REGULAR},
+    {Face::Mincho,
+     {u"ＭＳ 明朝", u"MS Mincho", nullptr},
+     {"IPAMincho", "Noto Serif CJK JP", "serif"},
+     FC_WEIGHT_REGULAR},
+    {Face::PGothic,
+     {u"ＭＳ Ｐゴシック", u"MS PGothic", nullptr},
+     {"IPAPGothic", "Noto Sans CJK JP", "sans-serif"},
+     FC_WEIGHT_REGULAR},
     {Face::SegmentFontA, {u"DegitFontA", nullptr, nullptr}, {"DSEG7 Classic", nullptr, nullptr}, FC_WEIGHT_REGULAR},
     {Face::SegmentFontB, {u"DegitFontB", nullptr, nullptr}, {"DSEG7 Modern", nullptr, nullptr}, FC_WEIGHT_REGULAR},
-    {Face::SegmentFontC, {u"DegitFontC", nullptr, nullptr}, {"DSEG7 Classic Mini", nullptr, nullptr}, FC_WEIGHT_REGULAR},
-    {Face::SeiriNumFont, {u"SeiriNumFont", nullptr, nullptr}, {"IPAPGothic", "IPAGothic", "sans-serif"}, FC_WEIGHT_REGULAR},
+    {Face::SegmentFontC,
+     {u"DegitFontC", nullptr, nullptr},
+     {"DSEG7 Classic Mini", nullptr, nullptr},
+     FC_WEIGHT_REGULAR},
+    {Face::SeiriNumFont,
+     {u"SeiriNumFont", nullptr, nullptr},
+     {"IPAPGothic", "IPAGothic", "sans-serif"},
+     FC_WEIGHT_REGULAR},
 };
 
 const Entry &entry(Face face)
@@ -43,7 +59,8 @@ bool isGeneric(const char *family)
     return qstrcmp(family, "monospace") == 0 || qstrcmp(family, "serif") == 0 || qstrcmp(family, "sans-serif") == 0;
 }
 
-struct Resolved {
+struct Resolved
+{
     QString family;
     QString file;
 };
@@ -161,11 +178,20 @@ Face fromName(const QString &name)
     return Face::Gothic;
 }
 
-QString family(Face face) { return resolveFamily(face); }
+QString family(Face face)
+{
+    return resolveFamily(face);
+}
 
-QString outlineFile(Face face) { return resolveWithFontconfig(face).file; }
+QString outlineFile(Face face)
+{
+    return resolveWithFontconfig(face).file;
+}
 
-int pixelsForPoints(qreal pointSize) { return qRound(pointSize * 96.0 / 72.0); }
+int pixelsForPoints(qreal pointSize)
+{
+    return qRound(pointSize * 96.0 / 72.0);
+}
 
 int segmentPixelSize(Face face, int sizeRow)
 {

@@ -8,13 +8,13 @@
 namespace faces {
 
 enum class Face {
-    Gothic,      // "ＭＳ ゴシック": Japanese fixed-pitch Gothic (IPAGothic)
-    Mincho,      // "ＭＳ 明朝": Japanese fixed-pitch Mincho (IPAMincho)
-    PGothic,     // "ＭＳ Ｐゴシック": Japanese proportional Gothic (IPAPGothic)
-    SegmentFontA,  // seven-segment face of style 0 (DSEG7 Classic)
-    SegmentFontB,  // seven-segment face of style 1 (DSEG7 Modern)
-    SegmentFontC,  // seven-segment face of style 2 (DSEG7 Classic Mini)
-    SeiriNumFont // ticket-number face: a bold, legible Gothic
+    Gothic,       // "ＭＳ ゴシック": Japanese fixed-pitch Gothic (IPAGothic)
+    Mincho,       // "ＭＳ 明朝": Japanese fixed-pitch Mincho (IPAMincho)
+    PGothic,      // "ＭＳ Ｐゴシック": Japanese proportional Gothic (IPAPGothic)
+    SegmentFontA, // seven-segment face of style 0 (DSEG7 Classic)
+    SegmentFontB, // seven-segment face of style 1 (DSEG7 Modern)
+    SegmentFontC, // seven-segment face of style 2 (DSEG7 Classic Mini)
+    SeiriNumFont  // ticket-number face: a bold, legible Gothic
 };
 
 // Loads fontconfig's configuration and font cache (several milliseconds) on
@@ -54,11 +54,12 @@ QFont segmentFont(Face face, int sizeRow, bool bold);
 
 // The 16-dot bitmap faces of the stop-name display (Shinonome, PCF files
 // opened with FreeType directly, since fontconfig hides bitmap fonts).
-struct DotFaceFiles {
-    QString kanji;     // JIS X 0208 16 × 16 face (charmap FT_ENCODING_NONE, raw JIS codes)
-    QString latin;     // 8 × 16 ISO 8859-1 half-width face
-    QString kana;      // 8 × 16 JIS X 0201 half-width face (katakana at 0xA1..0xDF)
-    QString outline;   // the IPA outline face of the same style, for what the bitmaps lack
+struct DotFaceFiles
+{
+    QString kanji;   // JIS X 0208 16 × 16 face (charmap FT_ENCODING_NONE, raw JIS codes)
+    QString latin;   // 8 × 16 ISO 8859-1 half-width face
+    QString kana;    // 8 × 16 JIS X 0201 half-width face (katakana at 0xA1..0xDF)
+    QString outline; // the IPA outline face of the same style, for what the bitmaps lack
 };
 DotFaceFiles dotFaceFiles(bool mincho, bool bold);
 

@@ -15,8 +15,10 @@
 namespace fileio {
 namespace {
 
-
-QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 bool folderExists(const QString &path)
 {
@@ -102,7 +104,9 @@ void InputFile::open(const QString &path)
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         throw errorFromErrno(errno, path);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
@@ -128,7 +132,10 @@ void InputFile::close() noexcept
     m_size = 0;
 }
 
-qint64 InputFile::size() const { return m_size; }
+qint64 InputFile::size() const
+{
+    return m_size;
+}
 
 qint64 InputFile::read(char *dst, qint64 n)
 {
@@ -222,9 +229,11 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
         throw errorFromErrno(err, path);
     };
 
-    struct stat old {};
-    const mode_t mode = ::stat(nativePath(path).constData(), &old) == 0 ? (old.st_mode & 07777)
-                                                                         : (0666 & ~currentUmask());
+    struct stat old
+    {
+    };
+    const mode_t mode =
+        ::stat(nativePath(path).constData(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd, mode) != 0)
         fail(errno);
     if (!writeAll(fd, bytes.constData(), bytes.size()))

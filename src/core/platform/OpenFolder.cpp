@@ -23,6 +23,9 @@ bool openFolder(const QString &path)
     return true;
 }
 
-void setOpenFolderHook(OpenFolderHook hook) { g_hook = std::move(hook); }
+void setOpenFolderHook(OpenFolderHook hook)
+{
+    g_hook = std::move(hook);
+}
 
 } // namespace shell

@@ -6,7 +6,13 @@
 // (96 dots per inch).
 namespace twips {
 constexpr int kPerPixel = 15;
-constexpr int fromPixels(int px) { return px * kPerPixel; }
+constexpr int fromPixels(int px)
+{
+    return px * kPerPixel;
+}
 // Twips to pixels, rounded to the nearest pixel.
-inline int toPixels(qint64 tw) { return static_cast<int>(qRound64(static_cast<double>(tw) / kPerPixel)); }
+inline int toPixels(qint64 tw)
+{
+    return static_cast<int>(qRound64(static_cast<double>(tw) / kPerPixel));
+}
 } // namespace twips

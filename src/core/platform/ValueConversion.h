@@ -13,8 +13,7 @@
 // is no number is error 13, a number outside the integer's range error 6.
 namespace conversion {
 
-template <class Int>
-Int toInteger(const QVariant &value)
+template <class Int> Int toInteger(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return 0;
@@ -36,7 +35,8 @@ Int toInteger(const QVariant &value)
     if (!std::isfinite(d))
         throw RtError(RtError::Overflow);
     const double r = std::nearbyint(d); // the default rounding mode: half to even
-    if (r < static_cast<double>(std::numeric_limits<Int>::min()) || r > static_cast<double>(std::numeric_limits<Int>::max()))
+    if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
+        r > static_cast<double>(std::numeric_limits<Int>::max()))
         throw RtError(RtError::Overflow);
     return static_cast<Int>(r);
 }

@@ -10,7 +10,10 @@
 namespace farefile {
 namespace {
 
-qint16 int16At(const char *p) { return qFromLittleEndian<qint16>(p); }
+qint16 int16At(const char *p)
+{
+    return qFromLittleEndian<qint16>(p);
+}
 
 void appendInt16(QByteArray &out, qint16 v)
 {

@@ -16,7 +16,10 @@ namespace {
 RouteTable g_table;
 RouteCursor g_cursor;
 
-qint16 toInt16(const QVariant &value) { return conversion::toInteger<qint16>(value); }
+qint16 toInt16(const QVariant &value)
+{
+    return conversion::toInteger<qint16>(value);
+}
 
 // The cell store of the transfer, for values that already have the cell's
 // type: the same checks as setCell without a QVariant for each of the
@@ -29,7 +32,10 @@ StopRecord &storedRow(int row, int column)
     return record;
 }
 
-void storeName(int row, const QString &name) { storedRow(row, 1).name = name; }
+void storeName(int row, const QString &name)
+{
+    storedRow(row, 1).name = name;
+}
 
 void storeNumber(int row, int column, qint16 value)
 {
@@ -76,8 +82,14 @@ private:
 
 } // namespace
 
-RouteTable &routeTable() { return g_table; }
-RouteCursor &cursor() { return g_cursor; }
+RouteTable &routeTable()
+{
+    return g_table;
+}
+RouteCursor &cursor()
+{
+    return g_cursor;
+}
 
 void setCell(int row, int column, const QVariant &value)
 {
@@ -92,9 +104,15 @@ void setCell(int row, int column, const QVariant &value)
         record.data(column - 2) = toInt16(value);
 }
 
-void clearTable() { g_table.clear(); }
+void clearTable()
+{
+    g_table.clear();
+}
 
-void FareFileReader::testExists(const QString &path) { fileio::testReadable(path); }
+void FareFileReader::testExists(const QString &path)
+{
+    fileio::testReadable(path);
+}
 
 void FareFileReader::open(const QString &path)
 {
@@ -131,7 +149,10 @@ void FareFileReader::readRecords()
     }
 }
 
-void FareFileReader::close() noexcept { m_file.close(); }
+void FareFileReader::close() noexcept
+{
+    m_file.close();
+}
 
 void FareFileReader::transfer()
 {

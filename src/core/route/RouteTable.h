@@ -11,8 +11,8 @@ struct StopRecord
 {
     static constexpr int kColumns = 150;
 
-    QString name;                       // the stop name
-    qint16 ticketNumber = 0;                  // the ticket number a passenger boarding here receives
+    QString name;                           // the stop name
+    qint16 ticketNumber = 0;                // the ticket number a passenger boarding here receives
     std::array<qint16, kColumns> columns{}; // columns[k - 1] is data column k
 
     // Data column k, 1..150; any other k throws RtError 9.

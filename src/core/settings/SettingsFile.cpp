@@ -13,7 +13,10 @@ namespace {
 
 constexpr qsizetype kMaxTextBytes = 0xFFFF;
 
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // The Shift-JIS form of text, cut to the last whole character within the limit.
 QByteArray textBytes(const QString &text)
@@ -32,8 +35,7 @@ QByteArray textBytes(const QString &text)
     return bytes;
 }
 
-template <class Int>
-void put(QByteArray &out, Int v)
+template <class Int> void put(QByteArray &out, Int v)
 {
     char b[sizeof(Int)];
     qToLittleEndian(v, b);
@@ -41,8 +43,7 @@ void put(QByteArray &out, Int v)
 }
 
 // Reads a little-endian integer; bytes missing at the end read as 0.
-template <class Int>
-Int take(fileio::BufferReader &in)
+template <class Int> Int take(fileio::BufferReader &in)
 {
     char b[sizeof(Int)] = {};
     in.read(b, sizeof(Int));
@@ -126,6 +127,12 @@ SettingsRecord readSettingsFile(const QString &path)
     return record;
 }
 
-SettingsRecord readSettingsFile() { return readSettingsFile(appinfo::settingsReadPath()); }
+SettingsRecord readSettingsFile()
+{
+    return readSettingsFile(appinfo::settingsReadPath());
+}
 
-void writeSettingsFile(const SettingsRecord &record) { writeSettingsFile(appinfo::settingsWritePath(), record); }
+void writeSettingsFile(const SettingsRecord &record)
+{
+    writeSettingsFile(appinfo::settingsWritePath(), record);
+}

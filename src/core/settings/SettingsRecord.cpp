@@ -15,24 +15,26 @@ int fixedBytesOf(FieldType type)
     case FieldType::Check:
     case FieldType::Option:
     case FieldType::List:
-    case FieldType::Int16: return 2;
+    case FieldType::Int16:
+        return 2;
     case FieldType::Colour:
-    case FieldType::Int32: return 4;
-    case FieldType::ColourArray: return 4 * SettingsRecord::kCustomColors;
-    case FieldType::CellArray: return 6 * SettingsRecord::kCells;
+    case FieldType::Int32:
+        return 4;
+    case FieldType::ColourArray:
+        return 4 * SettingsRecord::kCustomColors;
+    case FieldType::CellArray:
+        return 6 * SettingsRecord::kCells;
     }
     return 0;
 }
 
-template <class Int>
-Int toInteger(const QVariant &value)
+template <class Int> Int toInteger(const QVariant &value)
 {
     return conversion::toInteger<Int>(value);
 }
 
 // Finds field number and hands its member to f; throws 9 for an unknown number.
-template <class Record, class F>
-void withField(Record &r, int number, F &&f)
+template <class Record, class F> void withField(Record &r, int number, F &&f)
 {
     bool found = false;
     visitSettingsFields(r, [&](int n, FieldType, const char *, auto &member) {

@@ -21,72 +21,72 @@
 struct OptionInfoBlock
 {
     // Block 1, folders
-    QString FareDataDir;                                   // 1  Text2(0)
-    QString TapeDataDir;                                   // 2  Text2(1)
+    QString FareDataDir; // 1  Text2(0)
+    QString TapeDataDir; // 2  Text2(1)
     // Block 2, panel and ticket-number labels
-    qint16 ShowSeiriNum = 1;                               // 3  Check1
+    qint16 ShowSeiriNum = 1;                              // 3  Check1
     qint32 SeiriNumColorOff = colors::rgb(255, 255, 255); // 4  Command5(0)
     qint32 SeiriNumColorOn1 = colors::rgb(192, 255, 192); // 5  Command5(1)
     qint32 SeiriNumColorOn2 = colors::rgb(255, 192, 128); // 6  Command5(2)
-    qint16 SeiriNumStyle = 0;                              // 7  Combo2
-    qint16 SeiriNumLeadingZero = 0;                        // 8  Check2
-    qint16 PanelAuto = -1;                                 // 9  Option3(0)
-    qint16 PanelIndividual = 0;                            // 10 Option3(1)
-    qint16 PanelOffBuiltIn = -1;                           // 11 Option3(7)
-    qint16 PanelOffUser = 0;                               // 12 Option3(6)
-    qint16 PanelOn1BuiltIn = -1;                           // 13 Option3(3)
-    qint16 PanelOn1User = 0;                               // 14 Option3(2)
-    qint16 PanelOn2BuiltIn = -1;                           // 15 Option3(4)
-    qint16 PanelOn2User = 0;                               // 16 Option3(5)
-    QString PanelOffFile;                                  // 17 txtSelectPanel(0)
-    QString PanelOn1File;                                  // 18 txtSelectPanel(1)
-    QString PanelOn2File;                                  // 19 txtSelectPanel(2)
+    qint16 SeiriNumStyle = 0;                             // 7  Combo2
+    qint16 SeiriNumLeadingZero = 0;                       // 8  Check2
+    qint16 PanelAuto = -1;                                // 9  Option3(0)
+    qint16 PanelIndividual = 0;                           // 10 Option3(1)
+    qint16 PanelOffBuiltIn = -1;                          // 11 Option3(7)
+    qint16 PanelOffUser = 0;                              // 12 Option3(6)
+    qint16 PanelOn1BuiltIn = -1;                          // 13 Option3(3)
+    qint16 PanelOn1User = 0;                              // 14 Option3(2)
+    qint16 PanelOn2BuiltIn = -1;                          // 15 Option3(4)
+    qint16 PanelOn2User = 0;                              // 16 Option3(5)
+    QString PanelOffFile;                                 // 17 txtSelectPanel(0)
+    QString PanelOn1File;                                 // 18 txtSelectPanel(1)
+    QString PanelOn2File;                                 // 19 txtSelectPanel(2)
     // Block 3, digit parts and information digits
-    qint32 DegitBackColor = colors::rgb(128, 128, 128);   // 20 Command8(0)
-    qint32 BaseForeColor = colors::rgb(150, 150, 150);    // 21 Command8(1)
-    qint32 DegitForeColor = colors::rgb(248, 210, 114);   // 22 Command8(2)
-    qint16 InfoStopOrder = 0;                              // 23 Check3(0)
-    qint16 InfoStopOrderCell = 0;                          // 24 Combo4(0)
-    qint16 InfoStopOrderFromZero = 0;                      // 25 Check3(4)
-    qint16 InfoSeiriNum = 0;                               // 26 Check3(1)
-    qint16 InfoSeiriNumCell = 0;                           // 27 Combo4(1)
-    qint16 InfoRoute = 0;                                  // 28 Check3(2)
-    qint16 InfoRouteCell = 0;                              // 29 Combo4(2)
-    qint16 InfoColumn = 0;                                 // 30 Check3(3)
-    qint16 InfoColumnColumn = 0;                           // 31 Combo4(4), the data column before its cell
-    qint16 InfoColumnCell = 0;                             // 32 Combo4(3)
+    qint32 DegitBackColor = colors::rgb(128, 128, 128); // 20 Command8(0)
+    qint32 BaseForeColor = colors::rgb(150, 150, 150);  // 21 Command8(1)
+    qint32 DegitForeColor = colors::rgb(248, 210, 114); // 22 Command8(2)
+    qint16 InfoStopOrder = 0;                           // 23 Check3(0)
+    qint16 InfoStopOrderCell = 0;                       // 24 Combo4(0)
+    qint16 InfoStopOrderFromZero = 0;                   // 25 Check3(4)
+    qint16 InfoSeiriNum = 0;                            // 26 Check3(1)
+    qint16 InfoSeiriNumCell = 0;                        // 27 Combo4(1)
+    qint16 InfoRoute = 0;                               // 28 Check3(2)
+    qint16 InfoRouteCell = 0;                           // 29 Combo4(2)
+    qint16 InfoColumn = 0;                              // 30 Check3(3)
+    qint16 InfoColumnColumn = 0;                        // 31 Combo4(4), the data column before its cell
+    qint16 InfoColumnCell = 0;                          // 32 Combo4(3)
     // Block 4, stop-name display
-    qint32 ChimeiBackColor = colors::rgb(128, 128, 128);  // 33 Command9(0)
-    qint32 ChimeiForeColor = colors::rgb(255, 255, 0);    // 34 Command9(1)
-    qint16 ChimeiFontMode = -1;                            // 35 Combo3
-    qint16 ChimeiBold = 0;                                 // 36 Check4
+    qint32 ChimeiBackColor = colors::rgb(128, 128, 128); // 33 Command9(0)
+    qint32 ChimeiForeColor = colors::rgb(255, 255, 0);   // 34 Command9(1)
+    qint16 ChimeiFontMode = -1;                          // 35 Combo3
+    qint16 ChimeiBold = 0;                               // 36 Check4
     // Block 5, sounds
-    QString SoundRouteSet;                                 // 37 txtSelectSound(0)
-    QString SoundReset;                                    // 38 txtSelectSound(1)
-    qint16 StepSoundFixed = -1;                            // 39 Option2(0)
-    qint16 StepSoundByColumn = 0;                          // 40 Option2(1)
-    qint16 StepSoundSync = 0;                              // 41 Option6(0)
-    qint16 StepSoundAsync = -1;                            // 42 Option6(1)
-    QString StepSound;                                     // 43 txtSelectSound(7)
-    qint16 StepSoundColumn = 0;                            // 44 Combo1
-    QString StepSound1;                                    // 45 txtSelectSound(8)
-    QString StepSound2;                                    // 46 txtSelectSound(9)
-    QString StepSound3;                                    // 47 txtSelectSound(10)
-    qint16 PreSoundFixed = -1;                             // 48 Option2(2)
-    qint16 PreSoundByFlag = 0;                             // 49 Option2(3)
-    qint16 PreSoundSync = -1;                              // 50 Option7(0)
-    qint16 PreSoundAsync = 0;                              // 51 Option7(1)
-    QString PreSound;                                      // 52 txtSelectSound(3)
-    QString PreSound1;                                     // 53 txtSelectSound(4)
-    QString PreSound2;                                     // 54 txtSelectSound(5)
-    QString PreSound3;                                     // 55 txtSelectSound(6)
+    QString SoundRouteSet;        // 37 txtSelectSound(0)
+    QString SoundReset;           // 38 txtSelectSound(1)
+    qint16 StepSoundFixed = -1;   // 39 Option2(0)
+    qint16 StepSoundByColumn = 0; // 40 Option2(1)
+    qint16 StepSoundSync = 0;     // 41 Option6(0)
+    qint16 StepSoundAsync = -1;   // 42 Option6(1)
+    QString StepSound;            // 43 txtSelectSound(7)
+    qint16 StepSoundColumn = 0;   // 44 Combo1
+    QString StepSound1;           // 45 txtSelectSound(8)
+    QString StepSound2;           // 46 txtSelectSound(9)
+    QString StepSound3;           // 47 txtSelectSound(10)
+    qint16 PreSoundFixed = -1;    // 48 Option2(2)
+    qint16 PreSoundByFlag = 0;    // 49 Option2(3)
+    qint16 PreSoundSync = -1;     // 50 Option7(0)
+    qint16 PreSoundAsync = 0;     // 51 Option7(1)
+    QString PreSound;             // 52 txtSelectSound(3)
+    QString PreSound1;            // 53 txtSelectSound(4)
+    QString PreSound2;            // 54 txtSelectSound(5)
+    QString PreSound3;            // 55 txtSelectSound(6)
     // Block 6, ticket preview
-    qint16 UseSeiriPrev = 0;                               // 56 chkUseSeiriPrev
-    QString SeiriPlgPath;                                  // 57 txtSeiriPlgDir
-    qint16 TicketDateSystem = -1;                          // 58 Option4(0)
-    qint16 TicketDateKept = 0;                             // 59 Option4(1)
-    qint16 TicketDateFixed = 0;                            // 60 Option4(2)
-    QString FixedDate;                                     // 61 Label10, "yyyy/mm/dd"; start-up: the date of the day
+    qint16 UseSeiriPrev = 0;      // 56 chkUseSeiriPrev
+    QString SeiriPlgPath;         // 57 txtSeiriPlgDir
+    qint16 TicketDateSystem = -1; // 58 Option4(0)
+    qint16 TicketDateKept = 0;    // 59 Option4(1)
+    qint16 TicketDateFixed = 0;   // 60 Option4(2)
+    QString FixedDate;            // 61 Label10, "yyyy/mm/dd"; start-up: the date of the day
 
     friend bool operator==(const OptionInfoBlock &, const OptionInfoBlock &) = default;
 };
@@ -129,12 +129,12 @@ struct SettingsRecord
     static constexpr int kCustomColors = 17;
     static constexpr int kCells = 50;
 
-    OptionInfoBlock OptionInfo;                            // blocks 1-6, fields 1-61
-    CtrlDataInfoBlock CtrlDataInfo;                        // block 7, fields 62-68
-    FormInfoBlock FormInfo;                                // block 8, fields 69-70
-    std::array<qint32, kCustomColors> CustomColors{};     // block 9, field 71, all black at start
-    qint16 CellCount = kCells;                             // block 10, field 72: written as 50, ignored on reading
-    std::array<CellDigitSettings, kCells> DegitInfo{};        // block 11, field 73, cell(1) first
+    OptionInfoBlock OptionInfo;                        // blocks 1-6, fields 1-61
+    CtrlDataInfoBlock CtrlDataInfo;                    // block 7, fields 62-68
+    FormInfoBlock FormInfo;                            // block 8, fields 69-70
+    std::array<qint32, kCustomColors> CustomColors{};  // block 9, field 71, all black at start
+    qint16 CellCount = kCells;                         // block 10, field 72: written as 50, ignored on reading
+    std::array<CellDigitSettings, kCells> DegitInfo{}; // block 11, field 73, cell(1) first
 
     // Cell record of cell(n), n = 1..50; any other n throws RtError 9.
     CellDigitSettings &cell(int n);
@@ -163,8 +163,7 @@ enum class FieldType {
 // a reference into r of type QString, qint16, qint32, the colour array or the
 // cell array. Record may be const. This is the only place of the field order:
 // the file, the table below and the options' load and save all follow it.
-template <class Record, class Visitor>
-void visitSettingsFields(Record &r, Visitor &&v)
+template <class Record, class Visitor> void visitSettingsFields(Record &r, Visitor &&v)
 {
     auto &o = r.OptionInfo;
     v(1, FieldType::Text, "FareDataDir", o.FareDataDir);

@@ -39,8 +39,7 @@ void *handle(Lib lib)
     return l.handle;
 }
 
-template <typename F>
-F symbol(Lib lib, const char *name)
+template <typename F> F symbol(Lib lib, const char *name)
 {
     void *h = handle(lib);
     return h ? reinterpret_cast<F>(dlsym(h, name)) : nullptr;
@@ -49,18 +48,18 @@ F symbol(Lib lib, const char *name)
 } // namespace
 
 // A function of a library: resolved once, then called; `fail` when the library is missing.
-#define KESTROVA_FORWARD(lib, ret, name, params, args, fail)                                 \
-    extern "C" ret name params                                                               \
-    {                                                                                        \
-        static const auto real = symbol<decltype(&::name)>(lib, #name);                         \
-        return real ? real args : (fail);                                                          \
+#define KESTROVA_FORWARD(lib, ret, name, params, args, fail)                                                           \
+    extern "C" ret name params                                                                                         \
+    {                                                                                                                  \
+        static const auto real = symbol<decltype(&::name)>(lib, #name);                                                \
+        return real ? real args : (fail);                                                                              \
     }
-#define KESTROVA_FORWARD_VOID(lib, name, params, args)                                       \
-    extern "C" void name params                                                              \
-    {                                                                                        \
-        static const auto real = symbol<decltype(&::name)>(lib, #name);                         \
-        if (real)                                                                            \
-            real args;                                                                       \
+#define KESTROVA_FORWARD_VOID(lib, name, params, args)                                                                 \
+    extern "C" void name params                                                                                        \
+    {                                                                                                                  \
+        static const auto real = symbol<decltype(&::name)>(lib, #name);                                                \
+        if (real)                                                                                                      \
+            real args;                                                                                                 \
     }
 
 // ---- SDL
@@ -79,8 +78,8 @@ KESTROVA_FORWARD(Lib::Sdl, SDL_AudioStream *, SDL_NewAudioStream,
 KESTROVA_FORWARD_VOID(Lib::Sdl, SDL_FreeAudioStream, (SDL_AudioStream * stream), (stream))
 KESTROVA_FORWARD(Lib::Sdl, int, SDL_AudioStreamPut, (SDL_AudioStream * stream, const void *buf, int len),
                  (stream, buf, len), -1)
-KESTROVA_FORWARD(Lib::Sdl, int, SDL_AudioStreamGet, (SDL_AudioStream * stream, void *buf, int len),
-                 (stream, buf, len), -1)
+KESTROVA_FORWARD(Lib::Sdl, int, SDL_AudioStreamGet, (SDL_AudioStream * stream, void *buf, int len), (stream, buf, len),
+                 -1)
 KESTROVA_FORWARD(Lib::Sdl, int, SDL_AudioStreamFlush, (SDL_AudioStream * stream), (stream), -1)
 KESTROVA_FORWARD(Lib::Sdl, int, SDL_AudioStreamAvailable, (SDL_AudioStream * stream), (stream), 0)
 KESTROVA_FORWARD(Lib::Sdl, void *, SDL_malloc, (size_t size), (size), nullptr)
@@ -117,8 +116,7 @@ KESTROVA_FORWARD(Lib::Espeak, espeak_ng_STATUS, espeak_ng_InitializeOutput,
                  (espeak_ng_OUTPUT_MODE output_mode, int buffer_length, const char *device),
                  (output_mode, buffer_length, device), ENS_NOT_SUPPORTED)
 KESTROVA_FORWARD(Lib::Espeak, int, espeak_ng_GetSampleRate, (void), (), 0)
-KESTROVA_FORWARD(Lib::Espeak, espeak_ng_STATUS, espeak_ng_SetVoiceByName, (const char *name), (name),
-                 ENS_NOT_SUPPORTED)
+KESTROVA_FORWARD(Lib::Espeak, espeak_ng_STATUS, espeak_ng_SetVoiceByName, (const char *name), (name), ENS_NOT_SUPPORTED)
 KESTROVA_FORWARD_VOID(Lib::Espeak, espeak_ng_ClearErrorContext, (espeak_ng_ERROR_CONTEXT * context), (context))
 KESTROVA_FORWARD_VOID(Lib::Espeak, espeak_SetSynthCallback, (t_espeak_callback * SynthCallback), (SynthCallback))
 KESTROVA_FORWARD(Lib::Espeak, espeak_ERROR, espeak_SetParameter, (espeak_PARAMETER parameter, int value, int relative),
@@ -138,8 +136,7 @@ KESTROVA_FORWARD_VOID(Lib::Mecab, mecab_destroy, (mecab_t * mecab), (mecab))
 KESTROVA_FORWARD_VOID(Lib::Mecab, mecab_lattice_destroy, (mecab_lattice_t * lattice), (lattice))
 KESTROVA_FORWARD(Lib::Mecab, const mecab_node_t *, mecab_sparse_tonode2, (mecab_t * mecab, const char *str, size_t len),
                  (mecab, str, len), nullptr)
-KESTROVA_FORWARD(Lib::Mecab, int, mecab_parse_lattice, (mecab_t * mecab, mecab_lattice_t *lattice), (mecab, lattice),
-                 0)
+KESTROVA_FORWARD(Lib::Mecab, int, mecab_parse_lattice, (mecab_t * mecab, mecab_lattice_t *lattice), (mecab, lattice), 0)
 KESTROVA_FORWARD_VOID(Lib::Mecab, mecab_lattice_set_sentence2,
                       (mecab_lattice_t * lattice, const char *sentence, size_t len), (lattice, sentence, len))
 KESTROVA_FORWARD_VOID(Lib::Mecab, mecab_lattice_set_boundary_constraint,

@@ -71,7 +71,7 @@ QString speakable(const QString &katakana)
         if (const char16_t *word = symbolWord(c)) {
             out += QString::fromUtf16(word);
         } else if (c == u'.' || c == u'/' || c == u'*' || c == u'#' || c == u'@' || c == u'\\') {
-            out += u' '; // "No.1", "JR.駅前": between kana a dot makes the voice spell them
+            out += u' ';          // "No.1", "JR.駅前": between kana a dot makes the voice spell them
         } else if (c == 0x30F6) { // ヶ
             out += u'ガ';
         } else if (c == 0x30F5) { // ヵ
@@ -87,8 +87,9 @@ QString speakable(const QString &katakana)
                 continue;
             const bool voiced = c == 0x30FE || c == 0x309E;
             // The voiced repeat of カ is ガ; a kana without a voiced form repeats as it is.
-            const QString repeated = voiced ? (QString(previous) + QChar(0x3099)).normalized(QString::NormalizationForm_C)
-                                            : QString(previous);
+            const QString repeated = voiced
+                                         ? (QString(previous) + QChar(0x3099)).normalized(QString::NormalizationForm_C)
+                                         : QString(previous);
             out += repeated.size() == 1 ? repeated : QString(previous);
         } else if (QChar::script(c) == QChar::Script_Latin && QChar::isLetter(c)) {
             out += QString::fromUcs4(&c, 1);
@@ -142,7 +143,10 @@ bool hasKanji(const QString &s)
 
 KanaReader::KanaReader() = default;
 
-KanaReader::~KanaReader() { close(); }
+KanaReader::~KanaReader()
+{
+    close();
+}
 
 void KanaReader::close()
 {
@@ -221,8 +225,8 @@ QString KanaReader::pronounceAlone(const QString &word) const
             continue;
         }
         const QByteArray utf8 = ch.toUtf8();
-        const mecab_node_t *n = m_tagger ? mecab_sparse_tonode2(m_tagger, utf8.constData(), size_t(utf8.size()))
-                                         : nullptr;
+        const mecab_node_t *n =
+            m_tagger ? mecab_sparse_tonode2(m_tagger, utf8.constData(), size_t(utf8.size())) : nullptr;
         for (; n; n = n->next) {
             if (n->stat != MECAB_NOR_NODE)
                 continue;
@@ -295,10 +299,9 @@ QString KanaReader::toKana(const QString &input) const
             if (n->stat != MECAB_NOR_NODE && n->stat != MECAB_UNK_NODE)
                 continue;
             const qsizetype begin = n->surface - utf8.constData();
-            nodes.push_back({begin, begin + n->length, n->rlength > n->length,
-                             QString::fromUtf8(n->surface, n->length),
-                             n->stat == MECAB_NOR_NODE ? QString::fromUtf8(n->feature).split(QLatin1Char(','))
-                                                       : QStringList()});
+            nodes.push_back(
+                {begin, begin + n->length, n->rlength > n->length, QString::fromUtf8(n->surface, n->length),
+                 n->stat == MECAB_NOR_NODE ? QString::fromUtf8(n->feature).split(QLatin1Char(',')) : QStringList()});
         }
     }
 

@@ -180,8 +180,8 @@ MidiInfo scanMidi(const QByteArray &bytes)
 
     Reader r(smf.constData(), smf.size());
     quint32 id, headerLen, format, tracks, division;
-    if (!r.be(4, id) || id != 0x4D546864 /* MThd */ || !r.be(4, headerLen) || headerLen < 6 ||
-        !r.be(2, format) || !r.be(2, tracks) || !r.be(2, division) || !r.skip(headerLen - 6)) {
+    if (!r.be(4, id) || id != 0x4D546864 /* MThd */ || !r.be(4, headerLen) || headerLen < 6 || !r.be(2, format) ||
+        !r.be(2, tracks) || !r.be(2, division) || !r.skip(headerLen - 6)) {
         info.error = QStringLiteral("no MIDI header");
         return info;
     }
@@ -232,8 +232,7 @@ MidiInfo scanMidi(const QByteArray &bytes)
         }
         ms = double(endTick) * 1000.0 / (double(fps) * perFrame);
     } else {
-        std::stable_sort(tempos.begin(), tempos.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(tempos.begin(), tempos.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         quint64 at = 0;
         quint32 us = 500000; // 120 beats per minute until told otherwise
         for (const auto &[tick, tempo] : tempos) {

@@ -5,15 +5,22 @@
 namespace reading {
 namespace {
 
-const char16_t *const kDigit[10] = {u"ゼロ", u"イチ", u"ニ", u"サン", u"ヨン", u"ゴ", u"ロク", u"ナナ", u"ハチ", u"キュウ"};
-const char16_t *const kHundreds[10] = {u"", u"ヒャク", u"ニヒャク", u"サンビャク", u"ヨンヒャク",
+const char16_t *const kDigit[10] = {u"ゼロ", u"イチ", u"ニ",   u"サン", u"ヨン",
+                                    u"ゴ",   u"ロク", u"ナナ", u"ハチ", u"キュウ"};
+const char16_t *const kHundreds[10] = {u"",         u"ヒャク",     u"ニヒャク",   u"サンビャク", u"ヨンヒャク",
                                        u"ゴヒャク", u"ロッピャク", u"ナナヒャク", u"ハッピャク", u"キュウヒャク"};
-const char16_t *const kThousands[10] = {u"", u"セン", u"ニセン", u"サンゼン", u"ヨンセン",
+const char16_t *const kThousands[10] = {u"",       u"セン",     u"ニセン",   u"サンゼン", u"ヨンセン",
                                         u"ゴセン", u"ロクセン", u"ナナセン", u"ハッセン", u"キュウセン"};
 
-QString s(const char16_t *text) { return QString::fromUtf16(text); }
+QString s(const char16_t *text)
+{
+    return QString::fromUtf16(text);
+}
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // The words of 1..9999; before a unit (マン, オク, チョウ) a lone thousand is イッセン.
 void appendGroup(QStringList &words, int v, bool beforeUnit)
@@ -96,7 +103,10 @@ const Counter kCounters[] = {
     {u"丁目", u"チョウメ", {{u"イチ", u"イッチョウメ"}, {u"ハチ", u"ハッチョウメ"}, {u"ジュウ", u"ジュッチョウメ"}}},
     {u"回",
      u"カイ",
-     {{u"イチ", u"イッカイ"}, {u"ロク", u"ロッカイ"}, {u"ハチ", u"ハッカイ"}, {u"ジュウ", u"ジュッカイ"},
+     {{u"イチ", u"イッカイ"},
+      {u"ロク", u"ロッカイ"},
+      {u"ハチ", u"ハッカイ"},
+      {u"ジュウ", u"ジュッカイ"},
       {u"ャク", u"ャッカイ"}}},
     {u"歳", u"サイ", {{u"イチ", u"イッサイ"}, {u"ハチ", u"ハッサイ"}, {u"ジュウ", u"ジュッサイ"}}},
     {u"人", u"ニン", {{u"ヨン", u"ヨニン"}}},
@@ -139,8 +149,8 @@ NumberMatch readNumberAt(const QString &text, qsizetype pos)
         return m;
     QString digits = text.mid(pos, end - pos);
     // Thousands groups: "1,000" and "12,345,678", each group of exactly three digits.
-    while (end + 3 < text.size() && text[end] == QLatin1Char(',') && isDigit(text[end + 1]) &&
-           isDigit(text[end + 2]) && isDigit(text[end + 3]) && (end + 4 >= text.size() || !isDigit(text[end + 4]))) {
+    while (end + 3 < text.size() && text[end] == QLatin1Char(',') && isDigit(text[end + 1]) && isDigit(text[end + 2]) &&
+           isDigit(text[end + 3]) && (end + 4 >= text.size() || !isDigit(text[end + 4]))) {
         digits += text.mid(end + 1, 3);
         end += 4;
     }

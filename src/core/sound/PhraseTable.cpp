@@ -83,7 +83,10 @@ PhraseTable PhraseTable::load(const QString &path, QStringList *errors)
     return parse(QString::fromUtf8(f.read(kMaxTableBytes)), path, errors);
 }
 
-QString PhraseTable::shippedPath() { return appinfo::findDataFile(QStringLiteral("speech/readings.tsv")); }
+QString PhraseTable::shippedPath()
+{
+    return appinfo::findDataFile(QStringLiteral("speech/readings.tsv"));
+}
 
 PhraseTable PhraseTable::shipped(QStringList *errors)
 {

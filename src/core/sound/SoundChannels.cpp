@@ -25,7 +25,10 @@ QHash<QString, Alias> g_aliases;
 QStringList g_log;
 quint64 g_generation = 0;
 
-QString aliasOf(const QString &suffix) { return appinfo::modelName() + suffix; }
+QString aliasOf(const QString &suffix)
+{
+    return appinfo::modelName() + suffix;
+}
 
 void send(const QString &command)
 {
@@ -135,11 +138,20 @@ void closeAllSounds()
         closeAlias(aliasOf(QLatin1String(suffix)));
 }
 
-QStringList soundCommandLog() { return g_log; }
+QStringList soundCommandLog()
+{
+    return g_log;
+}
 
-void clearSoundLog() { g_log.clear(); }
+void clearSoundLog()
+{
+    g_log.clear();
+}
 
-QString soundOpenPath(const QString &suffix) { return g_aliases.value(aliasOf(suffix)).path; }
+QString soundOpenPath(const QString &suffix)
+{
+    return g_aliases.value(aliasOf(suffix)).path;
+}
 
 bool soundIsPlaying(const QString &suffix)
 {
@@ -147,4 +159,7 @@ bool soundIsPlaying(const QString &suffix)
     return g_aliases.contains(alias) && mixer::playing(mixer::aliasChannel(alias));
 }
 
-int soundChannel(const QString &suffix) { return mixer::aliasChannel(aliasOf(suffix)); }
+int soundChannel(const QString &suffix)
+{
+    return mixer::aliasChannel(aliasOf(suffix));
+}

@@ -175,7 +175,10 @@ bool ensureOpen()
     return true;
 }
 
-bool isOpen() { return state().open; }
+bool isOpen()
+{
+    return state().open;
+}
 
 QString driverName()
 {
@@ -205,9 +208,18 @@ void shutdown()
     s.captured.clear();
 }
 
-int outputRate() { return state().rate; }
-int outputChannels() { return state().channels; }
-int latencyMs() { return kBufferFrames * 1000 / std::max(1, state().rate); }
+int outputRate()
+{
+    return state().rate;
+}
+int outputChannels()
+{
+    return state().channels;
+}
+int latencyMs()
+{
+    return kBufferFrames * 1000 / std::max(1, state().rate);
+}
 
 int aliasChannel(const QString &alias)
 {
@@ -222,7 +234,10 @@ int aliasChannel(const QString &alias)
     return channel;
 }
 
-int speechChannel() { return kSpeechChannel; }
+int speechChannel()
+{
+    return kSpeechChannel;
+}
 
 Mix_Chunk *loadFile(const QString &path)
 {
@@ -280,7 +295,10 @@ Mix_Chunk *loadFile(const QString &path)
     return chunk;
 }
 
-qint64 midiRenders() { return state().midiRenders; }
+qint64 midiRenders()
+{
+    return state().midiRenders;
+}
 
 Mix_Chunk *chunkFromMono(const int16_t *samples, size_t count, int rate)
 {

@@ -103,8 +103,8 @@ QString SpeechEngine::voiceDataDir()
 {
     if (g_overridden)
         return isVoiceData(g_voiceOverride) ? g_voiceOverride : QString();
-    // The usual place first: listing the library folders for other
-    // architectures takes longer than the rest of the look-up.
+        // The usual place first: listing the library folders for other
+        // architectures takes longer than the rest of the look-up.
 #ifdef KESTROVA_MULTIARCH
     if (qstrlen(KESTROVA_MULTIARCH) > 0) {
         const QString usual = QStringLiteral("/usr/lib/" KESTROVA_MULTIARCH "/espeak-ng-data");
@@ -139,7 +139,10 @@ SpeechEngine::SpeechEngine(QString dictionaryDir, QString voiceDataDir)
 {
 }
 
-SpeechEngine::~SpeechEngine() { freeChunk(); }
+SpeechEngine::~SpeechEngine()
+{
+    freeChunk();
+}
 
 bool SpeechEngine::ensureOpen()
 {
@@ -208,7 +211,10 @@ void SpeechEngine::Speak(const QString &text)
         mixer::play(mixer::speechChannel(), m_chunk);
 }
 
-void SpeechEngine::Stop() { freeChunk(); }
+void SpeechEngine::Stop()
+{
+    freeChunk();
+}
 
 qint32 SpeechEngine::Status() const
 {
@@ -217,7 +223,10 @@ qint32 SpeechEngine::Status() const
     return m_chunk && mixer::playing(mixer::speechChannel()) ? 1 : 0;
 }
 
-QString SpeechEngine::paramsPath() { return QDir(appinfo::userConfigDir()).filePath(QStringLiteral("speech.ini")); }
+QString SpeechEngine::paramsPath()
+{
+    return QDir(appinfo::userConfigDir()).filePath(QStringLiteral("speech.ini"));
+}
 
 VoiceParams SpeechEngine::loadParams()
 {

@@ -147,7 +147,10 @@ int toInt16(const QByteArray &field, qint16 &out)
     return 0;
 }
 
-QString describe(int error) { return RtError::standardDescription(error); }
+QString describe(int error)
+{
+    return RtError::standardDescription(error);
+}
 
 } // namespace
 
@@ -198,8 +201,9 @@ TapeRead readTapeFile(const QString &path)
     const QFileInfo fi(path);
     QFile f(path);
     if (!fi.isFile() || fi.size() > kMaxTapeBytes || !f.open(QIODevice::ReadOnly)) {
-        r.message = path + QStringLiteral(": ") +
-                    (fi.isFile() ? QStringLiteral("cannot be read") : RtError::standardDescription(RtError::FileNotFound));
+        r.message =
+            path + QStringLiteral(": ") +
+            (fi.isFile() ? QStringLiteral("cannot be read") : RtError::standardDescription(RtError::FileNotFound));
         r.error = fi.isFile() ? int(RtError::PathFileAccessError) : int(RtError::FileNotFound);
         return r;
     }

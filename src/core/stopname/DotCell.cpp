@@ -9,10 +9,13 @@ namespace {
 // shows mirrored about the diagonal (the arrow points down, the brackets arch).
 constexpr const char16_t *kTransposed[] = {
     u"（", u"）", u"『", u"』", u"〔", u"〕", u"「", u"」", u"［", u"］", u"＜", u"＞", u"｛",
-    u"｝", u"〈", u"〉", u"《", u"》", u"【", u"】", u"～", u"＝", u"→", u"←", u"⇒", u"⇔",
+    u"｝", u"〈", u"〉", u"《", u"》", u"【", u"】", u"～", u"＝", u"→",  u"←",  u"⇒",  u"⇔",
 };
 
-bool equals(const QString &text, const char16_t *literal) { return text == QStringView(literal); }
+bool equals(const QString &text, const char16_t *literal)
+{
+    return text == QStringView(literal);
+}
 
 } // namespace
 

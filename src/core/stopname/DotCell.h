@@ -13,7 +13,7 @@
 namespace stopname {
 
 // Thresholds of the character code v.
-constexpr qint32 kFirstKanji = -30561;        // 0x889F 亜, first kanji of JIS level 1
+constexpr qint32 kFirstKanji = -30561;          // 0x889F 亜, first kanji of JIS level 1
 constexpr qint32 kFirstFullWidthAlnum = -32177; // 0x824F ０
 constexpr qint32 kLastFullWidthAlnum = -32102;  // 0x829A ｚ
 
@@ -29,8 +29,8 @@ DotFace faceFor(qint16 fontMode, qint32 v);
 // What a cell's text turns into before drawing.
 struct CellPlan
 {
-    QString drawn;          // the text drawn (and whose code picks the face)
-    int dx = 0;             // where the drawn text's cell goes on the glyph surface
+    QString drawn; // the text drawn (and whose code picks the face)
+    int dx = 0;    // where the drawn text's cell goes on the glyph surface
     int dy = 0;
     bool transposed = false; // glyph mirrored about its top-left diagonal
 };

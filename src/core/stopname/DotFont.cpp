@@ -19,8 +19,8 @@ namespace {
 struct Glyph
 {
     GlyphSource source = GlyphSource::None;
-    int left = 0;    // columns from the pen position to the bitmap's first column
-    int top = 0;     // rows from the bitmap's first row down to the baseline
+    int left = 0; // columns from the pen position to the bitmap's first column
+    int top = 0;  // rows from the bitmap's first row down to the baseline
     int width = 0;
     int rows = 0;
     int advance = 16;
@@ -79,8 +79,8 @@ bool copyBitmap(FT_GlyphSlot slot, Glyph &g)
         // A negative pitch stores the bottom row first.
         const unsigned char *row = bm.buffer + static_cast<ptrdiff_t>(bm.pitch < 0 ? g.rows - 1 - r : r) * pitch;
         for (int col = 0; col < g.width; ++col) {
-            const bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[col / 8] >> (7 - col % 8)) & 1) != 0
-                                                                : row[col] >= 128;
+            const bool on =
+                bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[col / 8] >> (7 - col % 8)) & 1) != 0 : row[col] >= 128;
             g.bits[static_cast<size_t>(r * g.width + col)] = on;
         }
     }
@@ -195,7 +195,7 @@ private:
         Glyph g;
         const DotCode dc = dotCodeOf(ch);
         const faces::DotFaceFiles files = faces::dotFaceFiles(face == DotFace::Mincho, bold);
-        const QString &bitmapFile = dc.kind == DotCode::Kanji  ? files.kanji
+        const QString &bitmapFile = dc.kind == DotCode::Kanji   ? files.kanji
                                     : dc.kind == DotCode::Latin ? files.latin
                                     : dc.kind == DotCode::Kana  ? files.kana
                                                                 : QString();

@@ -13,8 +13,14 @@ StopNameLayout layoutStopName(const QString &text, qint16 mode)
     l.bytes = static_cast<qint32>(qMin<qsizetype>(bytes.size(), std::numeric_limits<qint32>::max()));
     l.cells = l.bytes / 2;
     switch (l.cells) {
-    case 0: l.y0 = 0; l.pitch = 0; break;
-    case 1: l.y0 = 80; l.pitch = 0; break;
+    case 0:
+        l.y0 = 0;
+        l.pitch = 0;
+        break;
+    case 1:
+        l.y0 = 80;
+        l.pitch = 0;
+        break;
     case 2:
         if (mode == 2) {
             l.y0 = 48;
@@ -24,10 +30,22 @@ StopNameLayout layoutStopName(const QString &text, qint16 mode)
             l.pitch = 96;
         }
         break;
-    case 3: l.y0 = 16; l.pitch = 64; break;
-    case 4: l.y0 = 8; l.pitch = 48; break;
-    case 5: l.y0 = 4; l.pitch = 38; break;
-    default: l.y0 = 0; l.pitch = kCellPitch; break;
+    case 3:
+        l.y0 = 16;
+        l.pitch = 64;
+        break;
+    case 4:
+        l.y0 = 8;
+        l.pitch = 48;
+        break;
+    case 5:
+        l.y0 = 4;
+        l.pitch = 38;
+        break;
+    default:
+        l.y0 = 0;
+        l.pitch = kCellPitch;
+        break;
     }
     l.scrolls = l.cells > kMaxStaticCells;
     l.stripHeight = l.scrolls ? qint64(kCellPitch) * l.cells : kColumnHeight;

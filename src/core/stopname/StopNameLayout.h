@@ -15,7 +15,7 @@ namespace stopname {
 constexpr int kColumnHeight = 192; // the strip's height for a standing name
 constexpr int kCellPitch = 32;     // rows per cell of a scrolling name
 constexpr int kMaxStaticCells = 6;
-constexpr int kCellX = 2;          // strip column of every cell's first dot
+constexpr int kCellX = 2; // strip column of every cell's first dot
 
 struct StopNameSlice
 {

@@ -6,7 +6,10 @@ namespace {
 // Far beyond any screen; keeps a strip that moves the wrong way from overflowing.
 constexpr qint64 kPosLimit200 = qint64(1) << 50;
 
-qint64 restTicks(qint32 wait) { return qint64(qMax(0, wait)) * StopNameScroll::kPassesPerMs; }
+qint64 restTicks(qint32 wait)
+{
+    return qint64(qMax(0, wait)) * StopNameScroll::kPassesPerMs;
+}
 
 // Passes of s/200 pixels needed to bring pos down to limit or below (at least one).
 qint64 passesToReach(qint64 pos200, qint64 limit200, qint64 s)

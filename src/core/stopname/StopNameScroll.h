@@ -53,7 +53,7 @@ private:
     Phase m_phase = Phase::Idle;
     bool m_scrollStop = false;
     bool m_firstRest = false;
-    qint64 m_tick = 0;   // in pass slots (1/4000 s): the rest's end, or the last pass run
+    qint64 m_tick = 0; // in pass slots (1/4000 s): the rest's end, or the last pass run
     qint64 m_pos200 = 0;
     qint64 m_passes = 0;
     qint64 m_wraps = 0;

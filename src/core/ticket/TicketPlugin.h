@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/platform/FaceTable.h"
 #include "core/ticket/Barcode.h"
 #include "core/ticket/PluginInfo.h"
 #include "core/ticket/TicketTemplate.h"
-#include "core/platform/FaceTable.h"
 
 #include <QByteArray>
 #include <QColor>

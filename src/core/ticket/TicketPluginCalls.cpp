@@ -12,8 +12,8 @@ qint32 readTicketPluginInfo(const QString &path, PluginInfo &info)
     return 1;
 }
 
-void drawTicket(const QString &path, QImage &target, const QString &stopName, const QString &date,
-                            const QString &time, qint32 route, qint16 seiriNum, qint16 row, qint16 company)
+void drawTicket(const QString &path, QImage &target, const QString &stopName, const QString &date, const QString &time,
+                qint32 route, qint16 seiriNum, qint16 row, qint16 company)
 {
     const ticket::PluginLoad load = ticket::loadTicketPlugin(path);
     if (!load.ok())

@@ -17,8 +17,8 @@ qint32 readTicketPluginInfo(const QString &path, PluginInfo &info);
 // Draws the ticket of the plugin at path into target from its top-left corner.
 // company is the index into the plugin's company names (-1 none). A file that
 // is no usable plugin draws nothing.
-void drawTicket(const QString &path, QImage &target, const QString &stopName, const QString &date,
-                            const QString &time, qint32 route, qint16 seiriNum, qint16 row, qint16 company);
+void drawTicket(const QString &path, QImage &target, const QString &stopName, const QString &date, const QString &time,
+                qint32 route, qint16 seiriNum, qint16 row, qint16 company);
 
 // The lines that describe a plugin in the options dialog's property list:
 // six lines, or ten when barcode printing is 1.

@@ -1,15 +1,15 @@
 #include "gui/board/BoardSetup.h"
 
 #include "app/Windows.h"
-#include "gui/board/SevenSegmentCell.h"
-#include "gui/board/FareBoard.h"
 #include "core/board/TicketNumberLabels.h"
 #include "core/platform/Color.h"
 #include "core/platform/FaceTable.h"
-#include "gui/platform/Modal.h"
 #include "core/platform/RtError.h"
+#include "gui/board/FareBoard.h"
+#include "gui/board/SevenSegmentCell.h"
 #include "gui/options/ColorButton.h"
 #include "gui/options/OptionsDialog.h"
+#include "gui/platform/Modal.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -32,8 +32,8 @@ FareBoard &board()
 void reportError(int number, const QString &description)
 {
     const QString nl = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("エラーです！") + nl + nl + QStringLiteral("コード：") + QString::number(number) +
-                         nl + nl + QStringLiteral("内容：") + description + nl + nl +
+    const QString text = QStringLiteral("エラーです！") + nl + nl + QStringLiteral("コード：") +
+                         QString::number(number) + nl + nl + QStringLiteral("内容：") + description + nl + nl +
                          QStringLiteral("モジュール：IniIO-SeirikenNumSet( )");
     modal::messageBox(windows::boardWidget(), text, modal::Buttons::Ok, modal::Icon::Critical,
                       QStringLiteral("エラー！"));

@@ -2,18 +2,18 @@
 
 #include "app/Windows.h"
 #include "core/board/BoardLayout.h"
-#include "gui/board/SevenSegmentCell.h"
-#include "gui/board/LabelColor.h"
 #include "core/board/TicketNumberLabels.h"
-#include "gui/stopname/StopNameDisplay.h"
-#include "core/platform/PropertyBag.h"
 #include "core/platform/Clock.h"
 #include "core/platform/FaceTable.h"
 #include "core/platform/PixelArt.h"
+#include "core/platform/PropertyBag.h"
 #include "core/platform/RawPicture.h"
 #include "core/platform/RtError.h"
 #include "core/platform/Twips.h"
+#include "gui/board/LabelColor.h"
+#include "gui/board/SevenSegmentCell.h"
 #include "gui/platform/WindowShape.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -60,7 +60,10 @@ FareBoard::FareBoard(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     windows::registerBoard(this, this);
 }
 
-FareBoard::~FareBoard() { windows::unregister(this); }
+FareBoard::~FareBoard()
+{
+    windows::unregister(this);
+}
 
 void FareBoard::createCells()
 {
@@ -169,7 +172,10 @@ void FareBoard::setPicture(const QImage &picture)
     update();
 }
 
-QPoint FareBoard::place() const { return QPoint(twips::fromPixels(x()), twips::fromPixels(y())); }
+QPoint FareBoard::place() const
+{
+    return QPoint(twips::fromPixels(x()), twips::fromPixels(y()));
+}
 
 void FareBoard::moveToPlace(qint32 left, qint32 top)
 {

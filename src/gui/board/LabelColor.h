@@ -15,6 +15,9 @@ inline void set(QLabel *label, qint32 color)
     label->setPalette(pal);
 }
 
-inline qint32 get(const QLabel *label) { return colors::fromQColor(label->palette().color(QPalette::WindowText)); }
+inline qint32 get(const QLabel *label)
+{
+    return colors::fromQColor(label->palette().color(QPalette::WindowText));
+}
 
 } // namespace labelcolor

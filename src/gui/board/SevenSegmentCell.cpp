@@ -1,9 +1,9 @@
 #include "gui/board/SevenSegmentCell.h"
 
-#include "gui/dialogs/DigitSettingsDialog.h"
 #include "core/platform/Color.h"
 #include "core/platform/PixelArt.h"
 #include "core/platform/PropertyBag.h"
+#include "gui/dialogs/DigitSettingsDialog.h"
 
 #include <QHash>
 #include <QMouseEvent>
@@ -281,9 +281,8 @@ void SevenSegmentCell::drawFace() const
     look.degitForeColor = m_degitForeColor;
     look.bold = m_bold;
     look.extraSpacing = m_extraSpacing;
-    const qint32 fields[] = {m_face.width(),      m_face.height(), m_backColor,    look.baseForeColor,
-                             look.degitForeColor, look.keta,       look.degitSize, look.degitStyle,
-                             look.extraSpacing,   look.bold ? 1 : 0};
+    const qint32 fields[] = {m_face.width(), m_face.height(), m_backColor,     look.baseForeColor, look.degitForeColor,
+                             look.keta,      look.degitSize,  look.degitStyle, look.extraSpacing,  look.bold ? 1 : 0};
     QByteArray key(reinterpret_cast<const char *>(fields), sizeof fields);
     key.append(reinterpret_cast<const char *>(m_shown.utf16()), m_shown.size() * 2);
     QHash<QByteArray, QImage> &cache = faceCache();

@@ -1,7 +1,7 @@
 #include "gui/dialogs/DatePicker.h"
 
-#include "gui/dialogs/DialogButtons.h"
 #include "core/platform/Clock.h"
+#include "gui/dialogs/DialogButtons.h"
 #include "gui/platform/Modal.h"
 
 #include <QCalendarWidget>

@@ -18,7 +18,8 @@
 
 namespace {
 
-struct ZeroModeText {
+struct ZeroModeText
+{
     const char16_t *word;
     const char16_t *meaning;
 };
@@ -34,11 +35,16 @@ const ZeroModeText kZeroModes[4] = {
 QVariant sampleValue(int index)
 {
     switch (index) {
-    case 0: return QVariant::fromValue<qint16>(120);
-    case 1: return QVariant::fromValue<qint16>(5);
-    case 2: return QVariant::fromValue<qint16>(0);
-    case 3: return QVariant::fromValue<qint16>(-1);
-    default: return QVariant(QString());
+    case 0:
+        return QVariant::fromValue<qint16>(120);
+    case 1:
+        return QVariant::fromValue<qint16>(5);
+    case 2:
+        return QVariant::fromValue<qint16>(0);
+    case 3:
+        return QVariant::fromValue<qint16>(-1);
+    default:
+        return QVariant(QString());
     }
 }
 
@@ -56,11 +62,11 @@ DigitSettingsDialog::DigitSettingsDialog(QWidget *owner, qint16 keta, qint16 zer
     auto *zeroLayout = new QVBoxLayout(zeroBox);
     auto *zeroGroup = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        m_zeroMode[i] = new QRadioButton(QStringLiteral("%1: %2（%3）")
-                                             .arg(i)
-                                             .arg(QString::fromUtf16(kZeroModes[i].word),
-                                                  QString::fromUtf16(kZeroModes[i].meaning)),
-                                         zeroBox);
+        m_zeroMode[i] = new QRadioButton(
+            QStringLiteral("%1: %2（%3）")
+                .arg(i)
+                .arg(QString::fromUtf16(kZeroModes[i].word), QString::fromUtf16(kZeroModes[i].meaning)),
+            zeroBox);
         m_zeroMode[i]->setObjectName(QStringLiteral("optZeroMode(%1)").arg(i));
         zeroGroup->addButton(m_zeroMode[i], i);
         zeroLayout->addWidget(m_zeroMode[i]);
@@ -127,9 +133,15 @@ qint16 DigitSettingsDialog::zeroMode() const
     return m_givenZeroMode;
 }
 
-qint16 DigitSettingsDialog::shift() const { return static_cast<qint16>(m_shift->value()); }
+qint16 DigitSettingsDialog::shift() const
+{
+    return static_cast<qint16>(m_shift->value());
+}
 
-qint16 DigitSettingsDialog::fillZero() const { return static_cast<qint16>(m_fillZero->value()); }
+qint16 DigitSettingsDialog::fillZero() const
+{
+    return static_cast<qint16>(m_fillZero->value());
+}
 
 QRadioButton *DigitSettingsDialog::optZeroMode(int index) const
 {

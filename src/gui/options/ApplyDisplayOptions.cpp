@@ -3,13 +3,13 @@
 #include "gui/options/OptionsDialog.h"
 
 #include "app/Windows.h"
-#include "gui/board/SevenSegmentCell.h"
+#include "gui/board/BoardSetup.h"
 #include "gui/board/FareBoard.h"
 #include "gui/board/LabelColor.h"
-#include "gui/board/BoardSetup.h"
-#include "gui/stopname/StopNameDisplay.h"
-#include "gui/panel/ControlPanel.h"
+#include "gui/board/SevenSegmentCell.h"
 #include "gui/options/ColorButton.h"
+#include "gui/panel/ControlPanel.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,7 +40,7 @@ void OptionsDialog::SetProp()
 
     // 2. The label texts of the chosen style.
     boardsetup::setTicketNumberLabels(static_cast<qint16>(m_Combo2->currentIndex()),
-                             static_cast<qint16>(m_Check2->isChecked() ? 1 : 0));
+                                      static_cast<qint16>(m_Check2->isChecked() ? 1 : 0));
 
     // 3. The label colour of the current backlight mode.
     qint32 labelColor = 0;

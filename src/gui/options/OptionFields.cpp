@@ -101,11 +101,16 @@ void setValue(const OptionField &field, qint32 value)
 const char *typeName(OptionType type)
 {
     switch (type) {
-    case OptionType::Text: return "text";
-    case OptionType::Check: return "check";
-    case OptionType::Option: return "option";
-    case OptionType::List: return "list";
-    case OptionType::Colour: return "colour";
+    case OptionType::Text:
+        return "text";
+    case OptionType::Check:
+        return "check";
+    case OptionType::Option:
+        return "option";
+    case OptionType::List:
+        return "list";
+    case OptionType::Colour:
+        return "colour";
     }
     return "?";
 }

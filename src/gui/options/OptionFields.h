@@ -18,8 +18,9 @@ enum class OptionType {
     Colour  // a colour button: its colour, 0x00BBGGRR
 };
 
-struct OptionField {
-    int number;         // 1..61, in the order of the settings file
+struct OptionField
+{
+    int number; // 1..61, in the order of the settings file
     OptionType type;
     QWidget *control;
 };

@@ -81,7 +81,8 @@ protected:
     }
 
 private:
-    struct Layout {
+    struct Layout
+    {
         std::unique_ptr<QTextLayout> layout;
         qreal lastBottom = 0;
     };
@@ -134,7 +135,8 @@ void place(QWidget *w, int x, int y, int width, int height)
     } else {
         w->adjustSize();
         const QSize hint = w->sizeHint();
-        w->resize(width > 0 ? twips::toPixels(width) : hint.width(), height > 0 ? twips::toPixels(height) : hint.height());
+        w->resize(width > 0 ? twips::toPixels(width) : hint.width(),
+                  height > 0 ? twips::toPixels(height) : hint.height());
     }
 }
 
@@ -179,8 +181,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, i
     return b;
 }
 
-QPushButton *pageButton(QWidget *parent, const QString &name, const QString &text, int x, int y, int width,
-                        int height)
+QPushButton *pageButton(QWidget *parent, const QString &name, const QString &text, int x, int y, int width, int height)
 {
     auto *b = named(new WrapPushButton(text, parent), name);
     b->setAutoDefault(false);

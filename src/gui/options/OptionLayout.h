@@ -30,12 +30,10 @@ QRadioButton *option(QWidget *parent, const QString &name, const QString &text, 
                      int height = 0);
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int width, int height);
 // A push-style option button (a page button): checkable, caption wrapped.
-QPushButton *pageButton(QWidget *parent, const QString &name, const QString &text, int x, int y, int width,
-                        int height);
+QPushButton *pageButton(QWidget *parent, const QString &name, const QString &text, int x, int y, int width, int height);
 QLineEdit *text(QWidget *parent, const QString &name, int x, int y, int width, int height);
 // A drop-down list that allows no typing, filled with "first".."last" when last >= first.
-QComboBox *list(QWidget *parent, const QString &name, int x, int y, int width, int height, int first = 1,
-                int last = 0);
+QComboBox *list(QWidget *parent, const QString &name, int x, int y, int width, int height, int first = 1, int last = 0);
 ColorButton *colour(QWidget *parent, const QString &name, qint32 colour, int x, int y, int width, int height);
 
 // A further part of a control's caption, placed after a list that lies in a gap

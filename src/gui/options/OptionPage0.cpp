@@ -13,7 +13,8 @@ using namespace optlayout;
 
 void OptionsDialog::buildPage0(QGroupBox *page)
 {
-    struct Row {
+    struct Row
+    {
         const char16_t *caption;
         int labelX, labelY, labelW;
         int textX, textY;
@@ -29,11 +30,12 @@ void OptionsDialog::buildPage0(QGroupBox *page)
     };
     for (int i = 0; i < 2; ++i) {
         const Row &r = kRows[i];
-        m_Label3[i] = label(page, indexed("Label3", i), QString::fromUtf16(r.caption), r.labelX, r.labelY, r.labelW, 300);
+        m_Label3[i] =
+            label(page, indexed("Label3", i), QString::fromUtf16(r.caption), r.labelX, r.labelY, r.labelW, 300);
         m_Text2[i] = text(page, indexed("Text2", i), r.textX, r.textY, 6645, 315);
         m_Command3[i] = button(page, indexed("Command3", i), QStringLiteral("..."), r.pickX, r.pickY, 735, 360);
-        m_Command10[i] = button(page, indexed("Command10", i), QString::fromUtf16(r.openCaption), r.openX, r.openY,
-                                4425, 390);
+        m_Command10[i] =
+            button(page, indexed("Command10", i), QString::fromUtf16(r.openCaption), r.openX, r.openY, 4425, 390);
         connect(m_Command3[i], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
         connect(m_Command10[i], &QPushButton::clicked, this, [this, i] { Command10_Click(i); });
     }

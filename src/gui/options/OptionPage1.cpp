@@ -18,21 +18,23 @@ using namespace optlayout;
 namespace {
 
 // The label styles of Combo2: prefix and highest number shown, in index order.
-struct LabelStyle {
+struct LabelStyle
+{
     const char16_t *prefix;
     int highest;
 };
 const LabelStyle kLabelStyles[12] = {
-    {u"1,2,3...", 50},          {u"0,1,2...", 49},         {u"「なし」、1,2...", 49},   {u"「なし」、2,3...", 50},
+    {u"1,2,3...", 50},           {u"0,1,2...", 49},           {u"「なし」、1,2...", 49},   {u"「なし」、2,3...", 50},
     {u"「無券」、1,2...", 49},   {u"「無券」、2,3...", 50},   {u"「券なし」、1,2...", 49}, {u"「券なし」、2,3...", 50},
     {u"「券無し」、1,2...", 49}, {u"「券無し」、2,3...", 50}, {u"(無地)、1,2...", 49},     {u"(無地)、2,3...", 50},
 };
 
 // A picture frame of the individual panel setting: OFF, ON1, ON2.
-struct PictureFrame {
+struct PictureFrame
+{
     const char16_t *caption;
     int y, w, h;
-    int builtIn, user;          // indices of the two Option3 buttons
+    int builtIn, user; // indices of the two Option3 buttons
     int builtInX, builtInY, userX, userY;
     int textW, textY, pickX, pickY;
 };
@@ -49,16 +51,18 @@ void OptionsDialog::buildPage1(QGroupBox *page)
     // The labels' frame; its title is the check box that enables it.
     m_Frame3 = frame(page, QStringLiteral("Frame3"), QString(), 135, 300, 3495, 3885);
     m_Frame3->setEnabled(false);
-    m_Check1 = check(page, QStringLiteral("Check1"), QStringLiteral("整理券番号自動表示機能を使用"), 285, 315, 2835, 210);
+    m_Check1 =
+        check(page, QStringLiteral("Check1"), QStringLiteral("整理券番号自動表示機能を使用"), 285, 315, 2835, 210);
     m_Check1->setAutoFillBackground(true);
     m_Check1->raise();
     connect(m_Check1, &QCheckBox::toggled, this, &OptionsDialog::Check1_Click);
 
-    m_Label15 = label(m_Frame3, QStringLiteral("Label15"),
-                      QStringLiteral("※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。"),
-                      105, 300, 3255, 570);
-    m_Label4[1] = label(m_Frame3, indexed("Label4", 1), QStringLiteral("整理券番号のバックライトカラー(文字色)"), 150, 990,
-                        3150, 255);
+    m_Label15 =
+        label(m_Frame3, QStringLiteral("Label15"),
+              QStringLiteral("※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。"),
+              105, 300, 3255, 570);
+    m_Label4[1] = label(m_Frame3, indexed("Label4", 1), QStringLiteral("整理券番号のバックライトカラー(文字色)"), 150,
+                        990, 3150, 255);
     const char16_t *const kStateCaptions[3] = {u"OFF：", u"ON1：", u"ON2："};
     const int kStateLabel[3][2] = {{255, 1260}, {1245, 1275}, {2310, 1275}};
     const int kStateButtonX[3] = {165, 1215, 2250};
@@ -83,10 +87,10 @@ void OptionsDialog::buildPage1(QGroupBox *page)
     for (int i = 0; i < 3; ++i) {
         const PictureFrame &f = kPictureFrames[i];
         m_Frame6[i] = frame(m_Frame4, indexed("Frame6", i), QString::fromUtf16(f.caption), 150, f.y, f.w, f.h);
-        m_Option3[f.builtIn] = option(m_Frame6[i], indexed("Option3", f.builtIn), QStringLiteral("内蔵"), f.builtInX,
-                                      f.builtInY);
-        m_Option3[f.user] = option(m_Frame6[i], indexed("Option3", f.user), QStringLiteral("ユーザーパネル"), f.userX,
-                                   f.userY);
+        m_Option3[f.builtIn] =
+            option(m_Frame6[i], indexed("Option3", f.builtIn), QStringLiteral("内蔵"), f.builtInX, f.builtInY);
+        m_Option3[f.user] =
+            option(m_Frame6[i], indexed("Option3", f.user), QStringLiteral("ユーザーパネル"), f.userX, f.userY);
         m_Option3[f.builtIn]->setChecked(true);
         m_txtSelectPanel[i] = text(m_Frame6[i], indexed("txtSelectPanel", i), 105, f.textY, f.textW, 285);
         m_Command6[i] = button(m_Frame6[i], indexed("Command6", i), QStringLiteral("..."), f.pickX, f.pickY, 420, 300);
@@ -101,11 +105,12 @@ void OptionsDialog::buildPage1(QGroupBox *page)
     QPalette yellow = m_Label12->palette();
     yellow.setColor(QPalette::Window, colors::toQColor(colors::rgb(255, 255, 0)));
     m_Label12->setPalette(yellow);
-    m_Label5[1] = label(page, indexed("Label5", 1),
-                        QStringLiteral("※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、"
-                                       "はみ出た部分（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、"
-                                       "余白部分はグレーになりますのでご注意ください。"),
-                        270, 4320, 7470, 525);
+    m_Label5[1] =
+        label(page, indexed("Label5", 1),
+              QStringLiteral("※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、"
+                             "はみ出た部分（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、"
+                             "余白部分はグレーになりますのでご注意ください。"),
+              270, 4320, 7470, 525);
     m_Label5[1]->setAttribute(Qt::WA_TranslucentBackground);
 
     Check1_Click();
@@ -116,8 +121,8 @@ void OptionsDialog::AddComboItem()
 {
     m_Combo2->clear();
     for (int i = 0; i < 12; ++i) {
-        QString item = QString::fromUtf16(kLabelStyles[i].prefix) + QLatin1Char(' ') +
-                       QString::number(kLabelStyles[i].highest);
+        QString item =
+            QString::fromUtf16(kLabelStyles[i].prefix) + QLatin1Char(' ') + QString::number(kLabelStyles[i].highest);
         if (i == 0)
             item += QStringLiteral(" （既定の表示）");
         m_Combo2->addItem(item);
@@ -141,17 +146,20 @@ void OptionsDialog::Option3_Click(int index)
     }
 }
 
-void OptionsDialog::Command5_Click(int index) { GetBtnColor(Command5(index)); }
+void OptionsDialog::Command5_Click(int index)
+{
+    GetBtnColor(Command5(index));
+}
 
 void OptionsDialog::Command6_Click(int index)
 {
     QLineEdit *target = txtSelectPanel(index);
     if (!target)
         return;
-    const QString p = pickFile(QStringLiteral("パネル画像の選択"),
-                               {QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"),
-                                QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif"),
-                                QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")});
+    const QString p =
+        pickFile(QStringLiteral("パネル画像の選択"),
+                 {QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"), QStringLiteral("GIF画像(*.gif)"),
+                  QStringLiteral("*.gif"), QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")});
     if (!p.isEmpty())
         target->setText(p);
 }

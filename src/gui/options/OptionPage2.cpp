@@ -1,9 +1,9 @@
 // Page 2: the colours of the digit cells and the information digits.
 #include "gui/options/OptionsDialog.h"
 
-#include "gui/board/SevenSegmentCell.h"
 #include "core/platform/Color.h"
 #include "core/platform/Twips.h"
+#include "gui/board/SevenSegmentCell.h"
 #include "gui/options/ColorButton.h"
 #include "gui/options/OptionLayout.h"
 
@@ -26,7 +26,8 @@ void OptionsDialog::buildPage2(QGroupBox *page)
     m_Frame5[0] = frame(page, indexed("Frame5", 0),
                         QStringLiteral("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"), 150,
                         285, 7710, 825);
-    struct ColourRow {
+    struct ColourRow
+    {
         const char16_t *caption;
         int labelX, labelY, buttonX, buttonY;
         qint32 designed;
@@ -54,7 +55,8 @@ void OptionsDialog::buildPage2(QGroupBox *page)
     // Each check box's caption reads as a sentence with its lists in the gaps.
     m_Frame5[1] = frame(page, indexed("Frame5", 1), QStringLiteral("情報用数字の設定"), 150, 1245, 7755, 3060);
     QGroupBox *info = m_Frame5[1];
-    m_Check3[0] = check(info, indexed("Check3", 0), QStringLiteral("停留所の順番（区間・個数）を、"), 285, 435, 5100, 285);
+    m_Check3[0] =
+        check(info, indexed("Check3", 0), QStringLiteral("停留所の順番（区間・個数）を、"), 285, 435, 5100, 285);
     m_Combo4[0] = list(info, indexed("Combo4", 0), 2865, 405, kListW, kListH);
     captionPart(info, m_Check3[0], 1, QStringLiteral("コマ目に表示する。"), 2865 + kListW + kGap, 435, 285);
     m_Check3[4] = check(info, indexed("Check3", 4), QStringLiteral("0から数える"), 5595, 450, 1245, 285);
@@ -73,10 +75,11 @@ void OptionsDialog::buildPage2(QGroupBox *page)
     m_Combo4[3] = list(info, indexed("Combo4", 3), 3270, 1860, kListW, kListH);
     captionPart(info, m_Check3[3], 2, QStringLiteral("コマ目に表示する。"), 3270 + kListW + kGap, 1890, 285);
 
-    m_Label7 = label(info, QStringLiteral("Label7"),
-                     QStringLiteral("デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。"
-                                    "また、これら情報用数字は運賃の表示よりも優先されます。"),
-                     270, 2505, 6825, 390);
+    m_Label7 =
+        label(info, QStringLiteral("Label7"),
+              QStringLiteral("デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。"
+                             "また、これら情報用数字は運賃の表示よりも優先されます。"),
+              270, 2505, 6825, 390);
 
     for (int i = 0; i < 5; ++i)
         connect(m_Check3[i], &QCheckBox::toggled, this, [this, i] { Check3_Click(i); });

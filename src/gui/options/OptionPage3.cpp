@@ -25,12 +25,15 @@ void OptionsDialog::buildPage3(QGroupBox *page)
     m_Label9 = label(page, QStringLiteral("Label9"), QStringLiteral("フォントオプション："), 375, 1005);
     m_Combo3 = list(page, QStringLiteral("Combo3"), 1905, 960, 3765, 300);
     // The item index is the stop-name display's font rule.
-    m_Combo3->addItems({QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
-                        QStringLiteral("漢字はゴシック、それ以外は明朝"), QStringLiteral("漢字は明朝、それ以外はゴシック"),
-                        QStringLiteral("英数字はゴシック、それ以外は明朝")});
+    m_Combo3->addItems(
+        {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"), QStringLiteral("漢字はゴシック、それ以外は明朝"),
+         QStringLiteral("漢字は明朝、それ以外はゴシック"), QStringLiteral("英数字はゴシック、それ以外は明朝")});
     m_Combo3->setCurrentIndex(-1); // no rule chosen until the user or the settings choose one
     m_Check4 = check(page, QStringLiteral("Check4"), QStringLiteral("太字（表示の不具合はサポート対象外）"), 2025, 1395,
                      3600, 210);
 }
 
-void OptionsDialog::Command9_Click(int index) { GetBtnColor(Command9(index)); }
+void OptionsDialog::Command9_Click(int index)
+{
+    GetBtnColor(Command9(index));
+}

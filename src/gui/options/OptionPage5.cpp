@@ -22,8 +22,8 @@ void OptionsDialog::buildPage5(QGroupBox *page)
 
     m_Frame10 = frame(page, QStringLiteral("Frame10"), QStringLiteral("整理券プラグイン設定"), 150, 540, 7740, 2640);
     m_Label2 = label(m_Frame10, QStringLiteral("Label2"),
-                     QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："), 210,
-                     270, 6345, 210);
+                     QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："),
+                     210, 270, 6345, 210);
     m_txtSeiriPlgDir = text(m_Frame10, QStringLiteral("txtSeiriPlgDir"), 225, 465, 6225, 300);
     m_Command1 = button(m_Frame10, QStringLiteral("Command1"), QStringLiteral("..."), 6465, 465, 525, 300);
     // The clear button shows a cross.
@@ -43,17 +43,18 @@ void OptionsDialog::buildPage5(QGroupBox *page)
     place(m_txtPlginComment, 4665, 1005, 2955, 1515);
 
     m_Frame7 = frame(page, QStringLiteral("Frame7"),
-                     QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"), 150, 3285,
-                     7740, 1635);
-    m_Option4[0] = option(m_Frame7, indexed("Option4", 0),
-                          QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"), 240, 240, 5850,
-                          240);
+                     QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"), 150,
+                     3285, 7740, 1635);
+    m_Option4[0] =
+        option(m_Frame7, indexed("Option4", 0),
+               QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"), 240, 240, 5850, 240);
     m_Option4[1] = option(m_Frame7, indexed("Option4", 1),
                           QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"), 240, 555, 5655, 240);
-    m_Label14 = label(m_Frame7, QStringLiteral("Label14"),
-                      QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても次回系統設定するまで整理券の"
-                                     "日付変更を行いません。"),
-                      540, 810, 6945, 375);
+    m_Label14 =
+        label(m_Frame7, QStringLiteral("Label14"),
+              QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても次回系統設定するまで整理券の"
+                             "日付変更を行いません。"),
+              540, 810, 6945, 375);
     m_Label14->setAttribute(Qt::WA_TranslucentBackground);
     m_Option4[2] = option(m_Frame7, indexed("Option4", 2), QStringLiteral("右記の日付に固定"), 240, 1275, 1995, 240);
     m_Option4[0]->setChecked(true);

@@ -2,8 +2,8 @@
 #include "gui/options/OptionsDialog.h"
 
 #include "app/Windows.h"
-#include "gui/dialogs/DatePicker.h"
 #include "core/ticket/TicketPluginCalls.h"
+#include "gui/dialogs/DatePicker.h"
 #include "gui/dialogs/TicketPluginWidgets.h"
 #include "gui/platform/Modal.h"
 

@@ -1,23 +1,23 @@
 #include "gui/options/OptionsDialog.h"
 
 #include "app/Windows.h"
-#include "gui/board/SevenSegmentCell.h"
-#include "gui/dialogs/Pickers.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Color.h"
 #include "core/platform/FaceTable.h"
 #include "core/platform/Twips.h"
+#include "core/settings/SettingsRecord.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "gui/dialogs/Pickers.h"
 #include "gui/options/ColorButton.h"
 #include "gui/options/OptionLayout.h"
-#include "core/settings/SettingsRecord.h"
 
 #include <QButtonGroup>
-#include <QRadioButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWindow>
 
 using namespace optlayout;
@@ -29,8 +29,8 @@ constexpr int kClientHeight = 5610; // twips
 constexpr int kPageButtonTops[6] = {45, 900, 1740, 2580, 3420, 4260};
 
 const char16_t *const kPageButtonCaptions[6] = {
-    u"運賃データと　放送用データ", u"パネルと整理券番号表示", u"デジタル部品と情報用数字",
-    u"停名の設定",                 u"サウンド",               u"　　整理券　　　プレビュー",
+    u"運賃データと　放送用データ", u"パネルと整理券番号表示", u"デジタル部品と情報用数字", u"停名の設定", u"サウンド",
+    u"　　整理券　　　プレビュー",
 };
 const char16_t *const kPageCaptions[6] = {
     u"運賃データと放送用データ",
@@ -86,7 +86,10 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     Option1_Click(0);
 }
 
-OptionsDialog::~OptionsDialog() { windows::unregister(this); }
+OptionsDialog::~OptionsDialog()
+{
+    windows::unregister(this);
+}
 
 // Each option group gets a button group of its own. Qt's automatic
 // exclusivity counts every radio button below the parent, frames inside it
@@ -161,7 +164,10 @@ void OptionsDialog::reject()
     // There is no cancel: the options are live, and "OK" applies them.
 }
 
-void OptionsDialog::closeEvent(QCloseEvent *event) { event->ignore(); }
+void OptionsDialog::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
 
 void OptionsDialog::showEvent(QShowEvent *event)
 {

@@ -1,16 +1,16 @@
 #include "gui/options/SettingsLoadSave.h"
 
 #include "app/Windows.h"
-#include "gui/board/SevenSegmentCell.h"
-#include "gui/board/FareBoard.h"
-#include "gui/stopname/StopNameDisplay.h"
-#include "gui/panel/ControlPanel.h"
-#include "gui/platform/Modal.h"
 #include "core/platform/RtError.h"
-#include "gui/options/OptionFields.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsRecord.h"
+#include "gui/board/FareBoard.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "gui/options/OptionFields.h"
 #include "gui/options/OptionsDialog.h"
+#include "gui/panel/ControlPanel.h"
+#include "gui/platform/Modal.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <QLineEdit>
 
@@ -53,8 +53,7 @@ CtrlDataInfoBlock fromPanel(const ControlPanel::CtrlDataInfo &c)
 }
 
 // Runs f; a failure comes back as the run-time error it is, or would be.
-template <class F>
-void asRunTimeError(F &&f)
+template <class F> void asRunTimeError(F &&f)
 {
     try {
         f();

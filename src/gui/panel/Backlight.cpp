@@ -4,12 +4,12 @@
 #include "gui/panel/ControlPanel.h"
 
 #include "app/Windows.h"
+#include "core/platform/RtError.h"
 #include "gui/board/FareBoard.h"
 #include "gui/board/LabelColor.h"
-#include "gui/platform/Modal.h"
-#include "core/platform/RtError.h"
 #include "gui/options/ColorButton.h"
 #include "gui/options/OptionsDialog.h"
+#include "gui/platform/Modal.h"
 
 #include <QButtonGroup>
 #include <QLabel>

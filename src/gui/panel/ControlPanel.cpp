@@ -5,9 +5,9 @@
 #include "app/Windows.h"
 #include "core/platform/AppInfo.h"
 #include "core/platform/FaceTable.h"
-#include "gui/platform/Modal.h"
 #include "core/platform/Twips.h"
 #include "gui/options/OptionsDialog.h"
+#include "gui/platform/Modal.h"
 #include "gui/sound/AnnouncementTape.h"
 
 #include <QAction>

@@ -1,18 +1,18 @@
 // The control panel's own handlers: entry panel order, scroll bars, the
 // preview pane, options, version, the copy menu and the saved fields.
-#include "gui/panel/PanelWidgets.h"
 #include "gui/panel/ControlPanel.h"
+#include "gui/panel/PanelWidgets.h"
 
 #include "app/Windows.h"
-#include "gui/board/FareBoard.h"
-#include "gui/stopname/StopNameDisplay.h"
-#include "gui/dialogs/MessageDialog.h"
 #include "core/platform/AppInfo.h"
 #include "core/platform/Clock.h"
-#include "gui/platform/Modal.h"
 #include "core/platform/RtError.h"
 #include "core/platform/Twips.h"
 #include "core/route/RouteData.h"
+#include "gui/board/FareBoard.h"
+#include "gui/dialogs/MessageDialog.h"
+#include "gui/platform/Modal.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <QAction>
 #include <QApplication>

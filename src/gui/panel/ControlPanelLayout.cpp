@@ -1,7 +1,7 @@
 // The control panel's controls, at their places in pixels, with their
 // colours and fonts.
-#include "gui/panel/PanelWidgets.h"
 #include "gui/panel/ControlPanel.h"
+#include "gui/panel/PanelWidgets.h"
 
 #include "core/platform/FaceTable.h"
 

@@ -1,21 +1,21 @@
 // Route setting on the control panel: the keypad and the digit lists, and
 // the reset buttons that load a route, run the lamp test and show the
 // starting stop.
-#include "gui/panel/PanelWidgets.h"
 #include "gui/panel/ControlPanel.h"
+#include "gui/panel/PanelWidgets.h"
 
 #include "app/Windows.h"
-#include "gui/board/SevenSegmentCell.h"
-#include "gui/board/FareBoard.h"
-#include "gui/stopname/StopNameDisplay.h"
 #include "core/platform/Clock.h"
-#include "gui/platform/Modal.h"
 #include "core/platform/RtError.h"
 #include "core/route/RouteData.h"
 #include "core/route/TripRules.h"
-#include "gui/options/OptionsDialog.h"
 #include "core/sound/SoundChannels.h"
+#include "gui/board/FareBoard.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "gui/options/OptionsDialog.h"
+#include "gui/platform/Modal.h"
 #include "gui/sound/AnnouncementTape.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,16 +1,16 @@
 // Stepping from stop to stop, the announcement tape's buttons and the
 // display clear.
-#include "gui/panel/PanelWidgets.h"
 #include "gui/panel/ControlPanel.h"
+#include "gui/panel/PanelWidgets.h"
 
 #include "app/Windows.h"
-#include "gui/board/SevenSegmentCell.h"
-#include "gui/board/FareBoard.h"
-#include "gui/stopname/StopNameDisplay.h"
 #include "core/route/RouteData.h"
-#include "gui/options/OptionsDialog.h"
 #include "core/sound/SoundChannels.h"
+#include "gui/board/FareBoard.h"
+#include "gui/board/SevenSegmentCell.h"
+#include "gui/options/OptionsDialog.h"
 #include "gui/sound/AnnouncementTape.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <QComboBox>
 #include <QGroupBox>

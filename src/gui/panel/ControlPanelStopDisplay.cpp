@@ -1,16 +1,16 @@
 // The stop display: one row of the route table put on the board.
-#include "gui/panel/PanelWidgets.h"
 #include "gui/panel/ControlPanel.h"
+#include "gui/panel/PanelWidgets.h"
 
 #include "app/Windows.h"
-#include "gui/board/SevenSegmentCell.h"
-#include "gui/board/FareBoard.h"
-#include "gui/stopname/StopNameDisplay.h"
-#include "core/ticket/TicketPluginCalls.h"
 #include "core/platform/Clock.h"
 #include "core/route/RouteData.h"
 #include "core/route/TripRules.h"
+#include "core/ticket/TicketPluginCalls.h"
+#include "gui/board/FareBoard.h"
+#include "gui/board/SevenSegmentCell.h"
 #include "gui/options/OptionsDialog.h"
+#include "gui/stopname/StopNameDisplay.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,8 +80,8 @@ void ControlPanel::DispData(int n)
     m_picSeirikenPrev->clearPicture();
     if (options->chkUseSeiriPrev()->isChecked()) {
         drawTicket(options->txtSeiriPlgDir()->text(), m_picSeirikenPrev->image(), row.name, date,
-                               trip::ticketTime(now.time()), trip::routeNumber(m_routeText), row.ticketNumber,
-                               static_cast<qint16>(n), static_cast<qint16>(m_Combo1->currentIndex()));
+                   trip::ticketTime(now.time()), trip::routeNumber(m_routeText), row.ticketNumber,
+                   static_cast<qint16>(n), static_cast<qint16>(m_Combo1->currentIndex()));
         m_picSeirikenPrev->refresh();
     }
 

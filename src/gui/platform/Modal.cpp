@@ -20,7 +20,8 @@ bool g_autoAnswerDecided = false;
 bool autoAnswer()
 {
     if (!g_autoAnswerDecided) {
-        g_autoAnswer = QGuiApplication::platformName() == u"offscreen" || qEnvironmentVariableIsSet("KESTROVA_AUTO_ANSWER");
+        g_autoAnswer =
+            QGuiApplication::platformName() == u"offscreen" || qEnvironmentVariableIsSet("KESTROVA_AUTO_ANSWER");
         g_autoAnswerDecided = true;
     }
     return g_autoAnswer;
@@ -29,11 +30,16 @@ bool autoAnswer()
 QMessageBox::Icon toQt(Icon icon)
 {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::None: break;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -84,18 +90,33 @@ int exec(QDialog &dialog)
     return dialog.exec();
 }
 
-void pushHandler(Handler handler) { g_handlers.push_back(std::move(handler)); }
+void pushHandler(Handler handler)
+{
+    g_handlers.push_back(std::move(handler));
+}
 
 void setNextAnswer(int answer)
 {
     pushHandler([answer](QDialog &) { return answer; });
 }
 
-int pendingCount() { return static_cast<int>(g_handlers.size()); }
-void clearPending() { g_handlers.clear(); }
+int pendingCount()
+{
+    return static_cast<int>(g_handlers.size());
+}
+void clearPending()
+{
+    g_handlers.clear();
+}
 
-const QList<Record> &records() { return g_records; }
-void clearRecords() { g_records.clear(); }
+const QList<Record> &records()
+{
+    return g_records;
+}
+void clearRecords()
+{
+    g_records.clear();
+}
 
 void setAutoAnswer(bool on)
 {

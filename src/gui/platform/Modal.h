@@ -41,7 +41,8 @@ int pendingCount();
 void clearPending();
 
 // What message boxes were asked for, in order (recorded whether shown or answered).
-struct Record {
+struct Record
+{
     QString text;
     QString title;
     Icon icon;

@@ -69,6 +69,9 @@ bool startSystemMove(QWidget *w)
     return handle && handle->startSystemMove();
 }
 
-void setSystemMoveHandler(SystemMoveHandler handler) { g_moveHandler = std::move(handler); }
+void setSystemMoveHandler(SystemMoveHandler handler)
+{
+    g_moveHandler = std::move(handler);
+}
 
 } // namespace winshape

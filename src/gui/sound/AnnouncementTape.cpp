@@ -1,10 +1,10 @@
 #include "gui/sound/AnnouncementTape.h"
 
 #include "core/platform/ByteString.h"
-#include "gui/platform/Modal.h"
-#include "core/sound/SpeechEngine.h"
-#include "gui/sound/VoiceDialog.h"
 #include "core/sound/SoundChannels.h"
+#include "core/sound/SpeechEngine.h"
+#include "gui/platform/Modal.h"
+#include "gui/sound/VoiceDialog.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -81,9 +81,15 @@ void playBefore(const QString &sound, const char *suffix, const TapeOptions &o)
 
 } // namespace
 
-void TapeSetControls(const TapeControls &controls) { tape().controls = controls; }
+void TapeSetControls(const TapeControls &controls)
+{
+    tape().controls = controls;
+}
 
-void TapeSetOptionsSource(std::function<TapeOptions()> source) { tape().options = std::move(source); }
+void TapeSetOptionsSource(std::function<TapeOptions()> source)
+{
+    tape().options = std::move(source);
+}
 
 void TapeInit()
 {
@@ -201,11 +207,20 @@ void TapeAdjust()
         dialog.revert();
 }
 
-void TapeRelease() { tape().voice.reset(); }
+void TapeRelease()
+{
+    tape().voice.reset();
+}
 
-qint32 GetTapePos() { return tape().pos; }
+qint32 GetTapePos()
+{
+    return tape().pos;
+}
 
-qint32 GetTapeCount() { return tape().count; }
+qint32 GetTapeCount()
+{
+    return tape().count;
+}
 
 qint16 GetStepFlag(qint32 n)
 {
@@ -219,15 +234,30 @@ qint16 GetSoundFlag(qint32 n)
     return n >= 1 && n <= t.count && n <= t.entries.size() ? t.entries[n - 1].soundFlag : qint16(0);
 }
 
-bool TapeAvailable() { return tape().available; }
+bool TapeAvailable()
+{
+    return tape().available;
+}
 
-SpeechEngine *TapeVoice() { return tape().voice.get(); }
+SpeechEngine *TapeVoice()
+{
+    return tape().voice.get();
+}
 
-void TapeSetOsInfo(std::function<QString()> osInfo) { tape().osInfo = std::move(osInfo); }
+void TapeSetOsInfo(std::function<QString()> osInfo)
+{
+    tape().osInfo = std::move(osInfo);
+}
 
-QStringList TapeSpokenLog() { return tape().spoken; }
+QStringList TapeSpokenLog()
+{
+    return tape().spoken;
+}
 
-void TapeClearSpokenLog() { tape().spoken.clear(); }
+void TapeClearSpokenLog()
+{
+    tape().spoken.clear();
+}
 
 void TapeReset()
 {

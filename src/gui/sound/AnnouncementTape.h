@@ -34,8 +34,8 @@ void TapeSetControls(const TapeControls &controls);
 struct TapeOptions
 {
     std::array<QString, 11> txtSelectSound; // the sound files; the tape uses 3 ("always") and 4..6 (flags 1..3)
-    bool Option2_2 = false;                 // "常に右記のサウンドを鳴らす" chosen (else by the entry's flag)
-    bool Option7_0 = false;                 // "同期再生(…)" chosen: the sound ends before the speech starts
+    bool Option2_2 = false; // "常に右記のサウンドを鳴らす" chosen (else by the entry's flag)
+    bool Option7_0 = false; // "同期再生(…)" chosen: the sound ends before the speech starts
 };
 // Installs where the options come from (the options side). Without it a step
 // plays no sound.

@@ -41,7 +41,8 @@ VoiceDialog::VoiceDialog(SpeechEngine &engine, QWidget *parent, const QString &t
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto *grid = new QGridLayout;
-    const struct {
+    const struct
+    {
         const char16_t *label;
         QSlider *slider;
         const char16_t *low, *high;
@@ -95,7 +96,10 @@ void VoiceDialog::revert()
     m_engine.setParams(m_original);
 }
 
-QString VoiceDialog::sampleText() { return QStringLiteral("次は、市役所前です。お降りの方は、お知らせください。"); }
+QString VoiceDialog::sampleText()
+{
+    return QStringLiteral("次は、市役所前です。お降りの方は、お知らせください。");
+}
 
 void VoiceDialog::speakSample()
 {

@@ -1,10 +1,10 @@
 #include "gui/stopname/StopNameDisplay.h"
 
-#include "core/stopname/StopNameLayout.h"
-#include "core/stopname/DotCell.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Color.h"
 #include "core/platform/PropertyBag.h"
+#include "core/stopname/DotCell.h"
+#include "core/stopname/StopNameLayout.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -86,9 +86,15 @@ StopNameDisplay::StopNameDisplay(QWidget *parent) : QWidget(parent)
 
 StopNameDisplay::~StopNameDisplay() = default;
 
-int StopNameDisplay::viewHeight() const { return m_viewport->height(); }
+int StopNameDisplay::viewHeight() const
+{
+    return m_viewport->height();
+}
 
-QWidget *StopNameDisplay::viewport() const { return m_viewport; }
+QWidget *StopNameDisplay::viewport() const
+{
+    return m_viewport;
+}
 
 int StopNameDisplay::shownTop() const
 {
@@ -128,7 +134,10 @@ void StopNameDisplay::setBackColor(qint32 color)
     clearStrip();
 }
 
-void StopNameDisplay::setForeColor(qint32 color) { m_foreColor = color; }
+void StopNameDisplay::setForeColor(qint32 color)
+{
+    m_foreColor = color;
+}
 
 void StopNameDisplay::setSpeed(qint16 speed)
 {
@@ -185,7 +194,10 @@ void StopNameDisplay::drawCell(qint32 x, qint32 y, const QString &text)
     m_viewport->update();
 }
 
-void StopNameDisplay::refresh() { m_viewport->update(); }
+void StopNameDisplay::refresh()
+{
+    m_viewport->update();
+}
 
 void StopNameDisplay::resetProperties()
 {
