@@ -1,14 +1,18 @@
 #include "app/Program.h"
 
-#include "app/Windows.h"
+#include "core/platform/AppInfo.h"
 #include "core/platform/FaceTable.h"
-#include "core/sound/SoundChannels.h"
-#include "gui/board/BoardSetup.h"
+#include "core/platform/Twips.h"
+#include "core/settings/Settings.h"
+#include "core/sound/AnnouncementTape.h"
+#include "core/sound/SoundOutput.h"
+#include "core/sound/Voice.h"
+#include "core/ticket/TicketPreview.h"
+#include "core/trip/Trip.h"
 #include "gui/board/FareBoard.h"
 #include "gui/options/OptionsDialog.h"
-#include "gui/options/SettingsLoadSave.h"
 #include "gui/panel/ControlPanel.h"
-#include "gui/sound/AnnouncementTape.h"
+#include "gui/platform/Modal.h"
 #include "gui/stopname/StopNameDisplay.h"
 
 #include <QCloseEvent>
@@ -21,7 +25,6 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace startup {
 namespace {
 
 // The board is never closed on its own: any attempt to close it (its close
@@ -30,7 +33,7 @@ namespace {
 class BoardCloseFilter final : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit BoardCloseFilter(QWidget *panel) : m_panel(panel) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -38,10 +41,13 @@ protected:
         if (event->type() != QEvent::Close)
             return QObject::eventFilter(watched, event);
         event->ignore();
-        if (QWidget *ctl = windows::ctlWidget())
-            ctl->close();
+        if (m_panel)
+            m_panel->close();
         return true;
     }
+
+private:
+    QPointer<QWidget> m_panel;
 };
 
 // The end of a confirmed quit. From the main event loop the loop ends and
@@ -106,38 +112,42 @@ private:
 
 } // namespace
 
-Program::Program()
+Program::Program() : Program(std::make_unique<MixerSoundOutput>()) {}
+
+Program::Program(std::unique_ptr<SoundOutput> sound)
+    : m_end(endProgram), m_sound(sound ? std::move(sound) : std::make_unique<MixerSoundOutput>()),
+      m_settings(std::make_unique<Settings>()), m_preview(std::make_unique<TicketPreview>()),
+      m_tape(std::make_unique<AnnouncementTape>(*m_settings, *m_sound)),
+      m_trip(std::make_unique<Trip>(*m_settings, *m_sound, *m_tape, *m_preview))
 {
-    m_end = endProgram;
-    windows::setFactories([this] { makeBoard(); }, [this] { makeCtl(); }, [this] { makeOption(); });
+    m_board = std::make_unique<FareBoard>();
+    m_board->setWindowTitle(QStringLiteral("Kestrova - 型番:") + appinfo::modelName());
+    m_board->showTrip(*m_trip, *m_settings);
+    m_panel = std::make_unique<ControlPanel>(*m_trip, *m_settings, *m_tape, *m_preview);
+    m_panel->setQuitSequence([this] { quit(); });
+    m_panel->setOptionsOpener([this] { openOptions(); });
+    m_boardCloseFilter = std::make_unique<BoardCloseFilter>(m_panel.get());
+    m_board->installEventFilter(m_boardCloseFilter.get());
+
+    // While a window's own dialog is open, the other window waits.
+    QObject::connect(m_panel.get(), &ControlPanel::dialogOpen, m_board.get(),
+                     [this](bool open) { m_board->setEnabled(!open); });
+    QObject::connect(m_board.get(), &FareBoard::cellDialogOpen, m_panel.get(),
+                     [this](bool open) { m_panel->setEnabled(!open); });
+    // The plugin the settings name is loaded with them; whether it is usable
+    // is not reported.
+    QObject::connect(m_settings.get(), &Settings::ticketPluginRestored, m_preview.get(),
+                     [this](const QString &path) { m_preview->loadPlugin(path); });
+
+    m_tape->init([]() -> std::unique_ptr<Voice> { return SynthesizedVoice::create(); });
 }
 
 Program::~Program()
 {
-    // Nothing may bring a window back to life while they go.
-    windows::setFactories({}, {}, {});
-    m_ctl.reset();
-    m_option.reset();
+    m_options.reset();
+    m_panel.reset();
     m_boardCloseFilter.reset();
     m_board.reset();
-}
-
-void Program::makeBoard()
-{
-    m_board = std::make_unique<FareBoard>();
-    m_boardCloseFilter = std::make_unique<BoardCloseFilter>();
-    m_board->installEventFilter(m_boardCloseFilter.get());
-}
-
-void Program::makeOption()
-{
-    m_option = std::make_unique<OptionsDialog>();
-}
-
-void Program::makeCtl()
-{
-    m_ctl = std::make_unique<ControlPanel>();
-    m_ctl->setQuitSequence([this] { runQuitSequence(m_end); });
 }
 
 void Program::setEndProgram(std::function<void()> end)
@@ -148,62 +158,56 @@ void Program::setEndProgram(std::function<void()> end)
 void Program::start()
 {
     faces::waitLoaded();
-    FareBoard *board = windows::board();
-    if (!board)
-        return;
-    runStartUp();
-    board->show();
-}
-
-void runStartUp()
-{
-    FareBoard *board = windows::board();
-    if (!board)
-        return;
-    // 1, 2: the cells, then the labels' and pictures' defaults, which write
-    // into the options dialog and so make it.
-    boardsetup::InitDegit();
-    boardsetup::InitPanel();
-    // 3, 4: the display options read the panel's backlight, which makes the panel.
-    if (OptionsDialog *options = windows::option())
-        options->SetProp();
-    ControlPanel *ctl = windows::ctl();
-    if (!ctl)
-        return;
-    // 5: the panel in front, where it is.
-    ctl->show();
-    ctl->raise();
-    // 6, 7: the board at the screen's top-left corner, the panel at its bottom-right.
-    board->move(0, 0);
+    FareBoard &board = *m_board;
+    ControlPanel &panel = *m_panel;
+    board.prepareCells();
+    board.preparePictures();
+    m_settings->applyDisplayOptions();
+    // The panel in front, where it is; then the board at the screen's
+    // top-left corner and the panel at its bottom-right.
+    panel.show();
+    panel.raise();
+    board.move(0, 0);
     const QScreen *screen = QGuiApplication::primaryScreen();
     QPoint corner;
     if (screen) {
-        corner = cornerFor(screen, ctl->frameGeometry().size());
-        ctl->move(corner);
+        corner = cornerFor(screen, panel.frameGeometry().size());
+        panel.move(corner);
     }
-    // 8, 9: the board's shape, then its picture.
-    board->applyWindowShape();
-    board->update();
-    // 10
-    settingsio::LoadIni();
+    // The board's shape, then its picture.
+    board.applyWindowShape();
+    board.update();
+
+    const Settings::LoadResult loaded = m_settings->load();
+    if (loaded.outcome == Settings::LoadResult::Outcome::Failed && loaded.error)
+        modal::messageBox(&panel, Settings::loadErrorText(*loaded.error));
+
     // In the corner still, or at the saved place: kept there once framed.
-    if (!ctl->testAttribute(Qt::WA_Mapped)) {
-        const bool inCorner = screen && ctl->pos() == corner;
-        ctl->installEventFilter(new PlaceKeeper(ctl, screen, inCorner, ctl->pos()));
+    if (!panel.testAttribute(Qt::WA_Mapped)) {
+        const bool inCorner = screen && panel.pos() == corner;
+        panel.installEventFilter(new PlaceKeeper(&panel, screen, inCorner, panel.pos()));
     }
+    board.show();
 }
 
-void runQuitSequence(const std::function<void()> &end)
+void Program::quit()
 {
-    if (FareBoard *board = windows::board()) {
-        board->stopNameDisplay()->setStopName(QString());
-        board->releaseRegion();
-    }
-    closeAllSounds();
-    TapeRelease();
-    settingsio::SaveIni();
-    if (end)
-        end();
+    m_board->stopNameDisplay()->setStopName(QString());
+    m_board->releaseRegion();
+    m_sound->closeAll();
+    m_tape->release();
+    m_panel->storePlace();
+    const QPoint boardPlace = m_board->place();
+    m_settings->setBoardPlace({boardPlace.x(), boardPlace.y()});
+    if (const std::optional<RtError> error = m_settings->save())
+        modal::messageBox(m_panel.get(), Settings::saveErrorText(*error));
+    if (m_end)
+        m_end();
 }
 
-} // namespace startup
+void Program::openOptions()
+{
+    if (!m_options)
+        m_options = std::make_unique<OptionsDialog>(*m_settings, *m_preview);
+    m_options->open(m_panel.get());
+}

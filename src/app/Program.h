@@ -3,65 +3,70 @@
 #include <functional>
 #include <memory>
 
-class FareBoard;
-class QObject;
+class AnnouncementTape;
 class ControlPanel;
+class FareBoard;
 class OptionsDialog;
+class QObject;
+class Settings;
+class SoundOutput;
+class TicketPreview;
+class Trip;
 
-// The program's start-up and quit.
+// The whole program: the core objects (the settings, the sound channels, the
+// ticket preview, the announcement tape, the trip) and the windows that show
+// them, wired to each other. The options dialog is made when it is first
+// opened.
 //
-// Start-up is the fare board's load: the board is made first, and the steps
-// that first touch the options dialog and the control panel bring them to
-// life, hidden, through the window registry. Quitting is possible only by
-// closing the control panel; an attempt to close the board is taken as a
-// close of the panel, so that it asks the same question.
-namespace startup {
-
-// Owns the three windows for the whole run.
+// Quitting is possible only by closing the control panel; an attempt to
+// close the board is taken as a close of the panel, so that it asks the
+// same question.
 class Program final
 {
 public:
-    // Installs the window registry's factories; makes no window yet.
+    // Makes the core objects and the board and the control panel, hidden.
+    // The program plays through the mixer, or through sound where given one.
     Program();
-    // Destroys the windows (panel, options, board) and removes the factories.
+    explicit Program(std::unique_ptr<SoundOutput> sound);
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
 
-    // Makes the board, runs its load (runStartUp) and shows it.
+    // The start-up, in order: the fare cells prepared and the built-in
+    // picture shown, the display options applied, the panel shown in front at
+    // the screen's bottom-right corner and the board at its top-left, the
+    // board shaped, the settings loaded (a failure is shown). No route is set.
     void start();
-
+    // What follows a confirmed quit, in order: the stop name blanked, every
+    // sound channel closed, the speech released, the settings saved (a
+    // failure is shown and the quit goes on), then the end.
+    void quit();
     // The last step of a confirmed quit. By default the event loop ends.
     void setEndProgram(std::function<void()> end);
 
-    FareBoard *board() const { return m_board.get(); }
-    OptionsDialog *option() const { return m_option.get(); }
-    ControlPanel *ctl() const { return m_ctl.get(); }
+    // Opens the options dialog modally, making it the first time.
+    void openOptions();
+
+    Settings &settings() const { return *m_settings; }
+    SoundOutput &sound() const { return *m_sound; }
+    TicketPreview &preview() const { return *m_preview; }
+    AnnouncementTape &tape() const { return *m_tape; }
+    Trip &trip() const { return *m_trip; }
+    FareBoard &board() const { return *m_board; }
+    ControlPanel &panel() const { return *m_panel; }
+    // nullptr until the options dialog is first opened.
+    OptionsDialog *optionsDialog() const { return m_options.get(); }
 
 private:
-    void makeBoard();
-    void makeOption();
-    void makeCtl();
-
-    // Destroyed last: the windows it points at go first.
+    // Destroyed last: the windows and the core objects go first.
     std::function<void()> m_end;
+    std::unique_ptr<SoundOutput> m_sound;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<TicketPreview> m_preview;
+    std::unique_ptr<AnnouncementTape> m_tape;
+    std::unique_ptr<Trip> m_trip;
     std::unique_ptr<FareBoard> m_board;
     std::unique_ptr<QObject> m_boardCloseFilter;
-    std::unique_ptr<OptionsDialog> m_option;
-    std::unique_ptr<ControlPanel> m_ctl;
+    std::unique_ptr<ControlPanel> m_panel;
+    std::unique_ptr<OptionsDialog> m_options;
 };
-
-// The board's load, in order: the fare cells prepared, the labels' and
-// pictures' defaults (the options dialog comes to life), the display options
-// applied (the control panel comes to life), the panel shown at the top of
-// the window order, the board moved to the screen's top-left corner, the
-// panel to its bottom-right corner, the board shaped and repainted, the
-// settings loaded. No route is set.
-void runStartUp();
-
-// What follows a confirmed quit, in order: the stop name blanked, the board's
-// region released, every sound channel closed, the speech engine released,
-// the settings saved (a save error is shown and the quit goes on), then end.
-void runQuitSequence(const std::function<void()> &end);
-
-} // namespace startup

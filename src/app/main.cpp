@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     // The program ends only through the control panel's quit.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    startup::Program program;
+    Program program;
     program.start();
     return app.exec();
 }

@@ -1,7 +1,8 @@
 #include "gui/board/FareBoard.h"
 
-#include "app/Windows.h"
+#include "core/board/BacklightPicture.h"
 #include "core/board/BoardLayout.h"
+#include "core/board/PanelPicture.h"
 #include "core/board/TicketNumberLabels.h"
 #include "core/platform/Clock.h"
 #include "core/platform/FaceTable.h"
@@ -10,8 +11,11 @@
 #include "core/platform/RawPicture.h"
 #include "core/platform/RtError.h"
 #include "core/platform/Twips.h"
+#include "core/settings/Settings.h"
+#include "core/trip/Trip.h"
 #include "gui/board/LabelColor.h"
 #include "gui/board/SevenSegmentCell.h"
+#include "gui/platform/Modal.h"
 #include "gui/platform/WindowShape.h"
 #include "gui/stopname/StopNameDisplay.h"
 
@@ -24,30 +28,7 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
-
-// Disables a window for the lifetime of the guard.
-class DisabledWhile
-{
-public:
-    explicit DisabledWhile(QWidget *w) : m_widget(w)
-    {
-        if (m_widget)
-            m_widget->setEnabled(false);
-    }
-    ~DisabledWhile()
-    {
-        if (m_widget)
-            m_widget->setEnabled(true);
-    }
-    DisabledWhile(const DisabledWhile &) = delete;
-    DisabledWhile &operator=(const DisabledWhile &) = delete;
-
-private:
-    QPointer<QWidget> m_widget;
-};
-
-} // namespace
+#include <new>
 
 FareBoard::FareBoard(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -56,13 +37,198 @@ FareBoard::FareBoard(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     createCells();
     createLabels();
     createOthers();
-    m_imgRes[0] = builtInPanelPicture();
-    windows::registerBoard(this, this);
+    m_storedPictures[0] = builtInPanelPicture();
 }
 
-FareBoard::~FareBoard()
+FareBoard::~FareBoard() = default;
+
+void FareBoard::showTrip(const Trip &trip, Settings &settings)
 {
-    windows::unregister(this);
+    m_settings = &settings;
+    connect(&trip, &Trip::cellChanged, this, [this, &trip](int n) { showCell(n, trip.cell(n)); });
+    connect(&trip, &Trip::stopNameChanged, m_stopName, &StopNameDisplay::setStopName);
+    connect(&trip, &Trip::displayClearedChanged, this, &FareBoard::showDisplayCleared);
+    connect(&trip, &Trip::backlightChanged, this,
+            [this, &settings](Backlight state) { showBacklight(settings.options(), state); });
+    connect(&settings, &Settings::displayOptionsApplied, this,
+            [this, &trip, &settings] { applyDisplayOptions(settings.options(), trip.backlight()); });
+    connect(&settings, &Settings::panelPicturesRestored, this,
+            [this, &trip, &settings] { showBacklight(settings.options(), trip.backlight()); });
+    connect(&settings, &Settings::cellsRestored, this,
+            [this, &settings](const RestoredLook &look) { restoreLook(look, settings); });
+    connect(&settings, &Settings::cellDigitsChanged, this, [this, &settings] { applyCellDigits(settings); });
+    connect(&settings, &Settings::boardPlaceRestored, this,
+            [this](WindowPlace place) { moveToPlace(place.left, place.top); });
+    const auto applyScroll = [this, &settings] {
+        m_stopName->setSpeed(static_cast<qint16>(settings.panel().scrollSpeed));
+        m_stopName->setScrollStartWait(settings.panel().scrollRest);
+    };
+    connect(&settings, &Settings::scrollChanged, this, applyScroll);
+    applyScroll();
+}
+
+void FareBoard::showCell(int n, const CellContent &content)
+{
+    SevenSegmentCell *c = cell(n);
+    switch (content.kind) {
+    case CellContent::Kind::Blank:
+        c->resetDigits(false);
+        break;
+    case CellContent::Kind::AllLit:
+        c->resetDigits(true);
+        break;
+    case CellContent::Kind::Value:
+        c->setValue(content.value);
+        break;
+    }
+}
+
+void FareBoard::applyDisplayOptions(const Options &options, Backlight state)
+{
+    // Labels shown or hidden; hidden labels still get their texts and colour.
+    for (int n = 1; n <= boardlayout::kCells; ++n)
+        m_labels[n]->setVisible(options.ticketLabelsShown);
+    setTicketNumberLabels(static_cast<qint16>(options.ticketLabelStyle), options.ticketLabelLeadingZero);
+    const qint32 labelColor = options.ticketLabelColors[static_cast<size_t>(state)];
+    for (int n = 1; n <= boardlayout::kCells; ++n)
+        labelcolor::set(m_labels[n], labelColor);
+
+    // The colours of the fare cells and the clock cells.
+    const auto paint = [&options](SevenSegmentCell *c) {
+        c->setBackColor(options.cellBackColor);
+        c->setUnlitColor(options.unlitSegmentColor);
+        c->setLitColor(options.litSegmentColor);
+    };
+    for (int n = 1; n <= boardlayout::kCells; ++n)
+        paint(m_cells[n]);
+    for (SevenSegmentCell *c : m_clockCells)
+        paint(c);
+
+    m_stopName->setBackColor(options.stopNameBackColor);
+    m_stopName->setForeColor(options.stopNameDotColor);
+    m_stopName->setFontMode(static_cast<qint16>(options.stopNameFontMode));
+    m_stopName->setFontBold(options.stopNameBold);
+
+    // The backlight again, which chooses the panel picture anew.
+    showBacklight(options, state);
+}
+
+void FareBoard::showBacklight(const Options &options, Backlight state)
+{
+    const auto index = static_cast<size_t>(state);
+    int error = 0;
+    try {
+        const backlight::PictureChoice choice = backlight::pictureFor(options, state);
+        switch (choice.source) {
+        case backlight::PictureChoice::Source::BuiltIn:
+            setPicture(storedPicture(static_cast<int>(index)));
+            break;
+        case backlight::PictureChoice::Source::UserFile:
+            setPicture(panelpicture::load(choice.path));
+            break;
+        case backlight::PictureChoice::Source::Unchanged:
+            break;
+        }
+    } catch (const RtError &e) {
+        error = e.number();
+    } catch (const std::bad_alloc &) {
+        error = RtError::OutOfMemory;
+    }
+    if (error != 0)
+        modal::messageBox(this, backlight::errorText(error), modal::Buttons::Ok, modal::Icon::Critical,
+                          QStringLiteral("エラー"));
+    for (int n = 1; n <= boardlayout::kCells; ++n)
+        labelcolor::set(m_labels[n], options.ticketLabelColors[index]);
+}
+
+void FareBoard::restoreLook(const RestoredLook &look, const Settings &settings)
+{
+    for (int n = 1; n <= boardlayout::kCells; ++n) {
+        SevenSegmentCell *c = m_cells[n];
+        const CellDigitSettings &digits = settings.cellDigits(n);
+        c->setZeroMode(digits.zeroMode);
+        c->setShift(digits.shift);
+        c->setFillZero(digits.fillZero);
+        c->setBackColor(look.cellBackColor);
+        c->setUnlitColor(look.unlitSegmentColor);
+        c->setLitColor(look.litSegmentColor);
+        // One space: the cell redraws blank under its restored settings.
+        c->setValue(QStringLiteral(" "));
+    }
+    for (SevenSegmentCell *c : m_clockCells) {
+        c->setBackColor(look.cellBackColor);
+        c->setUnlitColor(look.unlitSegmentColor);
+        c->setLitColor(look.litSegmentColor);
+    }
+    m_stopName->setBackColor(look.stopNameBackColor);
+    m_stopName->setForeColor(look.stopNameDotColor);
+}
+
+void FareBoard::applyCellDigits(const Settings &settings)
+{
+    for (int n = 1; n <= boardlayout::kCells; ++n) {
+        SevenSegmentCell *c = m_cells[n];
+        const CellDigitSettings &digits = settings.cellDigits(n);
+        const QVariant value = c->value();
+        c->setShift(digits.shift);
+        c->setFillZero(digits.fillZero);
+        c->setZeroMode(digits.zeroMode);
+        c->setValue(value);
+    }
+}
+
+void FareBoard::showDisplayCleared(bool cleared)
+{
+    if (cleared) {
+        m_clockTimer->stop();
+        m_clockCells[0]->setValue(QString());
+        m_clockCells[1]->setValue(QString());
+        return;
+    }
+    if (!m_clockCells[0]->isHidden())
+        m_clockTimer->start();
+}
+
+void FareBoard::prepareCells()
+{
+    for (int n = 1; n <= boardlayout::kCells; ++n) {
+        m_cells[n]->setFaceStyle(1);
+        m_cells[n]->resetDigits(false);
+    }
+}
+
+void FareBoard::preparePictures()
+{
+    setPicture(m_storedPictures[0]);
+    m_storedPictures[1] = m_storedPictures[0];
+    m_storedPictures[2] = m_storedPictures[0];
+}
+
+void FareBoard::setTicketNumberLabels(qint16 style, bool leadingZero)
+{
+    const auto report = [this](int number, const QString &description) {
+        const QString nl = QStringLiteral("\r\n");
+        const QString text = QStringLiteral("エラーです！") + nl + nl + QStringLiteral("コード：") +
+                             QString::number(number) + nl + nl + QStringLiteral("内容：") + description + nl + nl +
+                             QStringLiteral("モジュール：IniIO-SeirikenNumSet( )");
+        modal::messageBox(this, text, modal::Buttons::Ok, modal::Icon::Critical, QStringLiteral("エラー！"));
+    };
+    try {
+        QLabel *first = m_labels[1];
+        const QString word = ticketlabels::firstLabelWord(style);
+        if (ticketlabels::firstLabelUsesNumberFace(style)) {
+            first->setFont(faces::font(faces::Face::SeiriNumFont, 10.0));
+        } else {
+            first->setFont(faces::font(faces::Face::PGothic, 10.0));
+            first->setText(word);
+        }
+        for (const auto &[label, text] : ticketlabels::numberLabels(style, leadingZero))
+            ticketLabel(label)->setText(text);
+    } catch (const RtError &e) {
+        report(e.number(), e.description());
+    } catch (const std::bad_alloc &) {
+        report(RtError::OutOfMemory, RtError::standardDescription(RtError::OutOfMemory));
+    }
 }
 
 void FareBoard::createCells()
@@ -71,7 +237,7 @@ void FareBoard::createCells()
         auto *cell = new SevenSegmentCell(this);
         cell->setObjectName(QStringLiteral("Degit(%1)").arg(n));
         cell->readProperties(boardlayout::degitDesign(n));
-        m_degit[n] = cell;
+        m_cells[n] = cell;
         if (n == 0) {
             cell->hide();
             continue;
@@ -91,7 +257,7 @@ void FareBoard::createLabels()
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setAutoFillBackground(false);
         labelcolor::set(label, boardlayout::kLabelForeColor);
-        m_label[n] = label;
+        m_labels[n] = label;
         if (n == 0) {
             label->setGeometry(QRect(QPoint(0, 0), boardlayout::kLabelSize));
             label->hide();
@@ -107,13 +273,13 @@ void FareBoard::createLabels()
 
 void FareBoard::createOthers()
 {
-    m_chimei = new StopNameDisplay(this);
-    m_chimei->setObjectName(QStringLiteral("ChimeiCtl"));
-    m_chimei->setGeometry(boardlayout::kChimeiRect);
+    m_stopName = new StopNameDisplay(this);
+    m_stopName->setObjectName(QStringLiteral("ChimeiCtl"));
+    m_stopName->setGeometry(boardlayout::kChimeiRect);
     // The board's instance is restored from its designed properties: reading
     // them sets the viewport's appearance without resizing it (the setter
     // would, as the designer does).
-    m_chimei->readProperties(PropertyBag{{QStringLiteral("ForeColor"), boardlayout::kChimeiForeColor},
+    m_stopName->readProperties(PropertyBag{{QStringLiteral("ForeColor"), boardlayout::kChimeiForeColor},
                                          {QStringLiteral("Appearance"), boardlayout::kChimeiAppearance}});
 
     for (int i = 0; i < 2; ++i) {
@@ -122,48 +288,48 @@ void FareBoard::createOthers()
         cell->readProperties(boardlayout::timeDegitDesign(i));
         cell->move(boardlayout::timeDegitRect(i).topLeft());
         cell->hide();
-        m_timeDegit[i] = cell;
+        m_clockCells[i] = cell;
     }
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(1000);
-    connect(m_timer1, &QTimer::timeout, this, &FareBoard::showClock);
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, &FareBoard::showClock);
 }
 
 SevenSegmentCell *FareBoard::cell(int n) const
 {
     if (n < 0 || n > boardlayout::kCells)
         throw RtError(RtError::SubscriptOutOfRange);
-    return m_degit[n];
+    return m_cells[n];
 }
 
 QLabel *FareBoard::ticketLabel(int n) const
 {
     if (n < 0 || n > boardlayout::kCells)
         throw RtError(RtError::SubscriptOutOfRange);
-    return m_label[n];
+    return m_labels[n];
 }
 
 SevenSegmentCell *FareBoard::clockCell(int n) const
 {
     if (n < 0 || n > 1)
         throw RtError(RtError::SubscriptOutOfRange);
-    return m_timeDegit[n];
+    return m_clockCells[n];
 }
 
 QImage FareBoard::storedPicture(int index) const
 {
     if (index < 0 || index > 2)
         throw RtError(RtError::SubscriptOutOfRange);
-    return m_imgRes[index];
+    return m_storedPictures[index];
 }
 
 void FareBoard::setStoredPicture(int index, const QImage &picture)
 {
     if (index < 0 || index > 2)
         throw RtError(RtError::SubscriptOutOfRange);
-    m_imgRes[index] = picture;
+    m_storedPictures[index] = picture;
 }
 
 void FareBoard::setPicture(const QImage &picture)
@@ -202,18 +368,23 @@ void FareBoard::cellDoubleClicked(int index)
     SevenSegmentCell *cell = this->cell(index);
     if (!cell->userSettable())
         return;
-    const DisabledWhile panelDisabled(windows::ctlWidget());
-    if (cell->openSettingsDialog() != 1)
+    emit cellDialogOpen(true);
+    const qint32 result = cell->openSettingsDialog();
+    emit cellDialogOpen(false);
+    if (result != 1)
         return;
-    const qint16 zeroMode = cell->zeroMode();
-    const qint16 shift = cell->shift();
-    const qint16 fillZero = cell->fillZero();
+    // Every cell takes what the dialog left in the clicked one.
+    const CellDigitSettings digits{cell->shift(), cell->zeroMode(), cell->fillZero()};
+    if (m_settings) {
+        m_settings->setAllCellDigits(digits);
+        return;
+    }
     for (int n = 1; n <= boardlayout::kCells; ++n) {
-        SevenSegmentCell *d = m_degit[n];
+        SevenSegmentCell *d = m_cells[n];
         const QVariant value = d->value();
-        d->setShift(shift);
-        d->setFillZero(fillZero);
-        d->setZeroMode(zeroMode);
+        d->setShift(digits.shift);
+        d->setFillZero(digits.fillZero);
+        d->setZeroMode(digits.zeroMode);
         d->setValue(value);
     }
 }
@@ -221,8 +392,8 @@ void FareBoard::cellDoubleClicked(int index)
 void FareBoard::showClock()
 {
     const QString now = Clock::instance().now().toString(QStringLiteral("hh:mm:ss"));
-    m_timeDegit[0]->setValue(now.mid(0, 2).toDouble());
-    m_timeDegit[1]->setValue(now.mid(3, 2).toDouble());
+    m_clockCells[0]->setValue(now.mid(0, 2).toDouble());
+    m_clockCells[1]->setValue(now.mid(3, 2).toDouble());
 }
 
 QImage FareBoard::builtInPanelPicture()

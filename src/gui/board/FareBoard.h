@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/Options.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -8,11 +10,15 @@ class StopNameDisplay;
 class SevenSegmentCell;
 class QLabel;
 class QTimer;
+class Settings;
+class Trip;
+struct CellContent;
+struct RestoredLook;
 
 // The fare board: a borderless window that looks like the bus's fare display.
 // A panel picture as background, fifty fare cells under fifty ticket-number
 // labels, the stop-name display, two hidden clock cells and the clock timer.
-// Other windows and modules write into its cells and labels directly.
+// It shows what the trip and the settings hold; it decides nothing itself.
 class FareBoard : public QWidget
 {
     Q_OBJECT
@@ -20,13 +26,45 @@ public:
     explicit FareBoard(QWidget *parent = nullptr);
     ~FareBoard() override;
 
+    // Shows the trip's cells, stop name and backlight and the settings'
+    // display options from now on; a double-click on a cell changes the
+    // settings' digit settings of every cell.
+    void showTrip(const Trip &trip, Settings &settings);
+
+    // ---- what the board shows
+    // Fare cell n shows content, under its own zero rules.
+    void showCell(int n, const CellContent &content);
+    // The display options: label texts, colours and visibility, the cells'
+    // colours, the stop name's look, and the picture of the backlight state.
+    void applyDisplayOptions(const Options &options, Backlight state);
+    // The panel picture and the label colour of a backlight state. A picture
+    // that cannot be shown is reported in a message box.
+    void showBacklight(const Options &options, Backlight state);
+    // The cells' digit settings and the colours a settings file restores:
+    // every cell redrawn blank under them.
+    void restoreLook(const RestoredLook &look, const Settings &settings);
+    // Every cell takes the digit settings of the settings and draws its value again.
+    void applyCellDigits(const Settings &settings);
+    // Stops or restarts the clock for the display clear.
+    void showDisplayCleared(bool cleared);
+
+    // ---- the start-up set-up
+    // Every fare cell takes the face SegmentFontB and shows only unlit positions.
+    void prepareCells();
+    // Every picture store holds the built-in panel, which becomes the board's picture.
+    void preparePictures();
+    // Writes the label texts of a label style (0..11, -1 when none is chosen)
+    // with or without a leading zero for numbers below 10, and label 1's face.
+    // A failure ends it with a message; labels already written keep their texts.
+    void setTicketNumberLabels(qint16 style, bool leadingZero);
+
     // Fare cells and labels 1..50 (index 0 exists, hidden); clock cells 0..1.
     // An index out of range raises run-time error 9.
     SevenSegmentCell *cell(int n) const;
     QLabel *ticketLabel(int n) const;
     SevenSegmentCell *clockCell(int n) const;
-    StopNameDisplay *stopNameDisplay() const { return m_chimei; }
-    QTimer *clockTimer() const { return m_timer1; }
+    StopNameDisplay *stopNameDisplay() const { return m_stopName; }
+    QTimer *clockTimer() const { return m_clockTimer; }
 
     // The three picture stores (0..2), never shown; store 0 starts with the
     // built-in panel picture, 1 and 2 empty.
@@ -49,12 +87,16 @@ public:
     // ellipses of 1 × 1 pixel becomes the window's region.
     void applyWindowShape();
 
-    // Event handlers, public so that other parts and the tests can run them.
+    // Event handlers, public so that the tests can run them.
     void cellDoubleClicked(int index);
     void showClock();
 
     // The panel picture stored with the application (691 × 249).
     static QImage builtInPanelPicture();
+
+signals:
+    // The digit settings dialog of a cell is open: the other windows wait.
+    void cellDialogOpen(bool open);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -67,12 +109,13 @@ private:
     void createLabels();
     void createOthers();
 
-    SevenSegmentCell *m_degit[51] = {};
-    QLabel *m_label[51] = {};
-    SevenSegmentCell *m_timeDegit[2] = {};
-    StopNameDisplay *m_chimei = nullptr;
-    QTimer *m_timer1 = nullptr;
-    QImage m_imgRes[3];
+    SevenSegmentCell *m_cells[51] = {};
+    QLabel *m_labels[51] = {};
+    SevenSegmentCell *m_clockCells[2] = {};
+    StopNameDisplay *m_stopName = nullptr;
+    QTimer *m_clockTimer = nullptr;
+    QImage m_storedPictures[3];
+    Settings *m_settings = nullptr;
     QImage m_picture;
 
     // Used only where the window system cannot move the window itself.

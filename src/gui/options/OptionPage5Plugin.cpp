@@ -1,10 +1,9 @@
 // Page 5: choosing, describing and clearing the ticket plugin, and the fixed date.
 #include "gui/options/OptionsDialog.h"
 
-#include "app/Windows.h"
 #include "core/ticket/TicketPluginCalls.h"
+#include "core/ticket/TicketPreview.h"
 #include "gui/dialogs/DatePicker.h"
-#include "gui/dialogs/TicketPluginWidgets.h"
 #include "gui/platform/Modal.h"
 
 #include <QComboBox>
@@ -14,24 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-
-// The control panel's preview picture and company list, found by their names
-// (nullptr while the control panel does not exist).
-QWidget *previewPicture()
-{
-    QWidget *ctl = windows::ctlWidget();
-    return ctl ? ctl->findChild<QWidget *>(QStringLiteral("picSeirikenPrev")) : nullptr;
-}
-
-QComboBox *companyList()
-{
-    QWidget *ctl = windows::ctlWidget();
-    return ctl ? ctl->findChild<QComboBox *>(QStringLiteral("Combo1")) : nullptr;
-}
-
-} // namespace
-
 void OptionsDialog::connectPage5Plugin()
 {
     connect(m_Command1, &QPushButton::clicked, this, &OptionsDialog::Command1_Click);
@@ -39,22 +20,11 @@ void OptionsDialog::connectPage5Plugin()
     connect(m_Command7, &QPushButton::clicked, this, &OptionsDialog::Command7_Click);
 }
 
-qint32 OptionsDialog::SetPlgin(const QString &strFileName)
+void OptionsDialog::showPluginDescription()
 {
-    if (strFileName.isEmpty())
-        return 0;
-    PluginInfo info;
-    if (readTicketPluginInfo(strFileName, info) == 0)
-        return 0;
-    showPluginComment(strFileName, m_txtPlginComment);
     m_List1->clear();
-    m_List1->addItems(pluginPropertyLines(info));
-    if (QWidget *picture = previewPicture())
-        picture->resize(info.width, info.height);
-    // The list is filled, never cleared, here: the caller decides when it starts empty.
-    if (info.companySwitch >= 1)
-        fillCompanyList(strFileName, companyList());
-    return 1;
+    m_List1->addItems(m_preview.propertyLines());
+    m_txtPlginComment->setPlainText(m_preview.comment());
 }
 
 void OptionsDialog::Command1_Click()
@@ -63,9 +33,8 @@ void OptionsDialog::Command1_Click()
                                   {QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")});
     if (path.isEmpty())
         return;
-    if (QComboBox *companies = companyList())
-        companies->clear();
-    if (SetPlgin(path) != 0) {
+    // The control panel's company list starts again with this plugin's names.
+    if (m_preview.loadPlugin(path, true)) {
         m_txtSeiriPlgDir->setText(path);
         return;
     }
@@ -77,8 +46,7 @@ void OptionsDialog::Command11_Click()
 {
     // The control panel's company list and preview size stay as they are.
     m_txtSeiriPlgDir->clear();
-    m_List1->clear();
-    m_txtPlginComment->clear();
+    m_preview.forgetDescription();
 }
 
 void OptionsDialog::Command7_Click()

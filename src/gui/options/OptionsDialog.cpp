@@ -1,15 +1,16 @@
 #include "gui/options/OptionsDialog.h"
 
-#include "app/Windows.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Color.h"
 #include "core/platform/FaceTable.h"
 #include "core/platform/Twips.h"
-#include "core/settings/SettingsRecord.h"
+#include "core/settings/Settings.h"
+#include "core/ticket/TicketPreview.h"
 #include "gui/board/SevenSegmentCell.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/options/ColorButton.h"
 #include "gui/options/OptionLayout.h"
+#include "gui/platform/Modal.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -43,8 +44,9 @@ const char16_t *const kPageCaptions[6] = {
 
 } // namespace
 
-OptionsDialog::OptionsDialog(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+OptionsDialog::OptionsDialog(Settings &settings, TicketPreview &preview, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_settings(settings),
+      m_preview(preview)
 {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
@@ -81,14 +83,49 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     groupOptionButtons();
     buildFieldTable();
 
-    windows::registerOption(this, this);
     Form_Load();
     Option1_Click(0);
+    connect(&m_preview, &TicketPreview::descriptionChanged, this, &OptionsDialog::showPluginDescription);
+    showPluginDescription();
+    showOptions(m_settings.options());
 }
 
-OptionsDialog::~OptionsDialog()
+OptionsDialog::~OptionsDialog() = default;
+
+void OptionsDialog::open(QWidget *owner)
 {
-    windows::unregister(this);
+    m_owner = owner;
+    showOptions(m_settings.options());
+    modal::exec(*this);
+}
+
+void OptionsDialog::showOptions(const Options &options)
+{
+    SettingsRecord record;
+    record.options = toBlock(options);
+    for (const OptionField &field : m_fields) {
+        const QVariant value = settingsFieldValue(record, field.number);
+        if (field.type == OptionType::Text)
+            optionfield::setText(field, value.toString());
+        else
+            optionfield::setValue(field, value.toInt());
+    }
+    updateDegitPreview();
+}
+
+Options OptionsDialog::chosenOptions() const
+{
+    SettingsRecord record;
+    for (const OptionField &field : m_fields) {
+        if (field.type == OptionType::Text)
+            setSettingsFieldValue(record, field.number, optionfield::text(field));
+        else
+            setSettingsFieldValue(record, field.number, optionfield::value(field));
+    }
+    Options options;
+    for (int number = kFirstOptionField; number <= kLastOptionField; ++number)
+        applyOptionsBlockField(options, record.options, number);
+    return options;
 }
 
 // Each option group gets a button group of its own. Qt's automatic
@@ -155,7 +192,8 @@ void OptionsDialog::Option1_Click(int index)
 
 void OptionsDialog::Command4_Click()
 {
-    SetProp();
+    m_settings.setOptions(chosenOptions());
+    m_settings.applyDisplayOptions();
     accept();
 }
 
@@ -173,8 +211,8 @@ void OptionsDialog::showEvent(QShowEvent *event)
 {
     // Shown over the control panel, as its dialog, so that it stays out of the task bar.
     if (!parentWidget() && windowHandle()) {
-        if (QWidget *ctl = windows::ctlWidget(); ctl && ctl->windowHandle() && ctl->window() != this)
-            windowHandle()->setTransientParent(ctl->windowHandle());
+        if (m_owner && m_owner->windowHandle() && m_owner->window() != this)
+            windowHandle()->setTransientParent(m_owner->windowHandle());
     }
     QDialog::showEvent(event);
 }
@@ -190,9 +228,9 @@ void OptionsDialog::GetBtnColor(ColorButton *objBtn)
     if (!objBtn)
         return;
     // The custom colours of the settings record are live for the whole run.
-    static_assert(SettingsRecord::kCustomColors == kCustomColorCount);
+    static_assert(Settings::kCustomColors == kCustomColorCount);
     qint32 c = objBtn->color();
-    if (chooseColor(this, c, settingsio::settingsRecord().customColors.data()) != 0)
+    if (chooseColor(this, c, m_settings.customColors().data()) != 0)
         objBtn->setColor(c);
 }
 

@@ -3,11 +3,15 @@
 #include "gui/options/OptionFields.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 
 class ColorButton;
 class SevenSegmentCell;
+class Settings;
+class TicketPreview;
+struct Options;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -19,17 +23,26 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-// The options dialog "オプション". It is created hidden at start-up and lives
-// for the whole run; its controls are the live store of every option, which
-// the other windows read when they act. Six pages, chosen by the push-style
-// buttons on the left; "OK" applies the display options to the board and is
-// the only way out.
+// The options dialog "オプション". It is made the first time it is opened
+// and kept for the rest of the run. It shows the options of the settings
+// each time it opens; "OK", the only way out, writes them back and applies
+// the display options to the board. Six pages, chosen by the push-style
+// buttons on the left.
 class OptionsDialog final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit OptionsDialog(QWidget *parent = nullptr);
+    OptionsDialog(Settings &settings, TicketPreview &preview, QWidget *parent = nullptr);
     ~OptionsDialog() override;
+
+    // Runs the dialog modally over owner (the control panel), showing the
+    // options as they stand.
+    void open(QWidget *owner);
+
+    // Every control set from options (the dependent enabling follows, as a
+    // user's change would do), and the options the controls show.
+    void showOptions(const Options &options);
+    Options chosenOptions() const;
 
     // ---- the options, field by field (numbers of the settings file)
     const QList<OptionField> &optionFields() const { return m_fields; }
@@ -43,10 +56,8 @@ public:
     void GetBtnColor(ColorButton *objBtn);
     // Fills Combo2 with the twelve ticket-number label styles and selects the first.
     void AddComboItem();
-    // Carries the display options onto the fare board.
-    void SetProp();
     // Gives digitPreview the colours of Command8(0..2), as a colour pick on
-    // page 2 does (the settings load calls it after restoring them).
+    // page 2 does.
     void updateDegitPreview();
 
     // ---- event handlers (also called by code, as a click would)
@@ -68,11 +79,6 @@ public:
     void Command1_Click();
     void Command11_Click();
     void Command7_Click();
-
-    // Loads the ticket plugin at strFileName into page 5 and onto the control
-    // panel (preview size, company names); not 0 when it is a usable plugin,
-    // 0 (and nothing changed) otherwise.
-    qint32 SetPlgin(const QString &strFileName);
 
     // Which page frame is in front (0..5).
     int frontPage() const { return m_frontPage; }
@@ -177,10 +183,15 @@ private:
     void groupOptionButtons();
     // Connects page 5's plugin and date buttons to their handlers.
     void connectPage5Plugin();
+    // Page 5's description of the plugin, as the ticket preview holds it.
+    void showPluginDescription();
 
     // A file picker with the Windows filter pairs; "" when cancelled.
     QString pickFile(const QString &title, const QStringList &filterPairs);
 
+    Settings &m_settings;
+    TicketPreview &m_preview;
+    QPointer<QWidget> m_owner;
     QList<OptionField> m_fields;
     int m_frontPage = 0;
     int m_frontSoundFrame = 1;

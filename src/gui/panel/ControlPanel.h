@@ -1,13 +1,15 @@
 #pragma once
 
-#include "core/settings/SettingsRecord.h"
-
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 
+class AnnouncementTape;
+class DigitList;
+class PanelFrame;
+class PictureBox;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -18,25 +20,22 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QScrollBar;
-class DigitList;
-class PanelFrame;
-class PictureBox;
+class Settings;
+class TicketPreview;
+class Trip;
 
 // The operator's control panel "集中操作盤": route entry (keypad and list
 // panels), reset, data back and forward, display clear, backlight, scroll
 // speed and rest, late-night fare, the announcement tape, options, version,
-// and the pane with the boarding-ticket preview.
+// and the pane with the boarding-ticket preview. Every control sends its
+// command to the trip or the settings and shows their state.
 //
-// Controls are reached by the names of the panel's design; arrays take the
-// index (Command2(1) is data forward). Every control carries its name with
-// the index in parentheses as objectName ("Command2(1)", "Check1").
+// Every control carries its name with the index in parentheses as objectName
+// ("Command2(1)", "Check1"), the names the glossary lists.
 class ControlPanel final : public QWidget
 {
     Q_OBJECT
 public:
-    // The panel's saved fields (block 7 of the settings record).
-    using CtrlDataInfo = PanelBlock;
-
     // Outer widths of the window, in twips, with the preview pane closed and open.
     static constexpr int kClosedWidthTwips = 5385;
     static constexpr int kOpenWidthTwips = 9000;
@@ -47,7 +46,8 @@ public:
     static constexpr int kFramePixels = 6;
     static int clientWidthForOuterTwips(int twips);
 
-    explicit ControlPanel(QWidget *parent = nullptr);
+    ControlPanel(Trip &trip, Settings &settings, AnnouncementTape &tape, TicketPreview &preview,
+                 QWidget *parent = nullptr);
     ~ControlPanel() override;
 
     // ---- entry panels
@@ -96,74 +96,29 @@ public:
     QMenu *MnuHide() const { return m_MnuHide; }
     QAction *MnuHideCopy() const { return m_MnuHideCopy; }
 
-    // ---- the window's handlers
-    void Form_Load();
-    // Any attempt to close the panel. Sets cancel to keep it open.
-    void Form_QueryUnload(bool &cancel);
-    void Frame1_DblClick(int index);
-    void HScroll1_Change(int index);
-    void Check4_Click();
-    void Command4_Click();
-    void Command8_Click();
-    void picSeirikenPrev_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void MnuHideCopy_Click();
-    CtrlDataInfo GetCtrlDataInfo() const;
-    // Throws RtError 380 for a scroll value outside its bar's range.
-    void SetCtrlDataInfo(const CtrlDataInfo &info);
+    // The entry panel last sent to the back (0 lists, 1 keypad).
+    int hiddenEntryPanel() const;
 
-    qint16 hiddenEntryPanel() const { return m_hiddenPanel; }
-
-    // What a confirmed quit does (the program's quit sequence). By default
-    // the application's event loop ends.
+    // Any attempt to close the panel: asks whether to quit, and runs the quit
+    // sequence on Yes. Sets cancel to keep the panel open.
+    void askToQuit(bool &cancel);
+    // What a confirmed quit does. By default the application's event loop ends.
     void setQuitSequence(std::function<void()> sequence) { m_quitSequence = std::move(sequence); }
+    // What "設定..." opens (the options dialog, run modally). Without it the
+    // button does nothing but redraw the stop name.
+    void setOptionsOpener(std::function<void()> open) { m_openOptions = std::move(open); }
+
+    // Moves the panel to a saved place, unless no part of it would be on any screen.
+    void moveToPlace(qint32 left, qint32 top);
+    // Keeps the panel's place in the settings, for the save.
+    void storePlace();
 
     // The text of the version box: model, version, an empty line, the credits.
     static QString versionText(const QString &model, int major, int minor, int revision, int year);
 
-    // ---- backlight switching
-    // Shows the panel picture and the ticket-number label colour of state
-    // index (0 OFF, 1 ON1, 2 ON2).
-    void Option4_Click(int index);
-    // The index of the selected backlight button.
-    int BacklightMode() const;
-    // True when path names an existing file (not a folder).
-    static bool FileExists(const QString &path);
-    // The text of the backlight's error message for an error number.
-    static QString backlightErrorText(int number);
-
-    // ---- route setting
-    // One keypad press: 0..9 a digit, 10 "系統", 11 "区間".
-    void CommandButton1_Click(int index);
-    // A digit chosen in a route list (List2) or a section list (List3).
-    void List2_Click(int index);
-    void List3_Click(int index);
-    // The route setting: index 0 takes route and section from the lists,
-    // index 1 from the keypad displays.
-    void Command1_Click(int index);
-
-    // ---- stop display
-    // Puts row n of the route table on the board: fares, information digits,
-    // ticket preview, then the stop name.
-    void DispData(int n);
-
-    // ---- stepping and display clear
-    // 0 data back, 1 data forward.
-    void Command2_Click(int index);
-    void cmdTapeNext_Click();
-    void cmdTapeBack_Click();
-    void cmdTapeSet_Click();
-    void cmdTapeStop_Click();
-    // Display clear on (ticked) or off.
-    void Check1_Click();
-
-    // ---- the route as set
-    const QString &RouteText() const { return m_routeText; }
-    qint16 SectionNo() const { return m_sectionNo; }
-    bool RouteEntryMode() const { return m_routeEntryMode; }
-    const QString &KeptDate() const { return m_keptDate; }
-
-    // The lamp test's length, in milliseconds.
-    static constexpr int kLampTestMs = 3000;
+signals:
+    // A dialog of the panel is open ("設定...", "ﾊﾞｰｼﾞｮﾝ"): the board waits meanwhile.
+    void dialogOpen(bool open);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -175,9 +130,26 @@ private:
     void createScrollFrame();
     void createPreviewPane();
     void connectControls();
-    void connectRouteControls();
-    void applyScrollSettings();
-    void handTapeControls();
+    void followTrip();
+
+    void resetFromLists();
+    void showKeypad();
+    void showEnabling();
+    void showTape();
+    void showScroll();
+    void showPreviewOpen(bool open);
+    void showPreviewPicture();
+    void showCompanies();
+    void sendEntryPanelBack(int index);
+    void openOptions();
+    void showVersion();
+    void adjustVoice();
+    void copyPreview();
+
+    Trip &m_trip;
+    Settings &m_settings;
+    AnnouncementTape &m_tape;
+    TicketPreview &m_preview;
 
     // ---- entry panels
     std::array<PanelFrame *, 2> m_Frame1{};
@@ -224,14 +196,6 @@ private:
     QMenu *m_MnuHide = nullptr;
     QAction *m_MnuHideCopy = nullptr;
 
-    // ---- state
-    qint16 m_hiddenPanel = 0;
-    QString m_routeText;
-    qint16 m_sectionNo = 1;
-    bool m_routeEntryMode = false;
-    QString m_keptDate;
-    // Counts the displays begun on the board (stops shown, display clear),
-    // so that a display interrupted by a later one leaves the board to it.
-    quint32 m_displays = 0;
     std::function<void()> m_quitSequence;
+    std::function<void()> m_openOptions;
 };

@@ -107,6 +107,16 @@ void PictureBox::clearPicture()
     update();
 }
 
+void PictureBox::setImage(const QImage &picture)
+{
+    fitImage();
+    m_image.fill(m_back);
+    QPainter p(&m_image);
+    p.drawImage(0, 0, picture);
+    p.end();
+    update();
+}
+
 void PictureBox::fitImage() const
 {
     const QSize size(qBound(1, width(), kMaxSide), qBound(1, height(), kMaxSide));

@@ -75,6 +75,8 @@ public:
 
     // Clears the drawing to the background colour.
     void clearPicture();
+    // Shows picture from the top-left corner, the rest in the background colour.
+    void setImage(const QImage &picture);
     // Shows the current drawing (after drawing into image()).
     void refresh() { update(); }
 

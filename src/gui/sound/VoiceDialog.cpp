@@ -21,8 +21,8 @@ QSlider *makeSlider(QWidget *parent, const char *name, int min, int max, int val
 
 } // namespace
 
-VoiceDialog::VoiceDialog(SpeechEngine &engine, QWidget *parent, const QString &title)
-    : QDialog(parent), m_engine(engine), m_original(engine.params())
+VoiceDialog::VoiceDialog(Voice &voice, QWidget *parent, const QString &title)
+    : QDialog(parent), m_voice(voice), m_original(voice.params())
 {
     setWindowTitle(title);
     setObjectName(QStringLiteral("VoiceDialog"));
@@ -85,15 +85,15 @@ VoiceParams VoiceDialog::chosen() const
 
 void VoiceDialog::apply()
 {
-    m_engine.Stop();
-    m_engine.setParams(chosen());
-    SpeechEngine::saveParams(chosen());
+    m_voice.stop();
+    m_voice.setParams(chosen());
+    m_voice.saveParams(chosen());
 }
 
 void VoiceDialog::revert()
 {
-    m_engine.Stop();
-    m_engine.setParams(m_original);
+    m_voice.stop();
+    m_voice.setParams(m_original);
 }
 
 QString VoiceDialog::sampleText()
@@ -103,6 +103,6 @@ QString VoiceDialog::sampleText()
 
 void VoiceDialog::speakSample()
 {
-    m_engine.setParams(chosen());
-    m_engine.Speak(sampleText());
+    m_voice.setParams(chosen());
+    m_voice.speak(sampleText());
 }

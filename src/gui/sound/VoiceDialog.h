@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sound/SpeechEngine.h"
+#include "core/sound/Voice.h"
 
 #include <QDialog>
 
@@ -11,13 +11,13 @@ class QSlider;
 // The adjustment dialog of the speech: speed, pitch and volume, with a
 // button that speaks a sample sentence with the values as they stand. The
 // caller runs it modally and then applies (OK) or reverts (cancel) the
-// values; applied values are kept in the engine's own small file.
+// values; applied values are kept for the next run.
 class VoiceDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
-    VoiceDialog(SpeechEngine &engine, QWidget *parent, const QString &title);
+    VoiceDialog(Voice &voice, QWidget *parent, const QString &title);
 
     QSlider *sldSpeed() const { return m_speed; }
     QSlider *sldPitch() const { return m_pitch; }
@@ -28,9 +28,9 @@ public:
 
     // The values the sliders show.
     VoiceParams chosen() const;
-    // Gives the engine the chosen values and saves them.
+    // Gives the voice the chosen values and keeps them.
     void apply();
-    // Gives the engine back the values it had when the dialog opened.
+    // Gives the voice back the values it had when the dialog opened.
     void revert();
 
     static QString sampleText();
@@ -38,7 +38,7 @@ public:
 private:
     void speakSample();
 
-    SpeechEngine &m_engine;
+    Voice &m_voice;
     VoiceParams m_original;
     QSlider *m_speed;
     QSlider *m_pitch;

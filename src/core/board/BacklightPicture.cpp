@@ -1,12 +1,25 @@
-// The backlight's state and the texts of its error message.
-#include "gui/panel/ControlPanel.h"
+#include "core/board/BacklightPicture.h"
 
 #include "core/platform/RtError.h"
 
-#include <QButtonGroup>
 #include <QFileInfo>
 
-bool ControlPanel::FileExists(const QString &path)
+namespace backlight {
+
+PictureChoice pictureFor(const Options &options, Backlight state)
+{
+    const auto index = static_cast<size_t>(state);
+    if (options.panelPictureRule != PanelPictureRule::Individual ||
+        options.panelPictureSources[index] != PictureSource::UserFile)
+        return {PictureChoice::Source::BuiltIn, QString()};
+    // A missing file (or an empty path) keeps the picture shown now.
+    const QString &path = options.panelPictureFiles[index];
+    if (!fileExists(path))
+        return {PictureChoice::Source::Unchanged, QString()};
+    return {PictureChoice::Source::UserFile, path};
+}
+
+bool fileExists(const QString &path)
 {
     if (path.isEmpty())
         return false;
@@ -14,13 +27,7 @@ bool ControlPanel::FileExists(const QString &path)
     return info.exists() && info.isFile();
 }
 
-int ControlPanel::BacklightMode() const
-{
-    const int id = m_backlightGroup->checkedId();
-    return id < 0 ? 0 : id;
-}
-
-QString ControlPanel::backlightErrorText(int number)
+QString errorText(int number)
 {
     QString text = QStringLiteral("エラーです。\n\nエラーコード：") + QString::number(number);
     switch (number) {
@@ -46,3 +53,5 @@ QString ControlPanel::backlightErrorText(int number)
     }
     return text;
 }
+
+} // namespace backlight
