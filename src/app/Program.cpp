@@ -207,7 +207,12 @@ void Program::quit()
 
 void Program::openOptions()
 {
+    makeOptionsDialog().open(m_panel.get());
+}
+
+OptionsDialog &Program::makeOptionsDialog()
+{
     if (!m_options)
         m_options = std::make_unique<OptionsDialog>(*m_settings, *m_preview);
-    m_options->open(m_panel.get());
+    return *m_options;
 }

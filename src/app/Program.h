@@ -46,6 +46,8 @@ public:
 
     // Opens the options dialog modally, making it the first time.
     void openOptions();
+    // The options dialog, made now if it was not made yet (hidden).
+    OptionsDialog &makeOptionsDialog();
 
     Settings &settings() const { return *m_settings; }
     SoundOutput &sound() const { return *m_sound; }

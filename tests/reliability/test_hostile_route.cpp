@@ -2,7 +2,7 @@
 // user sees of each: the message, the board, the step buttons and the tape
 // frame. After every one of them a sound route still loads and steps.
 #include "HostileBytes.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "panel/ThreeWindows.h"
 
 #include "core/platform/ShiftJis.h"

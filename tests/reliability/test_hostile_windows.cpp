@@ -2,7 +2,7 @@
 // them: panel pictures, ticket plugins and sound files. None may crash, hang
 // or change more than its own operation.
 #include "HostileBytes.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "panel/ThreeWindows.h"
 
 #include "core/sound/SoundChannels.h"

@@ -5,7 +5,7 @@
 // this test binary stands in for fsync() and rename(): when the child asks, it
 // reports where it is on a pipe and waits there for the kill. Otherwise they
 // do what the system calls do.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "core/platform/RtError.h"
 #include "core/settings/SettingsFile.h"
 

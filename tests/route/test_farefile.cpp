@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "route/FareBytes.h"
 
 #include "core/platform/FileIo.h"

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "core/platform/Clock.h"
 #include "core/platform/RtError.h"
 #include "core/platform/ShiftJis.h"

@@ -1,6 +1,6 @@
 // The dots of single character cells: the character code, the face rules,
 // the cells vertical writing draws differently, and the faces themselves.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "core/stopname/DotCell.h"
 
 #include <gtest/gtest.h>

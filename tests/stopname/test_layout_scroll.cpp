@@ -1,5 +1,5 @@
 // The layout of a name in the column and the scroll over time, as data.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "core/platform/ByteString.h"
 #include "core/stopname/StopNameLayout.h"
 #include "core/stopname/StopNameScroll.h"

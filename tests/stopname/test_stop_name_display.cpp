@@ -1,6 +1,6 @@
 // The stop-name control as a widget: properties, stored properties, the
 // strip's pixels, and the scroll driven frame by frame on a test clock.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Color.h"
 #include "core/platform/PropertyBag.h"

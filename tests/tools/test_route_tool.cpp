@@ -1,5 +1,5 @@
 #include "RouteCsv.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "core/platform/ShiftJis.h"
 #include "core/route/FareFile.h"
