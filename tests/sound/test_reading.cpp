@@ -41,21 +41,21 @@ TEST(NumberReading, ReadsNumbersAsWords)
     } cases[] = {
         {"0", u"ゼロ"},
         {"7", u"ナナ"},
-        {"10", u"ジュウ"},
-        {"14", u"ジュウヨン"},
-        {"123", u"ヒャクニジュウサン"},
+        {"10", u"ジュー"},
+        {"14", u"ジューヨン"},
+        {"123", u"ヒャクニジューサン"},
         {"300", u"サンビャク"},
-        {"680", u"ロッピャクハチジュウ"},
+        {"680", u"ロッピャクハチジュー"},
         {"1000", u"セン"},
         {"3800", u"サンゼンハッピャク"},
         {"10000", u"イチマン"},
         {"10000000", u"イッセンマン"},
-        {"230000", u"ニジュウサンマン"},
+        {"230000", u"ニジューサンマン"},
         {"100000001", u"イチオクイチ"},
-        {"1000000000000", u"イッチョウ"},
+        {"1000000000000", u"イッチョー"},
         {"0120", u"ゼロイチニゼロ"}, // a leading zero: digit by digit
         {"12345678901234567",
-         u"イチニサンヨンゴロクナナハチキュウゼロイチニサンヨンゴロクナナ"}, // too long for a number
+         u"イチニサンヨンゴロクナナハチキューゼロイチニサンヨンゴロクナナ"}, // too long for a number
     };
     for (const auto &c : cases)
         EXPECT_EQ(reading::numberToKana(QString::fromLatin1(c.digits)), u16(c.want)) << c.digits;
@@ -69,9 +69,9 @@ TEST(NumberReading, TakesTheCounterWithItsSoundChange)
         qsizetype length;
         const char16_t *want;
     } cases[] = {
-        {u"123番です", 4, u"ヒャクニジュウサンバン"},
+        {u"123番です", 4, u"ヒャクニジューサンバン"},
         {u"3番線", 3, u"サンバンセン"},
-        {u"230円", 4, u"ニヒャクサンジュウエン"},
+        {u"230円", 4, u"ニヒャクサンジューエン"},
         {u"4円", 2, u"ヨエン"},
         {u"1分", 2, u"イップン"},
         {u"3分", 2, u"サンプン"},
@@ -79,11 +79,11 @@ TEST(NumberReading, TakesTheCounterWithItsSoundChange)
         {u"10分", 3, u"ジュップン"},
         {u"4時", 2, u"ヨジ"},
         {u"9時30分", 2, u"クジ"},
-        {u"1丁目", 3, u"イッチョウメ"},
+        {u"1丁目", 3, u"イッチョーメ"},
         {u"2人", 2, u"フタリ"},
         {u"1,500円", 6, u"センゴヒャクエン"},
         {u"1.5", 3, u"イチテンゴ"},
-        {u"12a", 2, u"ジュウニ"},
+        {u"12a", 2, u"ジューニ"},
         {u"駅", 0, u""},
     };
     for (const auto &c : cases) {
@@ -143,8 +143,8 @@ TEST_F(Reader, ReadsRealAnnouncementsAsAnAnnouncerSaysThem)
          u"アイシーカードヲゴリヨーノカタワ、カードヲタッチシテクダサイ。"},
         {u"このバスは駅前行きです。", u"コノバスワエキマエユキデス。"},
         // the dictionary in context: the particle は is ワ, 番 after a number is バン
-        {u"次は１２３番、市役所前です。", u"ツギワヒャクニジュウサンバン、シヤクショマエデス。"},
-        {u"運賃は230円です。", u"ウンチンワニヒャクサンジュウエンデス。"},
+        {u"次は１２３番、市役所前です。", u"ツギワヒャクニジューサンバン、シヤクショマエデス。"},
+        {u"運賃は230円です。", u"ウンチンワニヒャクサンジューエンデス。"},
         {u"両替は停車中にお願いします。", u"リョーガエワテイシャチューニオネガイシマス。"},
         {u"整理券をお取りください。", u"セイリケンヲオトリクダサイ。"},
         // half-width katakana from old files is read too
@@ -202,13 +202,13 @@ TEST_F(Reader, ReadsTheMarksOfPlaceNamesAndSpellsNoneOut)
         const char16_t *want;
     } symbols[] = {
         {u"１～３番のりば", u"イチカラサンバンノリバ"},
-        {u"9時〜17時", u"クジカラジュウシチジ"},
-        {u"運賃は10%引きです。", u"ウンチンワジュウパーセントビキデス。"},
+        {u"9時〜17時", u"クジカラジューシチジ"},
+        {u"運賃は10%引きです。", u"ウンチンワジューパーセントビキデス。"},
         {u"ＪＲ．駅前", u"ジェイアール エキマエ"},
     };
     for (const auto &c : symbols)
         EXPECT_EQ(m_reader.toKana(u16(c.text)), u16(c.want)) << QString::fromUtf16(c.text).toStdString();
-    EXPECT_EQ(reading::speakable(QStringLiteral("A&B+C=D/E*F#G@H")), u16(u"AアンドBプラスCイコールD E F G H"));
+    EXPECT_EQ(reading::speakable(u16(u"ア&イ+ウ=エ/オ*カ#キ@ク")), u16(u"アアンドイプラスウイコールエ オ カ キ ク"));
     EXPECT_EQ(reading::speakable(u16(u"ヶ・ヵ")), u16(u"ガ カ"));
     EXPECT_EQ(reading::speakable(u16(u"ヽカ")), u16(u"カ")) << "a repeat mark with nothing before it says nothing";
 }
