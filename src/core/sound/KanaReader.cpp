@@ -242,7 +242,7 @@ QList<Fixed> takeInlineReadings(QString &text)
             continue;
         }
         // The word is what follows a bar, else the kanji run just before the reading.
-        qsizetype wordBegin = before.lastIndexOf(u'|');
+        qsizetype wordBegin = std::max(before.lastIndexOf(u'|'), before.lastIndexOf(u'｜'));
         if (wordBegin >= 0) {
             before.remove(wordBegin, 1);
         } else {
@@ -261,6 +261,13 @@ QList<Fixed> takeInlineReadings(QString &text)
 }
 
 } // namespace
+
+QString reading::withoutInlineReadings(const QString &text)
+{
+    QString shown = text;
+    takeInlineReadings(shown);
+    return shown;
+}
 
 // A word of the text as read: a node of MeCab's path, or a fixed span.
 struct KanaReader::Word
@@ -640,6 +647,11 @@ void KanaReader::readPlaceNames(std::vector<Word> &words) const
         }
         if (w.surface == u"口" && w.reading == u"クチ" && prev && prev->noun() && hasKanji(prev->surface)) {
             w.reading = QStringLiteral("グチ");
+            continue;
+        }
+        // 前 ending a name is マエ (曳舟前), ゼン only before a word (前市長).
+        if (w.surface == u"前" && w.reading == u"ゼン" && prev && (!next || !next->noun())) {
+            w.reading = QStringLiteral("マエ");
             continue;
         }
         if (w.surface == u"下" && w.reading == u"カ" && prev && prev->properNoun()) {

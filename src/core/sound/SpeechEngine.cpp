@@ -195,11 +195,11 @@ bool SpeechEngine::prepareReader(KanaReader &reader, const QString &dictionaryDi
     return reader.open(dictionaryDir);
 }
 
-QString SpeechEngine::phonemes(const QString &kana)
+QString SpeechEngine::phonemes(const QString &text)
 {
     if (!ensureOpen())
         return QString();
-    const QByteArray utf8 = reading::forVoice(kana).toUtf8();
+    const QByteArray utf8 = text.toUtf8();
     const void *p = utf8.constData();
     QStringList clauses;
     // One clause a call; p is null after the last.

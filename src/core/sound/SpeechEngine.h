@@ -66,10 +66,11 @@ public:
     // dictionary cannot be opened; the tables' faults go to errors.
     static bool prepareReader(KanaReader &reader, const QString &dictionaryDir, QStringList *errors = nullptr);
 
-    // The phonemes espeak-ng makes of a pronunciation (given as to synthesize),
-    // in its own notation: a letter it names instead of reading shows there as
-    // a switch to English, "(en)dZ'ap@ni:z(ja)l'et@" for "Japanese letter".
-    QString phonemes(const QString &kana);
+    // The phonemes espeak-ng makes of text as it stands (synthesize gives it
+    // reading::forVoice of its text), in its own notation: a character it
+    // names instead of reading shows there as a switch to English,
+    // "(en)dZ'ap@ni:z(ja)l'et@" for "Japanese letter".
+    QString phonemes(const QString &text);
 
     // What the last Speak passed to the synthesiser and what came back.
     const QString &lastKana() const { return m_lastKana; }
