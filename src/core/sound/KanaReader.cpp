@@ -649,6 +649,25 @@ void KanaReader::readPlaceNames(std::vector<Word> &words) const
             w.reading = QStringLiteral("グチ");
             continue;
         }
+        // A kanji after a place or family name, read the Chinese way by the
+        // dictionary, is the Japanese reading of place names: 浦本 ウラモト,
+        // 武島 タケシマ, 所田 トコロダ, 赤坂上 アカサカウエ.
+        if (prev && prev->properNoun() && w.surface.size() == 1 && !w.properNoun()) {
+            static const struct
+            {
+                char16_t kanji;
+                const char16_t *chinese, *japanese;
+            } suffixes[] = {{u'本', u"ホン", u"モト"}, {u'島', u"トー", u"シマ"}, {u'田', u"デン", u"ダ"},
+                            {u'水', u"スイ", u"ミズ"}, {u'門', u"モン", u"カド"}, {u'上', u"ジョー", u"ウエ"}};
+            bool changed = false;
+            for (const auto &x : suffixes)
+                if (w.surface[0] == x.kanji && w.reading == x.chinese) {
+                    w.reading = QString::fromUtf16(x.japanese);
+                    changed = true;
+                }
+            if (changed)
+                continue;
+        }
         // 前 ending a name is マエ (曳舟前), ゼン only before a word (前市長).
         if (w.surface == u"前" && w.reading == u"ゼン" && prev && (!next || !next->noun())) {
             w.reading = QStringLiteral("マエ");
