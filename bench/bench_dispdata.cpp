@@ -1,21 +1,18 @@
 // DispData of a stop of the full board: fifty fares doubled for the late
 // night, the four information digits over them, the stop name, and the
 // repaint of the board that follows.
+#include "app/Program.h"
 #include "core/platform/Clock.h"
 #include "core/route/FareFile.h"
 #include "core/route/RouteData.h"
+#include "core/settings/Settings.h"
+#include "core/trip/Trip.h"
 #include "gui/board/FareBoard.h"
-#include "gui/options/OptionsDialog.h"
 #include "gui/panel/ControlPanel.h"
 #include "gui/platform/Modal.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -28,9 +25,7 @@ namespace {
 // set from the keypad, the late-night fare on and four information digits.
 struct SetBoard
 {
-    std::unique_ptr<FareBoard> board;
-    std::unique_ptr<OptionsDialog> options;
-    std::unique_ptr<ControlPanel> ctl;
+    std::unique_ptr<Program> program;
     bool ok = false;
 };
 
@@ -56,26 +51,25 @@ SetBoard setBoard(const QString &folder)
     ManualClock clock; // only for the route setting's lamp test
     Clock::setInstance(&clock);
     modal::setAutoAnswer(true);
-    b.board = std::make_unique<FareBoard>();
-    b.options = std::make_unique<OptionsDialog>();
-    b.ctl = std::make_unique<ControlPanel>();
-    FareBoard *board = b.board.get();
-    OptionsDialog *options = b.options.get();
-    ControlPanel *ctl = b.ctl.get();
-    options->Text2(0)->setText(folder);
-    for (int i = 0; i < 4; ++i) {
-        options->Check3(i)->setChecked(true);
-        options->Combo4(i)->setCurrentIndex(40 + i); // cells 41..44
-    }
-    options->Combo4(4)->setCurrentIndex(59); // data column 60
-    ctl->Check2()->setChecked(true);         // late-night fare
-    board->show();
-    ctl->show();
+    b.program = std::make_unique<Program>();
+    Program &program = *b.program;
+    Options options = program.settings().options();
+    options.fareFolder = folder;
+    // The four information digits in cells 41..44.
+    options.stopOrderDigit = {true, 40};
+    options.ticketNumberDigit = {true, 41};
+    options.routeNumberDigit = {true, 42};
+    options.dataColumnDigit = {true, 43};
+    options.dataColumnIndex = 59; // data column 60
+    program.settings().setOptions(options);
+    program.trip().setLateNight(true);
+    program.board().show();
+    program.panel().show();
     QApplication::processEvents();
-    ctl->CommandButton1(10)->click();
-    ctl->CommandButton1(1)->click();
-    ctl->CommandButton1(2)->click();
-    ctl->Command1(1)->click();
+    program.trip().pressRouteKey();
+    program.trip().pressDigit(1);
+    program.trip().pressDigit(2);
+    program.trip().setRouteFromKeypad();
     Clock::setInstance(nullptr);
     QApplication::processEvents();
     b.ok = routedata::cursor().count == 40 && modal::records().isEmpty();
@@ -93,7 +87,7 @@ void BM_DispData(benchmark::State &state)
     }
     int row = 0;
     for (auto _ : state) {
-        b.ctl->DispData(row % 40 + 1);
+        b.program->trip().showStop(row % 40 + 1);
         QApplication::processEvents(); // the repaint of what changed
         ++row;
     }
@@ -116,7 +110,7 @@ void BM_DispDataNewFares(benchmark::State &state)
         for (int k = 1; k <= 50; ++k)
             stop.data(k) = static_cast<qint16>(10 + (next++ % 4990));
         state.ResumeTiming();
-        b.ctl->DispData(5);
+        b.program->trip().showStop(5);
         QApplication::processEvents();
     }
 }

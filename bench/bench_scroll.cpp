@@ -7,8 +7,10 @@
 #include "core/platform/Clock.h"
 #include "core/route/FareFile.h"
 #include "core/route/RouteData.h"
+#include "app/Program.h"
+#include "core/settings/Settings.h"
+#include "core/trip/Trip.h"
 #include "gui/board/FareBoard.h"
-#include "gui/options/OptionsDialog.h"
 #include "gui/panel/ControlPanel.h"
 #include "gui/platform/Modal.h"
 #include "gui/stopname/StopNameDisplay.h"
@@ -48,16 +50,14 @@ public:
     mutable qint64 m_last = 0;
 };
 
-// The program's three windows with route 12 set: one stop of a long name,
-// one of a short name.
-struct Program
+// The program's windows with route 12 set: one stop of a long name, one of
+// a short name.
+struct SetProgram
 {
     QTemporaryDir dir;
-    std::unique_ptr<FareBoard> board;
-    std::unique_ptr<OptionsDialog> options;
-    std::unique_ptr<ControlPanel> ctl;
+    std::unique_ptr<Program> program;
 
-    Program()
+    SetProgram()
     {
         QVector<StopRecord> stops(3);
         stops[0].name = QStringLiteral("市役所前");
@@ -72,27 +72,18 @@ struct Program
         f.close();
 
         modal::setAutoAnswer(true);
-        board = std::make_unique<FareBoard>();
-        options = std::make_unique<OptionsDialog>();
-        ctl = std::make_unique<ControlPanel>();
-        options->Text2(0)->setText(dir.path());
-        board->show();
-        ctl->show();
+        program = std::make_unique<Program>();
+        Options options = program->settings().options();
+        options.fareFolder = dir.path();
+        program->settings().setOptions(options);
+        program->board().show();
+        program->panel().show();
         ManualClock lampTest; // the route setting's three seconds pass at once
         Clock::setInstance(&lampTest);
-        ctl->CommandButton1(10)->click();
-        ctl->CommandButton1(1)->click();
-        ctl->CommandButton1(2)->click();
-        ctl->Command1(1)->click();
+        program->trip().setRoute(QStringLiteral("12"), QStringLiteral("1"));
         Clock::setInstance(nullptr);
         if (routedata::cursor().count != 3)
             qFatal("the route was not set");
-    }
-    ~Program()
-    {
-        ctl.reset();
-        options.reset();
-        board.reset();
     }
 };
 
@@ -140,14 +131,15 @@ private:
 
 void runScroll()
 {
-    Program program;
+    SetProgram set;
+    Program &program = *set.program;
     NotingClock clock;
     Clock::setInstance(&clock);
-    StopNameDisplay *chimei = program.board->stopNameDisplay();
-    program.ctl->HScroll1(1)->setValue(500); // a rest of half a second at every wrap
-    program.ctl->HScroll1(0)->setValue(10);  // 200 pixels a second: a move at every 60 Hz frame
+    StopNameDisplay *chimei = program.board().stopNameDisplay();
+    program.settings().setScrollRest(500); // a rest of half a second at every wrap
+    program.settings().setScrollSpeed(10); // 200 pixels a second: a move at every 60 Hz frame
     const qint16 speed = chimei->speed();
-    program.ctl->Command2(1)->click(); // the long name
+    program.trip().forward(); // the long name
     FrameLog log(chimei, clock);
 
     const double cpu0 = processCpuSeconds();
@@ -192,7 +184,7 @@ void runScroll()
 
 void runIdle()
 {
-    Program program; // stands on its first stop, a short name
+    SetProgram program; // stands on its first stop, a short name
     const double cpu0 = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();

@@ -5,13 +5,15 @@
 
 #include "core/platform/AppInfo.h"
 #include "core/platform/ShiftJis.h"
+#include "core/settings/Settings.h"
+#include "core/sound/AnnouncementTape.h"
 #include "core/sound/SoundMixer.h"
-#include "gui/sound/AnnouncementTape.h"
+#include "core/sound/SoundOutput.h"
+#include "core/sound/Voice.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,18 +52,17 @@ void runSpeech()
         qFatal("cannot write the announcement file");
     f.close();
 
-    QWidget panel;
-    auto *grp = new QGroupBox(QStringLiteral("音合使用不可"), &panel);
-    QPushButton *buttons[4];
-    for (auto *&b : buttons)
-        b = new QPushButton(grp);
-    QObject::connect(buttons[1], &QPushButton::clicked, &panel, [] { TapeNext(); });
-    TapeSetControls({grp, buttons[0], buttons[1], buttons[2], buttons[3], &panel});
-    TapeSetOptionsSource([] { return TapeOptions{}; }); // no pre-announcement sound
-    TapeInit();
-    if (!TapeAvailable())
+    // No pre-announcement sound: the options' sounds are all empty.
+    Settings settings;
+    MixerSoundOutput sound;
+    AnnouncementTape tape(settings, sound);
+    tape.init([]() -> std::unique_ptr<Voice> { return SynthesizedVoice::create(); });
+    if (!tape.available())
         qFatal("speech synthesis is not available");
-    TapeLoad(dir.path() + QLatin1Char('/'), QStringLiteral("12"));
+    tape.load(dir.path() + QLatin1Char('/'), QStringLiteral("12"));
+    QWidget panel;
+    auto *next = new QPushButton(QStringLiteral("送り"), &panel);
+    QObject::connect(next, &QPushButton::clicked, &panel, [&tape] { tape.next(); });
     panel.show();
     mixer::ensureOpen();
 
@@ -72,7 +73,7 @@ void runSpeech()
         mixer::setCapture(true);
         QElapsedTimer t;
         t.start();
-        QTest::mouseClick(buttons[1], Qt::LeftButton);
+        QTest::mouseClick(next, Qt::LeftButton);
         while (!sounding(mixer::captured(mixer::speechChannel()))) {
             QCoreApplication::processEvents();
             QThread::usleep(200);
@@ -80,7 +81,7 @@ void runSpeech()
                 qFatal("the announcement never sounded");
         }
         ms << double(t.nsecsElapsed()) / 1e6 + mixer::latencyMs();
-        TapeStop();
+        tape.stop();
     }
     const double first = ms.first();
     QList<double> later = ms.mid(1);
@@ -92,7 +93,7 @@ void runSpeech()
                    .arg(later[later.size() / 2], 0, 'f', 1)
                    .arg(mixer::latencyMs())
                    .arg(mixer::driverName())});
-    TapeRelease();
+    tape.release();
     mixer::shutdown();
 }
 

@@ -1,17 +1,16 @@
 // Hostile settings files met by the start-up, and what the user sees of each.
 // The load never writes the file; the quit then saves the values in force as
 // a whole file, whatever the old one was.
-#include "panel/ProgramFixture.h"
+#include "support/ProgramTest.h"
 
 #include "core/platform/RtError.h"
-#include "gui/options/SettingsLoadSave.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace {
 
-using HostileSettings = ProgramFixture;
+using HostileSettings = ProgramTest;
 
 QString loadMessage(int number)
 {
@@ -87,8 +86,10 @@ TEST_F(HostileSettings, WhatALoadAppliedBeforeARefusedValueIsWhatTheQuitSaves)
     writeSettings(r);
     restart();
     EXPECT_EQ(messages(), QStringList{loadMessage(RtError::InvalidPropertyValue)});
-    EXPECT_EQ(options().Text2(0)->text(), r.options.fareFolder);
-    EXPECT_EQ(options().Text2(1)->text(), r.options.tapeFolder);
+    EXPECT_EQ(settings().options().fareFolder, r.options.fareFolder);
+    EXPECT_EQ(settings().options().tapeFolder, r.options.tapeFolder);
+    EXPECT_EQ(optionsDialog().folderBox(0)->text(), r.options.fareFolder);
+    EXPECT_EQ(optionsDialog().folderBox(1)->text(), r.options.tapeFolder);
     modal::clearRecords();
     ASSERT_TRUE(closePanel(modal::Yes));
     const SettingsRecord saved = savedRecord();

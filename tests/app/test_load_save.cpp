@@ -1,10 +1,9 @@
 // The settings load at start-up and the save at quit, through the real
 // windows: what a file restores, what a damaged file does, and what a save
 // writes.
-#include "panel/ProgramFixture.h"
+#include "support/ProgramTest.h"
 
 #include "gui/options/ColorButton.h"
-#include "gui/options/SettingsLoadSave.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +22,7 @@
 
 namespace {
 
-using LoadSave = ProgramFixture;
+using LoadSave = ProgramTest;
 
 const QString kLoadModule = QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()");
 
@@ -51,18 +50,17 @@ TEST_F(LoadSave, NoFileLeavesEveryStartupValueWithoutAMessage)
 {
     start();
     EXPECT_TRUE(modal::records().isEmpty());
-    settingsio::GetOptionInfo();
-    EXPECT_EQ(settingsio::settingsRecord().options, SettingsRecord::startup().options);
-    EXPECT_EQ(options().Label10()->text(), QStringLiteral("2026/04/01")) << "the date of the day";
-    EXPECT_EQ(ctl().HScroll1(0)->value(), 1);
-    EXPECT_EQ(ctl().HScroll1(1)->value(), 0);
+    EXPECT_EQ(settings().record().options, SettingsRecord::startup().options);
+    EXPECT_EQ(optionsDialog().fixedDateLabel()->text(), QStringLiteral("2026/04/01")) << "the date of the day";
+    EXPECT_EQ(panel().scrollSpeedBar()->value(), 1);
+    EXPECT_EQ(panel().scrollRestBar()->value(), 0);
     EXPECT_EQ(board().pos(), QPoint(0, 0));
 }
 
 TEST_F(LoadSave, QuitWithoutAFileWritesTheStartupRecord)
 {
     start();
-    const QPoint panelAt = ctl().pos();
+    const QPoint panelAt = panel().pos();
     ASSERT_TRUE(closePanel(modal::Yes));
 
     // 538 fixed bytes, and the one text that is not empty: the date of the day.
@@ -74,50 +72,50 @@ TEST_F(LoadSave, QuitWithoutAFileWritesTheStartupRecord)
     EXPECT_EQ(savedRecord(), expected);
 }
 
-// Values different from the start-up ones in every kind of control, the
-// panel, the board, the cells and the custom colours.
-void changeEverything(OptionsDialog &o, ControlPanel &c, FareBoard &b)
+// Values different from the start-up ones in every kind of control of the
+// options dialog (left with "OK"), the panel, the board, the cells and the
+// custom colours.
+void changeEverything(OptionsDialog &o, ControlPanel &c, FareBoard &b, Settings &settings)
 {
-    o.Text2(0)->setText(QStringLiteral("/data/運賃"));
-    o.Check1()->setChecked(false);
-    o.Command5(1)->setColor(colors::rgb(1, 2, 3));
-    o.Combo2()->setCurrentIndex(3);
-    o.Check2()->setChecked(true);
-    o.Option3(1)->setChecked(true);
-    o.Option3(2)->setChecked(true);
-    o.Command8(2)->setColor(colors::rgb(10, 200, 30));
-    o.Check3(3)->setChecked(true);
-    o.Combo4(4)->setCurrentIndex(149);
-    o.Combo4(3)->setCurrentIndex(12);
-    o.Command9(0)->setColor(colors::rgb(0, 0, 64));
-    o.Combo3()->setCurrentIndex(2);
-    o.Check4()->setChecked(true);
-    o.txtSelectSound(7)->setText(QStringLiteral("step.wav"));
-    o.Option6(0)->setChecked(true);
-    o.Option2(3)->setChecked(true);
-    o.Option4(2)->setChecked(true);
-    o.Label10()->setText(QStringLiteral("2021/05/06"));
+    o.showOptions(settings.options());
+    o.folderBox(0)->setText(QStringLiteral("/data/運賃"));
+    o.ticketLabelsBox()->setChecked(false);
+    o.ticketLabelColorButton(1)->setColor(colors::rgb(1, 2, 3));
+    o.ticketLabelStyleList()->setCurrentIndex(3);
+    o.leadingZeroBox()->setChecked(true);
+    o.panelPictureOption(1)->setChecked(true);
+    o.panelPictureOption(2)->setChecked(true);
+    o.digitColorButton(2)->setColor(colors::rgb(10, 200, 30));
+    o.infoDigitBox(3)->setChecked(true);
+    o.infoDigitList(4)->setCurrentIndex(149);
+    o.infoDigitList(3)->setCurrentIndex(12);
+    o.stopNameColorButton(0)->setColor(colors::rgb(0, 0, 64));
+    o.fontList()->setCurrentIndex(2);
+    o.boldBox()->setChecked(true);
+    o.soundFileBox(7)->setText(QStringLiteral("step.wav"));
+    o.stepPlaybackOption(0)->setChecked(true);
+    o.soundRuleOption(3)->setChecked(true);
+    o.ticketDateOption(2)->setChecked(true);
+    o.fixedDateLabel()->setText(QStringLiteral("2021/05/06"));
+    QTest::mouseClick(o.okButton(), Qt::LeftButton);
 
-    c.HScroll1(0)->setValue(500);
-    c.HScroll1(1)->setValue(1200);
-    c.Check2()->setChecked(true);
-    c.Check4()->setChecked(true);
-    c.Frame1_DblClick(1);
+    c.scrollSpeedBar()->setValue(500);
+    c.scrollRestBar()->setValue(1200);
+    c.lateNightBox()->setChecked(true);
+    c.previewToggle()->setChecked(true);
+    QTest::mouseDClick(c.entryPanel(1), Qt::LeftButton, {}, QPoint(2, 100));
     c.move(300, 200);
 
     b.move(40, 30);
-    for (int n = 1; n <= 50; ++n) {
-        b.cell(n)->setShift(static_cast<qint16>(n % 4));
-        b.cell(n)->setZeroMode(static_cast<qint16>(n % 3));
-        b.cell(n)->setFillZero(static_cast<qint16>(n % 5));
-    }
-    settingsio::settingsRecord().customColors[4] = 0x123456;
+    settings.setAllCellDigits({3, 1, 2});
+    settings.customColors()[4] = 0x123456;
 }
 
 TEST_F(LoadSave, EverythingSavedIsRestoredAndTheSecondSaveIsByteIdentical)
 {
     start();
-    changeEverything(options(), ctl(), board());
+    changeEverything(optionsDialog(), panel(), board(), settings());
+    ASSERT_EQ(panel().hiddenEntryPanel(), 1) << "the double-click sent the keypad panel to the back";
     ASSERT_TRUE(closePanel(modal::Yes));
     const QByteArray first = settingsBytes();
 
@@ -134,55 +132,58 @@ TEST_F(LoadSave, EverythingSavedIsRestoredAndTheSecondSaveIsByteIdentical)
     EXPECT_EQ(saved.panel, (PanelBlock{1, 500, 1200, 1, 1, 4500, 3000}));
     EXPECT_EQ(saved.board, (BoardBlock{600, 450}));
     EXPECT_EQ(saved.customColors[4], 0x123456);
-    EXPECT_EQ(saved.cell(7), (CellDigitSettings{3, 1, 2}));
+    for (int n = 1; n <= 50; ++n)
+        EXPECT_EQ(saved.cell(n), (CellDigitSettings{3, 1, 2})) << n;
     EXPECT_EQ(saved.cellCount, 50);
     EXPECT_EQ(first.size(), kSettingsFixedBytes + 10 + 8 + 10); // three texts in Shift-JIS
 
     restart();
     EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
-    EXPECT_EQ(options().Text2(0)->text(), QStringLiteral("/data/運賃"));
-    EXPECT_FALSE(options().Check1()->isChecked());
-    EXPECT_EQ(options().Command5(1)->color(), colors::rgb(1, 2, 3));
-    EXPECT_EQ(options().Combo2()->currentIndex(), 3);
-    EXPECT_TRUE(options().Check2()->isChecked());
-    EXPECT_FALSE(options().Option3(0)->isChecked());
-    EXPECT_TRUE(options().Option3(1)->isChecked());
-    EXPECT_TRUE(options().Option3(2)->isChecked());
-    EXPECT_FALSE(options().Option3(3)->isChecked());
-    EXPECT_EQ(options().Combo4(4)->currentIndex(), 149);
-    EXPECT_EQ(options().Combo4(3)->currentIndex(), 12);
-    EXPECT_TRUE(options().Combo4(3)->isEnabled()) << "the dependent enabling follows the restored check";
-    EXPECT_EQ(options().Combo3()->currentIndex(), 2);
-    EXPECT_EQ(options().txtSelectSound(7)->text(), QStringLiteral("step.wav"));
-    EXPECT_TRUE(options().Option6(0)->isChecked());
-    EXPECT_FALSE(options().Option6(1)->isChecked());
-    EXPECT_TRUE(options().Option2(3)->isChecked());
-    EXPECT_TRUE(options().Option4(2)->isChecked());
-    EXPECT_EQ(options().Label10()->text(), QStringLiteral("2021/05/06")) << "the fixed date as written";
-    EXPECT_EQ(options().digitPreview()->litColor(), colors::rgb(10, 200, 30));
+    EXPECT_EQ(program().optionsDialog(), nullptr) << "the options dialog is made when first opened";
+    OptionsDialog &o = optionsDialog();
+    EXPECT_EQ(o.folderBox(0)->text(), QStringLiteral("/data/運賃"));
+    EXPECT_FALSE(o.ticketLabelsBox()->isChecked());
+    EXPECT_EQ(o.ticketLabelColorButton(1)->color(), colors::rgb(1, 2, 3));
+    EXPECT_EQ(o.ticketLabelStyleList()->currentIndex(), 3);
+    EXPECT_TRUE(o.leadingZeroBox()->isChecked());
+    EXPECT_FALSE(o.panelPictureOption(0)->isChecked());
+    EXPECT_TRUE(o.panelPictureOption(1)->isChecked());
+    EXPECT_TRUE(o.panelPictureOption(2)->isChecked());
+    EXPECT_FALSE(o.panelPictureOption(3)->isChecked());
+    EXPECT_EQ(o.infoDigitList(4)->currentIndex(), 149);
+    EXPECT_EQ(o.infoDigitList(3)->currentIndex(), 12);
+    EXPECT_TRUE(o.infoDigitList(3)->isEnabled()) << "the dependent enabling follows the restored check";
+    EXPECT_EQ(o.fontList()->currentIndex(), 2);
+    EXPECT_EQ(o.soundFileBox(7)->text(), QStringLiteral("step.wav"));
+    EXPECT_TRUE(o.stepPlaybackOption(0)->isChecked());
+    EXPECT_FALSE(o.stepPlaybackOption(1)->isChecked());
+    EXPECT_TRUE(o.soundRuleOption(3)->isChecked());
+    EXPECT_TRUE(o.ticketDateOption(2)->isChecked());
+    EXPECT_EQ(o.fixedDateLabel()->text(), QStringLiteral("2021/05/06")) << "the fixed date as written";
+    EXPECT_EQ(o.digitPreview()->litColor(), colors::rgb(10, 200, 30));
 
-    EXPECT_EQ(ctl().HScroll1(0)->value(), 500);
-    EXPECT_EQ(ctl().HScroll1(1)->value(), 1200);
-    EXPECT_EQ(ctl().Label1(1)->text(), QStringLiteral("1200"));
+    EXPECT_EQ(panel().scrollSpeedBar()->value(), 500);
+    EXPECT_EQ(panel().scrollRestBar()->value(), 1200);
+    EXPECT_EQ(panel().scrollRestBox()->text(), QStringLiteral("1200"));
     EXPECT_EQ(board().stopNameDisplay()->speed(), 500);
     EXPECT_EQ(board().stopNameDisplay()->scrollStartWait(), 1200);
-    EXPECT_TRUE(ctl().Check2()->isChecked());
-    EXPECT_TRUE(ctl().Check4()->isChecked());
-    EXPECT_EQ(ctl().width(), ControlPanel::clientWidthForOuterTwips(ControlPanel::kOpenWidthTwips));
-    EXPECT_EQ(ctl().hiddenEntryPanel(), 1);
-    EXPECT_EQ(ctl().pos(), QPoint(300, 200));
-    EXPECT_TRUE(ctl().Option4(0)->isChecked());
+    EXPECT_TRUE(panel().lateNightBox()->isChecked());
+    EXPECT_TRUE(panel().previewToggle()->isChecked());
+    EXPECT_EQ(panel().width(), ControlPanel::clientWidthForOuterTwips(ControlPanel::kOpenWidthTwips));
+    EXPECT_EQ(panel().hiddenEntryPanel(), 1);
+    EXPECT_EQ(panel().pos(), QPoint(300, 200));
+    EXPECT_TRUE(panel().backlightButton(0)->isChecked());
     EXPECT_EQ(board().pos(), QPoint(40, 30));
     EXPECT_EQ(board().stopNameDisplay()->backColor(), colors::rgb(0, 0, 64));
     EXPECT_EQ(board().stopNameDisplay()->fontMode(), 2);
     EXPECT_TRUE(board().stopNameDisplay()->fontBold());
     EXPECT_FALSE(board().ticketLabel(1)->isVisible());
-    EXPECT_EQ(settingsio::settingsRecord().customColors[4], 0x123456);
+    EXPECT_EQ(settings().customColors()[4], 0x123456);
     for (int n = 1; n <= 50; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(board().cell(n)->shift(), n % 4);
-        EXPECT_EQ(board().cell(n)->zeroMode(), n % 3);
-        EXPECT_EQ(board().cell(n)->fillZero(), n % 5);
+        EXPECT_EQ(board().cell(n)->shift(), 3);
+        EXPECT_EQ(board().cell(n)->zeroMode(), 1);
+        EXPECT_EQ(board().cell(n)->fillZero(), 2);
         EXPECT_EQ(board().cell(n)->litColor(), colors::rgb(10, 200, 30));
     }
 
@@ -246,15 +247,15 @@ struct OptionGroup
 QList<OptionGroup> optionGroups()
 {
     return {
-        {"panel choice", {9, 10}, [](OptionsDialog &o, int i) { return o.Option3(i); }},
-        {"OFF picture", {11, 12}, [](OptionsDialog &o, int i) { return o.Option3(i == 0 ? 7 : 6); }},
-        {"ON1 picture", {13, 14}, [](OptionsDialog &o, int i) { return o.Option3(i == 0 ? 3 : 2); }},
-        {"ON2 picture", {15, 16}, [](OptionsDialog &o, int i) { return o.Option3(i == 0 ? 4 : 5); }},
-        {"step sound", {39, 40}, [](OptionsDialog &o, int i) { return o.Option2(i); }},
-        {"step playback", {41, 42}, [](OptionsDialog &o, int i) { return o.Option6(i); }},
-        {"pre-announcement sound", {48, 49}, [](OptionsDialog &o, int i) { return o.Option2(2 + i); }},
-        {"pre-announcement playback", {50, 51}, [](OptionsDialog &o, int i) { return o.Option7(i); }},
-        {"ticket date", {58, 59, 60}, [](OptionsDialog &o, int i) { return o.Option4(i); }},
+        {"panel choice", {9, 10}, [](OptionsDialog &o, int i) { return o.panelPictureOption(i); }},
+        {"OFF picture", {11, 12}, [](OptionsDialog &o, int i) { return o.panelPictureOption(i == 0 ? 7 : 6); }},
+        {"ON1 picture", {13, 14}, [](OptionsDialog &o, int i) { return o.panelPictureOption(i == 0 ? 3 : 2); }},
+        {"ON2 picture", {15, 16}, [](OptionsDialog &o, int i) { return o.panelPictureOption(i == 0 ? 4 : 5); }},
+        {"step sound", {39, 40}, [](OptionsDialog &o, int i) { return o.soundRuleOption(i); }},
+        {"step playback", {41, 42}, [](OptionsDialog &o, int i) { return o.stepPlaybackOption(i); }},
+        {"pre-announcement sound", {48, 49}, [](OptionsDialog &o, int i) { return o.soundRuleOption(2 + i); }},
+        {"pre-announcement playback", {50, 51}, [](OptionsDialog &o, int i) { return o.prePlaybackOption(i); }},
+        {"ticket date", {58, 59, 60}, [](OptionsDialog &o, int i) { return o.ticketDateOption(i); }},
     };
 }
 
@@ -269,11 +270,14 @@ TEST_F(LoadSave, AGroupWithNoSelectedFieldLoadsWithNoButtonSelected)
         restart();
         EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
         for (int i = 0; i < g.fields.size(); ++i)
-            EXPECT_FALSE(g.button(options(), i)->isChecked()) << "button " << i;
-        // And the save keeps it so.
-        settingsio::GetOptionInfo();
+            EXPECT_FALSE(g.button(optionsDialog(), i)->isChecked()) << "button " << i;
+        // And the save keeps it so, the dialog's "OK" too.
+        const SettingsRecord kept = settings().record();
         for (int f : g.fields)
-            EXPECT_EQ(settingsFieldValue(settingsio::settingsRecord(), f).toInt(), 0) << "field " << f;
+            EXPECT_EQ(settingsFieldValue(kept, f).toInt(), 0) << "field " << f;
+        QTest::mouseClick(optionsDialog().okButton(), Qt::LeftButton);
+        for (int f : g.fields)
+            EXPECT_EQ(settingsFieldValue(settings().record(), f).toInt(), 0) << "field " << f << " after OK";
     }
 }
 
@@ -288,8 +292,8 @@ TEST_F(LoadSave, InAGroupTheLastSelectedFieldWins)
         restart();
         const int last = static_cast<int>(g.fields.size()) - 1;
         for (int i = 0; i < last; ++i)
-            EXPECT_FALSE(g.button(options(), i)->isChecked()) << "button " << i;
-        EXPECT_TRUE(g.button(options(), last)->isChecked());
+            EXPECT_FALSE(g.button(optionsDialog(), i)->isChecked()) << "button " << i;
+        EXPECT_TRUE(g.button(optionsDialog(), last)->isChecked());
     }
 }
 
@@ -298,22 +302,29 @@ TEST_F(LoadSave, InAGroupTheLastSelectedFieldWins)
 TEST_F(LoadSave, AClickInAGroupSavesThatButtonAlone)
 {
     start();
-    options().show();
-    options().chkUseSeiriPrev()->setChecked(true); // the ticket date is chosen only with the preview in use
+    OptionsDialog &o = optionsDialog();
+    o.showOptions(settings().options());
+    o.show();
+    o.previewUsedBox()->setChecked(true); // the ticket date is chosen only with the preview in use
     for (const OptionGroup &g : optionGroups()) {
         SCOPED_TRACE(g.name);
         const int last = static_cast<int>(g.fields.size()) - 1;
-        QRadioButton *b = g.button(options(), last);
-        for (int page = 0; page < 6 && !b->isVisibleTo(&options()); ++page)
-            options().Option1_Click(page);
+        QRadioButton *b = g.button(o, last);
+        for (int page = 0; page < 6 && !b->isVisibleTo(&o); ++page)
+            o.showPage(page);
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, 4));
         ASSERT_TRUE(b->isChecked());
-        settingsio::GetOptionInfo();
+        const SettingsRecord chosen = [&] {
+            SettingsRecord r;
+            r.options = toBlock(o.chosenOptions());
+            return r;
+        }();
         for (int i = 0; i <= last; ++i)
-            EXPECT_EQ(settingsFieldValue(settingsio::settingsRecord(), g.fields[i]).toInt(), i == last ? -1 : 0)
-                << "field " << g.fields[i];
+            EXPECT_EQ(settingsFieldValue(chosen, g.fields[i]).toInt(), i == last ? -1 : 0) << "field " << g.fields[i];
     }
-    options().hide();
+    QTest::mouseClick(o.okButton(), Qt::LeftButton);
+    EXPECT_FALSE(o.isVisible());
+    EXPECT_EQ(settings().options().ticketDateRule, TicketDateRule::Fixed) << "OK keeps the clicks";
 }
 
 // A list position past the end of its list, from a damaged file.
@@ -343,10 +354,12 @@ TEST_F(LoadSave, ARefusedListPositionStopsTheLoadThereWithError380)
         EXPECT_EQ(m.title, QStringLiteral("Kestrova"));
         EXPECT_EQ(m.icon, modal::Icon::None);
         EXPECT_EQ(m.buttons, modal::Buttons::Ok);
-        EXPECT_EQ(options().Text2(0)->text(), QStringLiteral("before"));
-        EXPECT_EQ(options().txtSelectSound(6)->text(), QString());
+        EXPECT_EQ(settings().options().fareFolder, QStringLiteral("before"));
+        EXPECT_EQ(settings().options().preAnnouncementSoundsByFlag[2], QString());
+        EXPECT_EQ(optionsDialog().folderBox(0)->text(), QStringLiteral("before"));
+        EXPECT_EQ(optionsDialog().soundFileBox(6)->text(), QString());
         // The panel and the board are not restored.
-        EXPECT_EQ(ctl().HScroll1(0)->value(), 1);
+        EXPECT_EQ(panel().scrollSpeedBar()->value(), 1);
         EXPECT_EQ(board().pos(), QPoint(0, 0));
     }
 }
@@ -363,8 +376,8 @@ TEST_F(LoadSave, ARefusedPanelValueStopsBeforeTheBoardIsPlaced)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(QStringLiteral("エラー Code:380\r\n内容:")));
     EXPECT_TRUE(messages().first().endsWith(kLoadModule));
-    EXPECT_EQ(options().Combo2()->currentIndex(), 5) << "the options were restored before";
-    EXPECT_EQ(ctl().pos().x(), 10) << "the panel's left edge came first";
+    EXPECT_EQ(optionsDialog().ticketLabelStyleList()->currentIndex(), 5) << "the options were restored before";
+    EXPECT_EQ(panel().pos().x(), 10) << "the panel's left edge came first";
     EXPECT_EQ(board().pos(), QPoint(0, 0));
 }
 
@@ -403,8 +416,8 @@ TEST_F(LoadSave, ThePluginOfTheFileIsLoadedAndANonPluginIsNotReported)
     writeSettings(r);
     start();
     EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
-    EXPECT_EQ(options().txtSeiriPlgDir()->text(), plugin);
-    EXPECT_GT(options().List1()->count(), 0) << "the plugin's properties are listed";
+    EXPECT_EQ(optionsDialog().pluginFileBox()->text(), plugin);
+    EXPECT_GT(optionsDialog().pluginPropertyList()->count(), 0) << "the plugin's properties are listed";
 
     const QString notPlugin = m_dir.filePath(QStringLiteral("notes.4SP"));
     QFile f(notPlugin);
@@ -415,8 +428,8 @@ TEST_F(LoadSave, ThePluginOfTheFileIsLoadedAndANonPluginIsNotReported)
     writeSettings(r);
     restart();
     EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
-    EXPECT_EQ(options().txtSeiriPlgDir()->text(), notPlugin);
-    EXPECT_EQ(options().List1()->count(), 0);
+    EXPECT_EQ(optionsDialog().pluginFileBox()->text(), notPlugin);
+    EXPECT_EQ(optionsDialog().pluginPropertyList()->count(), 0);
 }
 
 TEST_F(LoadSave, AFolderInPlaceOfTheFileIsReportedWithItsNumber)
@@ -426,7 +439,7 @@ TEST_F(LoadSave, AFolderInPlaceOfTheFileIsReportedWithItsNumber)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages().first(),
               QStringLiteral("エラー Code:75\r\n内容:") + RtError::standardDescription(75) + kLoadModule);
-    EXPECT_EQ(options().Label10()->text(), QStringLiteral("2026/04/01")) << "start-up values stay";
+    EXPECT_EQ(optionsDialog().fixedDateLabel()->text(), QStringLiteral("2026/04/01")) << "start-up values stay";
 }
 
 TEST_F(LoadSave, ASaveThatFailsIsReportedAndTheQuitGoesOn)

@@ -1,7 +1,5 @@
 // The start-up (the board's load) and the quit, run as the program runs them.
-#include "ProgramFixture.h"
-
-#include "app/Windows.h"
+#include "support/ProgramTest.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -49,7 +47,7 @@ bool stripIsBlank(const StopNameDisplay &c)
 // A name of more than six cells: it scrolls.
 const QString kLongName = QStringLiteral("「ひばり」公園前");
 
-using Startup = ProgramFixture;
+using Startup = ProgramTest;
 
 TEST_F(Startup, FirstStartPlacesTheWindowsAndShowsNothingLit)
 {
@@ -58,36 +56,31 @@ TEST_F(Startup, FirstStartPlacesTheWindowsAndShowsNothingLit)
     start();
     qApp->removeEventFilter(&order);
 
-    ASSERT_NE(m_program->board(), nullptr);
-    ASSERT_NE(m_program->option(), nullptr);
-    ASSERT_NE(m_program->ctl(), nullptr);
-    EXPECT_EQ(windows::board(), m_program->board());
-    EXPECT_EQ(windows::option(), m_program->option());
-    EXPECT_EQ(windows::ctl(), m_program->ctl());
+    // The options dialog is made only when it is first opened.
+    EXPECT_EQ(program().optionsDialog(), nullptr);
 
     // The panel comes first, the board after it; the options stay hidden.
     ASSERT_GE(order.shown.size(), 2);
-    EXPECT_EQ(order.shown[0], &ctl());
+    EXPECT_EQ(order.shown[0], &panel());
     EXPECT_EQ(order.shown[1], &board());
     EXPECT_TRUE(board().isVisible());
-    EXPECT_TRUE(ctl().isVisible());
-    EXPECT_FALSE(options().isVisible());
+    EXPECT_TRUE(panel().isVisible());
 
     EXPECT_EQ(board().pos(), QPoint(0, 0));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(ctl().frameGeometry().bottomRight(), screen.bottomRight());
+    EXPECT_EQ(panel().frameGeometry().bottomRight(), screen.bottomRight());
 
     EXPECT_EQ(board().windowTitle(), QStringLiteral("Kestrova - 型番:K100"));
-    EXPECT_TRUE(ctl().Option4(0)->isChecked());
-    EXPECT_FALSE(ctl().Option4(1)->isChecked());
-    EXPECT_FALSE(ctl().Option4(2)->isChecked());
+    EXPECT_TRUE(panel().backlightButton(0)->isChecked());
+    EXPECT_FALSE(panel().backlightButton(1)->isChecked());
+    EXPECT_FALSE(panel().backlightButton(2)->isChecked());
     EXPECT_TRUE(allCellsUnlit(board()));
     EXPECT_TRUE(stripIsBlank(*board().stopNameDisplay()));
     // No route: nothing to step through or clear.
     EXPECT_EQ(routedata::cursor().count, 0);
-    EXPECT_FALSE(ctl().Command2(0)->isEnabled());
-    EXPECT_FALSE(ctl().Command2(1)->isEnabled());
-    EXPECT_FALSE(ctl().Check1()->isEnabled());
+    EXPECT_FALSE(panel().dataBackButton()->isEnabled());
+    EXPECT_FALSE(panel().dataForwardButton()->isEnabled());
+    EXPECT_FALSE(panel().displayClearButton()->isEnabled());
     EXPECT_TRUE(modal::records().isEmpty());
     EXPECT_FALSE(settingsExist()) << "the start-up writes nothing";
 }
@@ -118,7 +111,7 @@ TEST_F(Startup, NoToTheQuestionChangesNothing)
     EXPECT_EQ(q.title, QStringLiteral("Kestrovaの終了確認"));
     EXPECT_EQ(q.icon, modal::Icon::Question);
     EXPECT_EQ(q.buttons, modal::Buttons::YesNo);
-    EXPECT_TRUE(ctl().isVisible());
+    EXPECT_TRUE(panel().isVisible());
     EXPECT_TRUE(board().isVisible());
     EXPECT_EQ(m_ends, 0);
     EXPECT_FALSE(settingsExist());
@@ -141,7 +134,7 @@ TEST_F(Startup, YesBlanksTheNameClosesTheSoundSavesAndEnds)
     EXPECT_TRUE(stripIsBlank(*board().stopNameDisplay()));
     for (const char *alias : {"K100S1", "K100S2", "K100S3", "K100S4"})
         EXPECT_TRUE(soundCommandLog().contains(QStringLiteral("close ") + QLatin1String(alias))) << alias;
-    EXPECT_EQ(TapeVoice(), nullptr);
+    EXPECT_EQ(tape().voice(), nullptr) << "the speech is released";
     // Quitting writes the file even when no route was ever set.
     EXPECT_TRUE(settingsExist());
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Kestrovaを終了しますか？")}) << "no other message";
@@ -159,7 +152,7 @@ TEST_F(Startup, ClosingTheBoardAsksTheSameQuestion)
     ASSERT_EQ(modal::records().size(), 1);
     EXPECT_EQ(modal::records().first().title, QStringLiteral("Kestrovaの終了確認"));
     EXPECT_TRUE(board().isVisible());
-    EXPECT_TRUE(ctl().isVisible());
+    EXPECT_TRUE(panel().isVisible());
     EXPECT_EQ(m_ends, 0);
     EXPECT_FALSE(settingsExist());
 
@@ -180,13 +173,13 @@ TEST_F(Startup, ASecondStartRestoresThePlacesOfBothWindows)
 {
     start();
     board().move(40, 30);
-    ctl().move(300, 200);
+    panel().move(300, 200);
     ASSERT_TRUE(closePanel(modal::Yes));
 
     restart();
     EXPECT_EQ(board().pos(), QPoint(40, 30));
-    EXPECT_EQ(ctl().pos(), QPoint(300, 200));
-    EXPECT_TRUE(ctl().Option4(0)->isChecked()) << "the backlight is not saved";
+    EXPECT_EQ(panel().pos(), QPoint(300, 200));
+    EXPECT_TRUE(panel().backlightButton(0)->isChecked()) << "the backlight is not saved";
     EXPECT_TRUE(allCellsUnlit(board()));
     EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
 }
