@@ -59,12 +59,12 @@ void FareBoard::showTrip(const Trip &trip, Settings &settings)
     connect(&settings, &Settings::cellDigitsChanged, this, [this, &settings] { applyCellDigits(settings); });
     connect(&settings, &Settings::boardPlaceRestored, this,
             [this](WindowPlace place) { moveToPlace(place.left, place.top); });
-    const auto applyScroll = [this, &settings] {
+    // Only a change of the scroll settings reaches the display: until then it
+    // scrolls at its own start-up speed and rest, as it always has.
+    connect(&settings, &Settings::scrollChanged, this, [this, &settings] {
         m_stopName->setSpeed(static_cast<qint16>(settings.panel().scrollSpeed));
         m_stopName->setScrollStartWait(settings.panel().scrollRest);
-    };
-    connect(&settings, &Settings::scrollChanged, this, applyScroll);
-    applyScroll();
+    });
 }
 
 void FareBoard::showCell(int n, const CellContent &content)
