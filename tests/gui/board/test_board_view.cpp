@@ -186,4 +186,25 @@ TEST_F(BoardViewTest, ASettingsLoadRestoresTheCellsLookAndTheBoardsPlaceOrRefuse
     EXPECT_EQ(board().pos(), QGuiApplication::primaryScreen()->geometry().topLeft());
 }
 
+// The digit settings a cell cannot take are corrected by the cell (a zero
+// mode of 4 or more becomes 0, the shift and the zero fill are bounded by the
+// digit count). The settings saved at quit are those the cells hold.
+// Disabled: the settings keep the file's values uncorrected and save them
+// again (reported to the lead; the fix belongs in the core's settings).
+TEST_F(BoardViewTest, DISABLED_TheSavedDigitSettingsAreThoseTheCellsCorrectedThemTo)
+{
+    SettingsRecord r = settings().record();
+    r.cell(1) = CellDigitSettings{7, 9, 9}; // shift, zero mode, zero fill
+    r.cell(2) = CellDigitSettings{-2, 4, 3};
+    writeSettings(r);
+    start();
+    EXPECT_EQ(board().cell(1)->shift(), 3);
+    EXPECT_EQ(board().cell(1)->zeroMode(), 0);
+    EXPECT_EQ(board().cell(1)->fillZero(), 4);
+    program().quit();
+    const SettingsRecord saved = savedRecord();
+    EXPECT_TRUE(saved.cell(1) == (CellDigitSettings{3, 0, 4}));
+    EXPECT_TRUE(saved.cell(2) == (CellDigitSettings{0, 0, 3}));
+}
+
 } // namespace
