@@ -3,7 +3,7 @@
 #include "core/platform/Color.h"
 #include "core/platform/PixelArt.h"
 #include "core/platform/PropertyBag.h"
-#include "gui/dialogs/DigitSettingsDialog.h"
+#include "gui/board/DigitSettingsDialog.h"
 
 #include <QHash>
 #include <QMouseEvent>

@@ -7,8 +7,8 @@
 #include "core/platform/Color.h"
 #include "core/platform/FaceTable.h"
 #include "core/platform/PropertyBag.h"
+#include "gui/board/DigitSettingsDialog.h"
 #include "gui/board/SevenSegmentCell.h"
-#include "gui/dialogs/DigitSettingsDialog.h"
 #include "gui/platform/Modal.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The digit settings dialog: what it shows, what it hands back on OK and on
 // Cancel, the ranges that follow the digit count, and the live preview.
-#include "gui/board/CellProbe.h"
+#include "CellProbe.h"
 
+#include "gui/board/DigitSettingsDialog.h"
 #include "gui/board/SevenSegmentCell.h"
-#include "gui/dialogs/DigitSettingsDialog.h"
 #include "gui/platform/Modal.h"
 
 #include <gtest/gtest.h>

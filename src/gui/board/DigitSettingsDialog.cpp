@@ -1,4 +1,4 @@
-#include "gui/dialogs/DigitSettingsDialog.h"
+#include "gui/board/DigitSettingsDialog.h"
 
 #include "gui/board/SevenSegmentCell.h"
 #include "gui/dialogs/DialogButtons.h"
