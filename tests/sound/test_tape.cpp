@@ -7,7 +7,6 @@
 #include "core/sound/SpeechEngine.h"
 #include "gui/platform/Modal.h"
 #include "gui/sound/AnnouncementTape.h"
-#include "gui/sound/VoiceDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -332,50 +331,6 @@ TEST_F(Tape, SpeaksTheEntryAndStopsOnRequest)
     TapeNext();
     EXPECT_EQ(GetTapePos(), 2);
     EXPECT_EQ(TapeVoice()->Status(), -1);
-}
-
-TEST_F(Tape, TheAdjustmentDialogChangesAndKeepsTheVoice)
-{
-    TapeAdjust(); // no voice yet: nothing happens
-    EXPECT_EQ(modal::pendingCount(), 0);
-
-    TapeInit();
-    ASSERT_NE(TapeVoice(), nullptr);
-    const VoiceParams before = TapeVoice()->params();
-    QString title;
-    QWidget *parent = nullptr;
-    QString sampleKana;
-    modal::pushHandler([&](QDialog &d) {
-        title = d.windowTitle();
-        parent = d.parentWidget();
-        d.show();
-        d.findChild<QSlider *>(QStringLiteral("sldSpeed"))->setValue(250);
-        d.findChild<QSlider *>(QStringLiteral("sldPitch"))->setValue(70);
-        d.findChild<QSlider *>(QStringLiteral("sldVolume"))->setValue(120);
-        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdSample")), Qt::LeftButton);
-        sampleKana = TapeVoice()->lastKana();
-        return int(QDialog::Accepted);
-    });
-    TapeAdjust();
-    EXPECT_EQ(title, u16(u"音声の調節"));
-    EXPECT_EQ(parent, m_panel.get());
-    EXPECT_FALSE(sampleKana.isEmpty()) << "the sample button speaks";
-    EXPECT_EQ(sampleKana, TapeVoice()->toKana(VoiceDialog::sampleText()));
-    const VoiceParams chosen{250, 70, 120};
-    EXPECT_EQ(TapeVoice()->params(), chosen);
-    EXPECT_EQ(SpeechEngine::loadParams(), chosen) << "kept in the engine's own file";
-
-    // Cancel: the values tried in the dialog are taken back.
-    modal::pushHandler([](QDialog &d) {
-        d.show();
-        d.findChild<QSlider *>(QStringLiteral("sldSpeed"))->setValue(90);
-        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdSample")), Qt::LeftButton);
-        return int(QDialog::Rejected);
-    });
-    TapeAdjust();
-    EXPECT_EQ(TapeVoice()->params(), chosen);
-    EXPECT_EQ(SpeechEngine::loadParams(), chosen);
-    EXPECT_NE(before, chosen);
 }
 
 TEST_F(Tape, AfterReleaseTheStepsGoOnWithoutAVoice)

@@ -36,7 +36,7 @@ FareBoard::FareBoard(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     setFixedSize(boardlayout::kClientSize);
     createCells();
     createLabels();
-    createOthers();
+    createStopNameAndClock();
     m_storedPictures[0] = builtInPanelPicture();
 }
 
@@ -46,7 +46,7 @@ void FareBoard::showTrip(const Trip &trip, Settings &settings)
 {
     m_settings = &settings;
     connect(&trip, &Trip::cellChanged, this, [this, &trip](int n) { showCell(n, trip.cell(n)); });
-    connect(&trip, &Trip::stopNameChanged, m_stopName, &StopNameDisplay::setStopName);
+    connect(&trip, &Trip::stopNameChanged, m_stopNameDisplay, &StopNameDisplay::setStopName);
     connect(&trip, &Trip::displayClearedChanged, this, &FareBoard::showDisplayCleared);
     connect(&trip, &Trip::backlightChanged, this,
             [this, &settings](Backlight state) { showBacklight(settings.options(), state); });
@@ -59,12 +59,12 @@ void FareBoard::showTrip(const Trip &trip, Settings &settings)
     connect(&settings, &Settings::cellDigitsChanged, this, [this, &settings] { applyCellDigits(settings); });
     connect(&settings, &Settings::boardPlaceRestored, this,
             [this](WindowPlace place) { moveToPlace(place.left, place.top); });
-    const auto applyScroll = [this, &settings] {
-        m_stopName->setSpeed(static_cast<qint16>(settings.panel().scrollSpeed));
-        m_stopName->setScrollStartWait(settings.panel().scrollRest);
-    };
-    connect(&settings, &Settings::scrollChanged, this, applyScroll);
-    applyScroll();
+    // Only a change of the scroll settings reaches the display: until then it
+    // scrolls at its own start-up speed and rest, as it always has.
+    connect(&settings, &Settings::scrollChanged, this, [this, &settings] {
+        m_stopNameDisplay->setSpeed(static_cast<qint16>(settings.panel().scrollSpeed));
+        m_stopNameDisplay->setScrollStartWait(settings.panel().scrollRest);
+    });
 }
 
 void FareBoard::showCell(int n, const CellContent &content)
@@ -87,11 +87,11 @@ void FareBoard::applyDisplayOptions(const Options &options, Backlight state)
 {
     // Labels shown or hidden; hidden labels still get their texts and colour.
     for (int n = 1; n <= boardlayout::kCells; ++n)
-        m_labels[n]->setVisible(options.ticketLabelsShown);
+        m_ticketLabels[n]->setVisible(options.ticketLabelsShown);
     setTicketNumberLabels(static_cast<qint16>(options.ticketLabelStyle), options.ticketLabelLeadingZero);
     const qint32 labelColor = options.ticketLabelColors[static_cast<size_t>(state)];
     for (int n = 1; n <= boardlayout::kCells; ++n)
-        labelcolor::set(m_labels[n], labelColor);
+        labelcolor::set(m_ticketLabels[n], labelColor);
 
     // The colours of the fare cells and the clock cells.
     const auto paint = [&options](SevenSegmentCell *c) {
@@ -104,10 +104,10 @@ void FareBoard::applyDisplayOptions(const Options &options, Backlight state)
     for (SevenSegmentCell *c : m_clockCells)
         paint(c);
 
-    m_stopName->setBackColor(options.stopNameBackColor);
-    m_stopName->setForeColor(options.stopNameDotColor);
-    m_stopName->setFontMode(static_cast<qint16>(options.stopNameFontMode));
-    m_stopName->setFontBold(options.stopNameBold);
+    m_stopNameDisplay->setBackColor(options.stopNameBackColor);
+    m_stopNameDisplay->setForeColor(options.stopNameDotColor);
+    m_stopNameDisplay->setFontMode(static_cast<qint16>(options.stopNameFontMode));
+    m_stopNameDisplay->setFontBold(options.stopNameBold);
 
     // The backlight again, which chooses the panel picture anew.
     showBacklight(options, state);
@@ -138,7 +138,7 @@ void FareBoard::showBacklight(const Options &options, Backlight state)
         modal::messageBox(this, backlight::errorText(error), modal::Buttons::Ok, modal::Icon::Critical,
                           QStringLiteral("エラー"));
     for (int n = 1; n <= boardlayout::kCells; ++n)
-        labelcolor::set(m_labels[n], options.ticketLabelColors[index]);
+        labelcolor::set(m_ticketLabels[n], options.ticketLabelColors[index]);
 }
 
 void FareBoard::restoreLook(const RestoredLook &look, const Settings &settings)
@@ -160,21 +160,24 @@ void FareBoard::restoreLook(const RestoredLook &look, const Settings &settings)
         c->setUnlitColor(look.unlitSegmentColor);
         c->setLitColor(look.litSegmentColor);
     }
-    m_stopName->setBackColor(look.stopNameBackColor);
-    m_stopName->setForeColor(look.stopNameDotColor);
+    m_stopNameDisplay->setBackColor(look.stopNameBackColor);
+    m_stopNameDisplay->setForeColor(look.stopNameDotColor);
 }
 
 void FareBoard::applyCellDigits(const Settings &settings)
 {
-    for (int n = 1; n <= boardlayout::kCells; ++n) {
-        SevenSegmentCell *c = m_cells[n];
-        const CellDigitSettings &digits = settings.cellDigits(n);
-        const QVariant value = c->value();
-        c->setShift(digits.shift);
-        c->setFillZero(digits.fillZero);
-        c->setZeroMode(digits.zeroMode);
-        c->setValue(value);
-    }
+    for (int n = 1; n <= boardlayout::kCells; ++n)
+        setCellDigits(n, settings.cellDigits(n));
+}
+
+void FareBoard::setCellDigits(int n, const CellDigitSettings &digits)
+{
+    SevenSegmentCell *c = m_cells[n];
+    const QVariant value = c->value();
+    c->setShift(digits.shift);
+    c->setFillZero(digits.fillZero);
+    c->setZeroMode(digits.zeroMode);
+    c->setValue(value);
 }
 
 void FareBoard::showDisplayCleared(bool cleared)
@@ -214,7 +217,7 @@ void FareBoard::setTicketNumberLabels(qint16 style, bool leadingZero)
         modal::messageBox(this, text, modal::Buttons::Ok, modal::Icon::Critical, QStringLiteral("エラー！"));
     };
     try {
-        QLabel *first = m_labels[1];
+        QLabel *first = m_ticketLabels[1];
         const QString word = ticketlabels::firstLabelWord(style);
         if (ticketlabels::firstLabelUsesNumberFace(style)) {
             first->setFont(faces::font(faces::Face::SeiriNumFont, 10.0));
@@ -257,7 +260,7 @@ void FareBoard::createLabels()
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setAutoFillBackground(false);
         labelcolor::set(label, boardlayout::kLabelForeColor);
-        m_labels[n] = label;
+        m_ticketLabels[n] = label;
         if (n == 0) {
             label->setGeometry(QRect(QPoint(0, 0), boardlayout::kLabelSize));
             label->hide();
@@ -271,16 +274,16 @@ void FareBoard::createLabels()
     }
 }
 
-void FareBoard::createOthers()
+void FareBoard::createStopNameAndClock()
 {
-    m_stopName = new StopNameDisplay(this);
-    m_stopName->setObjectName(QStringLiteral("ChimeiCtl"));
-    m_stopName->setGeometry(boardlayout::kChimeiRect);
+    m_stopNameDisplay = new StopNameDisplay(this);
+    m_stopNameDisplay->setObjectName(QStringLiteral("ChimeiCtl"));
+    m_stopNameDisplay->setGeometry(boardlayout::kChimeiRect);
     // The board's instance is restored from its designed properties: reading
     // them sets the viewport's appearance without resizing it (the setter
     // would, as the designer does).
-    m_stopName->readProperties(PropertyBag{{QStringLiteral("ForeColor"), boardlayout::kChimeiForeColor},
-                                         {QStringLiteral("Appearance"), boardlayout::kChimeiAppearance}});
+    m_stopNameDisplay->readProperties(PropertyBag{{QStringLiteral("ForeColor"), boardlayout::kChimeiForeColor},
+                                                  {QStringLiteral("Appearance"), boardlayout::kChimeiAppearance}});
 
     for (int i = 0; i < 2; ++i) {
         auto *cell = new SevenSegmentCell(this);
@@ -308,7 +311,7 @@ QLabel *FareBoard::ticketLabel(int n) const
 {
     if (n < 0 || n > boardlayout::kCells)
         throw RtError(RtError::SubscriptOutOfRange);
-    return m_labels[n];
+    return m_ticketLabels[n];
 }
 
 SevenSegmentCell *FareBoard::clockCell(int n) const
@@ -360,7 +363,7 @@ void FareBoard::releaseRegion() {}
 void FareBoard::applyWindowShape()
 {
     const QRect client = rect();
-    winshape::setWindowRgn(this, winshape::createRoundRectRgn(0, 0, client.width(), client.height(), 1, 1));
+    winshape::setWindowRegion(this, winshape::roundedRectRegion(0, 0, client.width(), client.height(), 1, 1));
 }
 
 void FareBoard::cellDoubleClicked(int index)
@@ -373,20 +376,15 @@ void FareBoard::cellDoubleClicked(int index)
     emit cellDialogOpen(false);
     if (result != 1)
         return;
-    // Every cell takes what the dialog left in the clicked one.
     const CellDigitSettings digits{cell->shift(), cell->zeroMode(), cell->fillZero()};
+    // Every cell takes what the dialog left in the clicked one: through the
+    // settings, which keep them and hand them back to the board.
     if (m_settings) {
         m_settings->setAllCellDigits(digits);
         return;
     }
-    for (int n = 1; n <= boardlayout::kCells; ++n) {
-        SevenSegmentCell *d = m_cells[n];
-        const QVariant value = d->value();
-        d->setShift(digits.shift);
-        d->setFillZero(digits.fillZero);
-        d->setZeroMode(digits.zeroMode);
-        d->setValue(value);
-    }
+    for (int n = 1; n <= boardlayout::kCells; ++n)
+        setCellDigits(n, digits);
 }
 
 void FareBoard::showClock()

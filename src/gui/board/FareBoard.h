@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <array>
+
 class StopNameDisplay;
 class SevenSegmentCell;
 class QLabel;
@@ -13,6 +15,7 @@ class QTimer;
 class Settings;
 class Trip;
 struct CellContent;
+struct CellDigitSettings;
 struct RestoredLook;
 
 // The fare board: a borderless window that looks like the bus's fare display.
@@ -26,8 +29,9 @@ public:
     explicit FareBoard(QWidget *parent = nullptr);
     ~FareBoard() override;
 
-    // Shows the trip's cells, stop name and backlight and the settings'
-    // display options from now on; a double-click on a cell changes the
+    // Shows the trip's cells, stop name, display clear and backlight and the
+    // settings' display options, restored look, digit settings, board place
+    // and scroll changes from now on; a double-click on a cell changes the
     // settings' digit settings of every cell.
     void showTrip(const Trip &trip, Settings &settings);
 
@@ -63,7 +67,7 @@ public:
     SevenSegmentCell *cell(int n) const;
     QLabel *ticketLabel(int n) const;
     SevenSegmentCell *clockCell(int n) const;
-    StopNameDisplay *stopNameDisplay() const { return m_stopName; }
+    StopNameDisplay *stopNameDisplay() const { return m_stopNameDisplay; }
     QTimer *clockTimer() const { return m_clockTimer; }
 
     // The three picture stores (0..2), never shown; store 0 starts with the
@@ -107,15 +111,17 @@ protected:
 private:
     void createCells();
     void createLabels();
-    void createOthers();
+    void createStopNameAndClock();
+    // Fare cell n takes the digit settings and draws its value again under them.
+    void setCellDigits(int n, const CellDigitSettings &digits);
 
-    SevenSegmentCell *m_cells[51] = {};
-    QLabel *m_labels[51] = {};
-    SevenSegmentCell *m_clockCells[2] = {};
-    StopNameDisplay *m_stopName = nullptr;
+    std::array<SevenSegmentCell *, 51> m_cells{};
+    std::array<QLabel *, 51> m_ticketLabels{};
+    std::array<SevenSegmentCell *, 2> m_clockCells{};
+    StopNameDisplay *m_stopNameDisplay = nullptr;
     QTimer *m_clockTimer = nullptr;
-    QImage m_storedPictures[3];
-    Settings *m_settings = nullptr;
+    std::array<QImage, 3> m_storedPictures;
+    Settings *m_settings = nullptr; // set by showTrip
     QImage m_picture;
 
     // Used only where the window system cannot move the window itself.

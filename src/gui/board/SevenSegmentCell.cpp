@@ -3,7 +3,7 @@
 #include "core/platform/Color.h"
 #include "core/platform/PixelArt.h"
 #include "core/platform/PropertyBag.h"
-#include "gui/dialogs/DigitSettingsDialog.h"
+#include "gui/board/DigitSettingsDialog.h"
 
 #include <QHash>
 #include <QMouseEvent>
@@ -97,14 +97,14 @@ SevenSegmentCell::SevenSegmentCell(QWidget *parent) : QWidget(parent)
 
 void SevenSegmentCell::setUnlitColor(qint32 color)
 {
-    m_baseForeColor = color;
+    m_unlitColor = color;
     emit propertyChanged(QStringLiteral("BaseForeColor"));
     renderFace(m_value);
 }
 
 void SevenSegmentCell::setLitColor(qint32 color)
 {
-    m_degitForeColor = color;
+    m_litColor = color;
     emit propertyChanged(QStringLiteral("DegitForeColor"));
     renderFace(m_value);
 }
@@ -118,7 +118,7 @@ void SevenSegmentCell::setBackColor(qint32 color)
 
 void SevenSegmentCell::setFillZero(qint16 fillZero)
 {
-    m_fillZero = qMin(fillZero, m_keta);
+    m_fillZero = qMin(fillZero, m_digitCount);
     emit propertyChanged(QStringLiteral("FillZero"));
 }
 
@@ -130,29 +130,29 @@ void SevenSegmentCell::setZeroMode(qint16 zeroMode)
 
 void SevenSegmentCell::setShift(qint16 shift)
 {
-    m_shift = static_cast<qint16>(qMax(qMin<int>(shift, m_keta - 1), 0));
+    m_shift = static_cast<qint16>(qMax(qMin<int>(shift, m_digitCount - 1), 0));
     emit propertyChanged(QStringLiteral("Shift"));
 }
 
-void SevenSegmentCell::setDigitCount(qint16 keta)
+void SevenSegmentCell::setDigitCount(qint16 count)
 {
-    m_keta = keta <= 0 || keta >= 16 ? 4 : keta;
+    m_digitCount = count <= 0 || count >= 16 ? 4 : count;
     emit propertyChanged(QStringLiteral("Keta"));
     applySize();
     renderFace(m_value);
 }
 
-void SevenSegmentCell::setDigitSize(qint16 degitSize)
+void SevenSegmentCell::setDigitSize(qint16 size)
 {
-    m_degitSize = degitSize >= 1 && degitSize <= 3 ? degitSize : 0;
+    m_digitSize = size >= 1 && size <= 3 ? size : 0;
     emit propertyChanged(QStringLiteral("DegitSize"));
     applySize();
     renderFace(m_value);
 }
 
-void SevenSegmentCell::setFaceStyle(qint16 degitStyle)
+void SevenSegmentCell::setFaceStyle(qint16 style)
 {
-    m_degitStyle = degitStyle;
+    m_faceStyle = style;
     emit propertyChanged(QStringLiteral("DegitStyle"));
     renderFace(m_value);
 }
@@ -164,9 +164,9 @@ void SevenSegmentCell::setValue(const QVariant &value)
     renderFace(m_value);
 }
 
-void SevenSegmentCell::setUserSettable(bool userSet)
+void SevenSegmentCell::setUserSettable(bool settable)
 {
-    m_userSet = userSet;
+    m_userSettable = settable;
     emit propertyChanged(QStringLiteral("UserSet"));
 }
 
@@ -178,7 +178,7 @@ void SevenSegmentCell::resetDigits(bool lit)
     setShift(0);
     setZeroMode(0);
     setFillZero(0);
-    setValue(lit ? QString(qMax<qint16>(m_keta, 0), u'8') : QString());
+    setValue(lit ? QString(qMax<qint16>(m_digitCount, 0), u'8') : QString());
     setShift(shift);
     setZeroMode(zeroMode);
     setFillZero(fillZero);
@@ -189,7 +189,7 @@ qint32 SevenSegmentCell::openSettingsDialog()
     qint16 zeroMode = m_zeroMode;
     qint16 shift = m_shift;
     qint16 fillZero = m_fillZero;
-    const qint32 result = showDigitSettingsDialog(hwnd(), m_keta, zeroMode, shift, fillZero);
+    const qint32 result = showDigitSettingsDialog(this, m_digitCount, zeroMode, shift, fillZero);
     // Taken as the dialog left them: no corrections, no change notification.
     m_zeroMode = zeroMode;
     m_shift = shift;
@@ -200,16 +200,16 @@ qint32 SevenSegmentCell::openSettingsDialog()
 
 void SevenSegmentCell::resetProperties()
 {
-    m_baseForeColor = 9868950;
-    m_degitForeColor = 7525112;
+    m_unlitColor = 9868950;
+    m_litColor = 7525112;
     m_fillZero = 0;
     m_zeroMode = 0;
     m_shift = 0;
-    m_keta = 4;
-    m_degitSize = 0;
-    m_degitStyle = 0;
+    m_digitCount = 4;
+    m_digitSize = 0;
+    m_faceStyle = 0;
     m_value = kDefaultValue;
-    m_userSet = true;
+    m_userSettable = true;
     m_backColor = 8421504;
     applySize();
     clearFace();
@@ -217,16 +217,16 @@ void SevenSegmentCell::resetProperties()
 
 void SevenSegmentCell::readProperties(const PropertyBag &bag)
 {
-    m_baseForeColor = toInt32(bag.read(QStringLiteral("BaseForeColor"), 9868950), 9868950);
-    m_degitForeColor = toInt32(bag.read(QStringLiteral("DegitForeColor"), 7525112), 7525112);
+    m_unlitColor = toInt32(bag.read(QStringLiteral("BaseForeColor"), 9868950), 9868950);
+    m_litColor = toInt32(bag.read(QStringLiteral("DegitForeColor"), 7525112), 7525112);
     m_fillZero = toInt16(bag.read(QStringLiteral("FillZero"), 0), 0);
     m_zeroMode = toInt16(bag.read(QStringLiteral("ZeroMode"), 0), 0);
     m_shift = toInt16(bag.read(QStringLiteral("Shift"), 0), 0);
-    m_keta = toInt16(bag.read(QStringLiteral("Keta"), 4), 4);
-    m_degitSize = toInt16(bag.read(QStringLiteral("DegitSize"), 0), 0);
-    m_degitStyle = toInt16(bag.read(QStringLiteral("DegitStyle"), 0), 0);
+    m_digitCount = toInt16(bag.read(QStringLiteral("Keta"), 4), 4);
+    m_digitSize = toInt16(bag.read(QStringLiteral("DegitSize"), 0), 0);
+    m_faceStyle = toInt16(bag.read(QStringLiteral("DegitStyle"), 0), 0);
     m_value = bag.read(QStringLiteral("Value"), kDefaultValue);
-    m_userSet = bag.read(QStringLiteral("UserSet"), true).toBool();
+    m_userSettable = bag.read(QStringLiteral("UserSet"), true).toBool();
     m_backColor = toInt32(bag.read(QStringLiteral("BackColor"), 8421504), 8421504);
     applySize();
     clearFace();
@@ -234,24 +234,24 @@ void SevenSegmentCell::readProperties(const PropertyBag &bag)
 
 void SevenSegmentCell::writeProperties(PropertyBag &bag) const
 {
-    bag.write(QStringLiteral("BaseForeColor"), m_baseForeColor, 9868950);
-    bag.write(QStringLiteral("DegitForeColor"), m_degitForeColor, 7525112);
+    bag.write(QStringLiteral("BaseForeColor"), m_unlitColor, 9868950);
+    bag.write(QStringLiteral("DegitForeColor"), m_litColor, 7525112);
     bag.write(QStringLiteral("FillZero"), QVariant::fromValue(m_fillZero), QVariant::fromValue<qint16>(0));
     bag.write(QStringLiteral("ZeroMode"), QVariant::fromValue(m_zeroMode), QVariant::fromValue<qint16>(0));
     bag.write(QStringLiteral("Shift"), QVariant::fromValue(m_shift), QVariant::fromValue<qint16>(0));
-    bag.write(QStringLiteral("Keta"), QVariant::fromValue(m_keta), QVariant::fromValue<qint16>(4));
-    bag.write(QStringLiteral("DegitSize"), QVariant::fromValue(m_degitSize), QVariant::fromValue<qint16>(0));
-    bag.write(QStringLiteral("DegitStyle"), QVariant::fromValue(m_degitStyle), QVariant::fromValue<qint16>(0));
+    bag.write(QStringLiteral("Keta"), QVariant::fromValue(m_digitCount), QVariant::fromValue<qint16>(4));
+    bag.write(QStringLiteral("DegitSize"), QVariant::fromValue(m_digitSize), QVariant::fromValue<qint16>(0));
+    bag.write(QStringLiteral("DegitStyle"), QVariant::fromValue(m_faceStyle), QVariant::fromValue<qint16>(0));
     bag.write(QStringLiteral("Value"), m_value, kDefaultValue);
-    bag.write(QStringLiteral("UserSet"), m_userSet, true);
+    bag.write(QStringLiteral("UserSet"), m_userSettable, true);
     bag.write(QStringLiteral("BackColor"), m_backColor, 8421504);
 }
 
 void SevenSegmentCell::renderFace(const QVariant &value)
 {
     const QString working = sevenseg::workingText(value, m_zeroMode, m_fillZero, m_shift);
-    m_shownKeta = qMax<int>(m_keta, 0);
-    m_shown = sevenseg::shownText(working, m_shownKeta);
+    m_shownCount = qMax<int>(m_digitCount, 0);
+    m_shown = sevenseg::shownText(working, m_shownCount);
     if (!isVisible()) {
         m_faceStale = true;
         update();
@@ -274,11 +274,11 @@ void SevenSegmentCell::drawFace() const
     if (m_face.isNull())
         return;
     sevenseg::Look look;
-    look.keta = m_keta;
-    look.degitSize = m_degitSize;
-    look.degitStyle = m_degitStyle;
-    look.baseForeColor = m_baseForeColor;
-    look.degitForeColor = m_degitForeColor;
+    look.keta = m_digitCount;
+    look.degitSize = m_digitSize;
+    look.degitStyle = m_faceStyle;
+    look.baseForeColor = m_unlitColor;
+    look.degitForeColor = m_litColor;
     look.bold = m_bold;
     look.extraSpacing = m_extraSpacing;
     const qint32 fields[] = {m_face.width(), m_face.height(), m_backColor,     look.baseForeColor, look.degitForeColor,
@@ -308,10 +308,10 @@ void SevenSegmentCell::clearFace()
 
 void SevenSegmentCell::applySize()
 {
-    // The size follows Keta and the size row; a restored Keta outside 0..15
+    // The size follows the digit count and the size row; a restored count outside 0..15
     // is sized as its nearest valid count so a bad value cannot make a huge face.
-    const sevenseg::SizeRow row = sevenseg::sizeRow(m_degitSize);
-    const int positions = qBound(0, static_cast<int>(m_keta), 15);
+    const sevenseg::SizeRow row = sevenseg::sizeRow(m_digitSize);
+    const int positions = qBound(0, static_cast<int>(m_digitCount), 15);
     const QSize size(positions * row.digitWidthPx(), row.heightPx());
     setFixedSize(size);
     if (m_face.size() != size) {

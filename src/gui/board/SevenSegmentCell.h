@@ -13,8 +13,8 @@ class PropertyBag;
 // board holds fifty of them, the clock two, the options dialog one preview.
 //
 // Setters that redraw render the face at once (a hidden cell at its first
-// paint or look at its face); FillZero, ZeroMode and Shift only store, and
-// take effect at the next assignment of Value.
+// paint or look at its face); the zero fill, the zero mode and the shift
+// only store, and take effect at the next assignment of the value.
 class SevenSegmentCell : public QWidget
 {
     Q_OBJECT
@@ -23,9 +23,9 @@ public:
     // 4 positions of size 0, nothing drawn but the background.
     explicit SevenSegmentCell(QWidget *parent = nullptr);
 
-    qint32 unlitColor() const { return m_baseForeColor; }
+    qint32 unlitColor() const { return m_unlitColor; }
     void setUnlitColor(qint32 color);
-    qint32 litColor() const { return m_degitForeColor; }
+    qint32 litColor() const { return m_litColor; }
     void setLitColor(qint32 color);
     qint32 backColor() const { return m_backColor; }
     void setBackColor(qint32 color);
@@ -35,25 +35,24 @@ public:
     void setZeroMode(qint16 zeroMode);
     qint16 shift() const { return m_shift; }
     void setShift(qint16 shift);
-    qint16 digitCount() const { return m_keta; }
-    void setDigitCount(qint16 keta);
-    qint16 digitSize() const { return m_degitSize; }
-    void setDigitSize(qint16 degitSize);
-    qint16 faceStyle() const { return m_degitStyle; }
-    void setFaceStyle(qint16 degitStyle);
+    qint16 digitCount() const { return m_digitCount; }
+    void setDigitCount(qint16 count);
+    qint16 digitSize() const { return m_digitSize; }
+    void setDigitSize(qint16 size);
+    qint16 faceStyle() const { return m_faceStyle; }
+    void setFaceStyle(qint16 style);
     QVariant value() const { return m_value; }
     void setValue(const QVariant &value);
-    bool userSettable() const { return m_userSet; }
-    void setUserSettable(bool userSet);
-    // The face's window: the owner of the digit settings dialog.
-    QWidget *hwnd() { return this; }
+    bool userSettable() const { return m_userSettable; }
+    void setUserSettable(bool settable);
 
-    // Lights every position as "8" (true) or none (false), keeping ZeroMode,
-    // Shift and FillZero. Value then holds Keta "8"s or the empty text.
+    // Lights every position as "8" (true) or none (false), keeping the zero
+    // mode, the shift and the zero fill. The value then holds one "8" for
+    // each position, or the empty text.
     void resetDigits(bool lit);
-    // Opens the digit settings dialog for this cell, stores the three values it
-    // hands back as they are, redraws the stored Value and returns the dialog's
-    // result (1: confirmed).
+    // Opens the digit settings dialog for this cell (the cell is its owner),
+    // stores the three values it hands back as they are, redraws the stored
+    // value and returns the dialog's result (1: confirmed).
     qint32 openSettingsDialog();
 
     // Persistence with the form that holds the cell (keys, defaults and order
@@ -71,7 +70,7 @@ public:
             drawFace();
         return m_face;
     }
-    QList<QChar> litPositions() const { return sevenseg::litPositions(m_shown, m_shownKeta); }
+    QList<QChar> litPositions() const { return sevenseg::litPositions(m_shown, m_shownCount); }
 
 signals:
     void doubleClicked();
@@ -94,22 +93,22 @@ private:
     int m_extraSpacing = 0;
     bool m_bold = true;
 
-    qint32 m_baseForeColor = 9868950;
-    qint32 m_degitForeColor = 7525112;
+    qint32 m_unlitColor = 9868950;
+    qint32 m_litColor = 7525112;
     qint32 m_backColor = 8421504;
     qint16 m_fillZero = 0;
     qint16 m_zeroMode = 0;
     qint16 m_shift = 0;
-    qint16 m_keta = 0;
-    qint16 m_degitSize = 0;
-    qint16 m_degitStyle = 0;
+    qint16 m_digitCount = 0;
+    qint16 m_digitSize = 0;
+    qint16 m_faceStyle = 0;
     QVariant m_value;
-    bool m_userSet = true;
+    bool m_userSettable = true;
 
     // Drawn when first needed: a hidden cell (the whole board while the
     // program starts) only notes that its face is out of date.
     mutable QImage m_face;
     mutable bool m_faceStale = false;
     QString m_shown;
-    int m_shownKeta = 0;
+    int m_shownCount = 0;
 };

@@ -14,7 +14,7 @@ public:
     // Opens on start, or on today's date (from the program's clock) when start is not a valid date.
     explicit DatePickerDialog(QWidget *owner, const QDate &start);
 
-    QCalendarWidget *Calendar1() const { return m_calendar; }
+    QCalendarWidget *calendar() const { return m_calendar; }
     QDate selectedDate() const;
 
 private:

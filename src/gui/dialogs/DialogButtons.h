@@ -4,7 +4,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
-// The "OK" / "キャンセル" row of the companion layer's small dialogs: OK is the
+// The "OK" / "キャンセル" row of the program's small dialogs: OK is the
 // default button and accepts the dialog, キャンセル rejects it. The buttons are
 // named cmdOK and cmdCancel, so that tests can click them.
 inline QDialogButtonBox *okCancelButtons(QDialog *dialog)

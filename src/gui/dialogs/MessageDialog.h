@@ -5,7 +5,7 @@
 class QLabel;
 class QPushButton;
 
-// The companion layer's message box: a small modal dialog of our own that
+// The program's message box of its own: a small modal dialog that
 // shows a text of several lines and an OK button.
 class MessageDialog final : public QDialog
 {

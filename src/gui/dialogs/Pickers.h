@@ -6,7 +6,7 @@
 
 class QWidget;
 
-// The companion library's pickers: a file, a folder and a colour. Each runs a
+// The program's pickers: a file, a folder and a colour. Each runs a
 // Qt dialog (never the desktop's own, so that tests can drive it) through
 // modal::exec.
 

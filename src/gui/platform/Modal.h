@@ -8,8 +8,8 @@
 class QDialog;
 class QWidget;
 
-// Every modal window of the program (message boxes, pickers, the small
-// dialogs of the companion layer) is run through here, so that tests can
+// Every modal window of the program (message boxes, pickers, the
+// small dialogs of src/gui/dialogs) is run through here, so that tests can
 // answer it in advance instead of blocking on it.
 namespace modal {
 

@@ -10,7 +10,7 @@ namespace {
 SystemMoveHandler g_moveHandler;
 } // namespace
 
-QRegion createRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+QRegion roundedRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
 {
     if (right < left)
         std::swap(left, right);
@@ -52,7 +52,7 @@ QRegion createRoundRectRgn(int left, int top, int right, int bottom, int ellipse
     return region;
 }
 
-void setWindowRgn(QWidget *window, const QRegion &region)
+void setWindowRegion(QWidget *window, const QRegion &region)
 {
     if (window)
         window->setMask(region);

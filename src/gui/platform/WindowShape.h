@@ -12,11 +12,11 @@ namespace winshape {
 // The region of a rectangle from (left, top) to (right, bottom), the right and
 // bottom edges excluded, whose corners are cut along an ellipse of the given
 // width and height. An ellipse of 2 × 2 pixels or less leaves the corners whole.
-QRegion createRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+QRegion roundedRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
 
 // Makes region the window's shape: only its pixels are drawn and take the mouse.
 // The window keeps the region until it is given another.
-void setWindowRgn(QWidget *window, const QRegion &region);
+void setWindowRegion(QWidget *window, const QRegion &region);
 
 // Asks the window system to move the top-level window of w with the mouse, as
 // for a drag on a title bar (X11 and Wayland). Returns false when the system

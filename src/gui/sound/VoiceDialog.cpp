@@ -29,16 +29,16 @@ VoiceDialog::VoiceDialog(Voice &voice, QWidget *parent, const QString &title)
 
     // Create the controls.
     const VoiceParams p = m_original;
-    m_speed = makeSlider(this, "sldSpeed", VoiceParams::kMinSpeed, VoiceParams::kMaxSpeed, p.speed);
-    m_pitch = makeSlider(this, "sldPitch", 0, VoiceParams::kMaxPitch, p.pitch);
-    m_volume = makeSlider(this, "sldVolume", 0, VoiceParams::kMaxVolume, p.volume);
-    m_sample = new QPushButton(QStringLiteral("試聴"), this);
-    m_sample->setObjectName(QStringLiteral("cmdSample"));
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_speedSlider = makeSlider(this, "sldSpeed", VoiceParams::kMinSpeed, VoiceParams::kMaxSpeed, p.speed);
+    m_pitchSlider = makeSlider(this, "sldPitch", 0, VoiceParams::kMaxPitch, p.pitch);
+    m_volumeSlider = makeSlider(this, "sldVolume", 0, VoiceParams::kMaxVolume, p.volume);
+    m_sampleButton = new QPushButton(QStringLiteral("試聴"), this);
+    m_sampleButton->setObjectName(QStringLiteral("cmdSample"));
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("cmdOK"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
 
     auto *grid = new QGridLayout;
     const struct
@@ -47,9 +47,9 @@ VoiceDialog::VoiceDialog(Voice &voice, QWidget *parent, const QString &title)
         QSlider *slider;
         const char16_t *low, *high;
     } rows[] = {
-        {u"速さ", m_speed, u"遅い", u"速い"},
-        {u"高さ", m_pitch, u"低い", u"高い"},
-        {u"音量", m_volume, u"小さい", u"大きい"},
+        {u"速さ", m_speedSlider, u"遅い", u"速い"},
+        {u"高さ", m_pitchSlider, u"低い", u"高い"},
+        {u"音量", m_volumeSlider, u"小さい", u"大きい"},
     };
     int r = 0;
     for (const auto &row : rows) {
@@ -60,26 +60,26 @@ VoiceDialog::VoiceDialog(Voice &voice, QWidget *parent, const QString &title)
         ++r;
     }
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_sample);
+    buttons->addWidget(m_sampleButton);
     buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
     // Connect them.
-    connect(m_sample, &QPushButton::clicked, this, &VoiceDialog::speakSample);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_sampleButton, &QPushButton::clicked, this, &VoiceDialog::speakSample);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 VoiceParams VoiceDialog::chosen() const
 {
     VoiceParams p;
-    p.speed = m_speed->value();
-    p.pitch = m_pitch->value();
-    p.volume = m_volume->value();
+    p.speed = m_speedSlider->value();
+    p.pitch = m_pitchSlider->value();
+    p.volume = m_volumeSlider->value();
     return p.clamped();
 }
 

@@ -19,12 +19,12 @@ class VoiceDialog final : public QDialog
 public:
     VoiceDialog(Voice &voice, QWidget *parent, const QString &title);
 
-    QSlider *sldSpeed() const { return m_speed; }
-    QSlider *sldPitch() const { return m_pitch; }
-    QSlider *sldVolume() const { return m_volume; }
-    QPushButton *cmdSample() const { return m_sample; }
-    QPushButton *cmdOK() const { return m_ok; }
-    QPushButton *cmdCancel() const { return m_cancel; }
+    QSlider *speedSlider() const { return m_speedSlider; }
+    QSlider *pitchSlider() const { return m_pitchSlider; }
+    QSlider *volumeSlider() const { return m_volumeSlider; }
+    QPushButton *sampleButton() const { return m_sampleButton; }
+    QPushButton *okButton() const { return m_okButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
     // The values the sliders show.
     VoiceParams chosen() const;
@@ -40,10 +40,10 @@ private:
 
     Voice &m_voice;
     VoiceParams m_original;
-    QSlider *m_speed;
-    QSlider *m_pitch;
-    QSlider *m_volume;
-    QPushButton *m_sample;
-    QPushButton *m_ok;
-    QPushButton *m_cancel;
+    QSlider *m_speedSlider;
+    QSlider *m_pitchSlider;
+    QSlider *m_volumeSlider;
+    QPushButton *m_sampleButton;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };

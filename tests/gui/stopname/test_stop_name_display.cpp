@@ -1,11 +1,11 @@
-// The stop-name control as a widget: properties, stored properties, the
+// The stop-name display as a widget: properties, stored properties, the
 // strip's pixels, and the scroll driven frame by frame on a test clock.
-#include "support/TestSupport.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Color.h"
 #include "core/platform/PropertyBag.h"
 #include "core/stopname/DotCell.h"
 #include "gui/stopname/StopNameDisplay.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@ protected:
     void SetUp() override { Clock::setInstance(&clock); }
     void TearDown() override { Clock::setInstance(nullptr); }
 
-    QRgb fore() const { return colors::toQRgb(ctl.foreColor()); }
-    QRgb back() const { return colors::toQRgb(ctl.backColor()); }
+    QRgb fore() const { return colors::toQRgb(display.foreColor()); }
+    QRgb back() const { return colors::toQRgb(display.backColor()); }
 
     // Strip rows that hold a lit dot.
     QList<int> litRows(const QImage &img) const
@@ -45,7 +45,7 @@ protected:
     }
     bool stripIsBlank() const
     {
-        const QImage &s = ctl.strip();
+        const QImage &s = display.strip();
         for (int y = 0; y < s.height(); ++y)
             for (int x = 0; x < s.width(); ++x)
                 if (s.pixel(x, y) != back())
@@ -55,50 +55,50 @@ protected:
     void frameAt(qint64 ms)
     {
         clock.advance(ms - clock.monotonicMs());
-        ctl.advanceFrame();
+        display.advanceFrame();
     }
 
     ManualClock clock;
-    StopNameDisplay ctl;
+    StopNameDisplay display;
 };
 
 } // namespace
 
 TEST_F(StopNameDisplayTest, StartsAtTheDefaults)
 {
-    EXPECT_EQ(ctl.backColor(), 8421504);
-    EXPECT_EQ(ctl.foreColor(), 48895);
-    EXPECT_EQ(ctl.speed(), 5);
-    EXPECT_EQ(ctl.scrollStartWait(), 1500);
-    EXPECT_EQ(ctl.mode(), 2);
-    EXPECT_EQ(ctl.appearance(), 1);
-    EXPECT_EQ(ctl.fontMode(), 0);
-    EXPECT_FALSE(ctl.fontBold());
-    EXPECT_FALSE(ctl.scrollStopped());
-    EXPECT_EQ(ctl.size(), QSize(35, 192));
-    EXPECT_EQ(ctl.viewport()->geometry(), QRect(0, 0, 36, 192));
-    EXPECT_EQ(ctl.viewport()->objectName(), QStringLiteral("Picture2"));
-    EXPECT_EQ(ctl.strip().size(), QSize(37, 192));
+    EXPECT_EQ(display.backColor(), 8421504);
+    EXPECT_EQ(display.foreColor(), 48895);
+    EXPECT_EQ(display.speed(), 5);
+    EXPECT_EQ(display.scrollStartWait(), 1500);
+    EXPECT_EQ(display.mode(), 2);
+    EXPECT_EQ(display.appearance(), 1);
+    EXPECT_EQ(display.fontMode(), 0);
+    EXPECT_FALSE(display.fontBold());
+    EXPECT_FALSE(display.scrollStopped());
+    EXPECT_EQ(display.size(), QSize(35, 192));
+    EXPECT_EQ(display.viewport()->geometry(), QRect(0, 0, 36, 192));
+    EXPECT_EQ(display.viewport()->objectName(), QStringLiteral("Picture2"));
+    EXPECT_EQ(display.strip().size(), QSize(37, 192));
     EXPECT_TRUE(stripIsBlank());
-    EXPECT_FALSE(ctl.frameTimerActive());
+    EXPECT_FALSE(display.frameTimerActive());
 }
 
 TEST_F(StopNameDisplayTest, StoredPropertiesWriteOnlyWhatDiffersFromTheDefault)
 {
     PropertyBag empty;
-    ctl.writeProperties(empty);
+    display.writeProperties(empty);
     EXPECT_TRUE(empty.keys().isEmpty());
 
-    ctl.setBackColor(1);
-    ctl.setForeColor(2);
-    ctl.setSpeed(3);
-    ctl.setScrollStartWait(4);
-    ctl.setMode(0);
-    ctl.setAppearance(0);
-    ctl.setFontMode(4);
-    ctl.setFontBold(true);
+    display.setBackColor(1);
+    display.setForeColor(2);
+    display.setSpeed(3);
+    display.setScrollStartWait(4);
+    display.setMode(0);
+    display.setAppearance(0);
+    display.setFontMode(4);
+    display.setFontBold(true);
     PropertyBag all;
-    ctl.writeProperties(all);
+    display.writeProperties(all);
     const QStringList keys = {QStringLiteral("BackColor"), QStringLiteral("ForeColor"),
                               QStringLiteral("Speed"),     QStringLiteral("ScrollStartWait"),
                               QStringLiteral("Mode"),      QStringLiteral("Appearance"),
@@ -127,12 +127,12 @@ TEST_F(StopNameDisplayTest, StoredPropertiesWriteOnlyWhatDiffersFromTheDefault)
 
 TEST_F(StopNameDisplayTest, BoardInstanceKeysAreCaseBlind)
 {
-    ctl.readProperties(PropertyBag{{QStringLiteral("forecolor"), 8438015}, {QStringLiteral("APPEARANCE"), 0}});
-    EXPECT_EQ(ctl.foreColor(), 8438015);
-    EXPECT_EQ(ctl.appearance(), 0);
-    EXPECT_EQ(ctl.backColor(), 8421504);
+    display.readProperties(PropertyBag{{QStringLiteral("forecolor"), 8438015}, {QStringLiteral("APPEARANCE"), 0}});
+    EXPECT_EQ(display.foreColor(), 8438015);
+    EXPECT_EQ(display.appearance(), 0);
+    EXPECT_EQ(display.backColor(), 8421504);
     PropertyBag out;
-    ctl.writeProperties(out);
+    display.writeProperties(out);
     EXPECT_EQ(out.keys(), (QStringList{QStringLiteral("ForeColor"), QStringLiteral("Appearance")}));
     EXPECT_EQ(out.read(QStringLiteral("ForeColor"), 0).toInt(), 8438015);
     EXPECT_EQ(out.read(QStringLiteral("Appearance"), 1).toInt(), 0);
@@ -140,27 +140,27 @@ TEST_F(StopNameDisplayTest, BoardInstanceKeysAreCaseBlind)
 
 TEST_F(StopNameDisplayTest, BadStoredValuesReadAsDefaults)
 {
-    ctl.readProperties(PropertyBag{{QStringLiteral("Speed"), 100000},
-                                   {QStringLiteral("Mode"), QStringLiteral("close")},
-                                   {QStringLiteral("ScrollStartWait"), 250}});
-    EXPECT_EQ(ctl.speed(), 5);
-    EXPECT_EQ(ctl.mode(), 2);
-    EXPECT_EQ(ctl.scrollStartWait(), 250);
+    display.readProperties(PropertyBag{{QStringLiteral("Speed"), 100000},
+                                       {QStringLiteral("Mode"), QStringLiteral("close")},
+                                       {QStringLiteral("ScrollStartWait"), 250}});
+    EXPECT_EQ(display.speed(), 5);
+    EXPECT_EQ(display.mode(), 2);
+    EXPECT_EQ(display.scrollStartWait(), 250);
 }
 
-TEST_F(StopNameDisplayTest, InitPropertiesResetsTheControlsOwnFields)
+TEST_F(StopNameDisplayTest, ResetPropertiesResetsTheDisplaysOwnFields)
 {
-    ctl.setSpeed(9);
-    ctl.setScrollStartWait(9);
-    ctl.setMode(9);
-    ctl.setFontMode(3);
-    ctl.setFontBold(true);
-    ctl.resetProperties();
-    EXPECT_EQ(ctl.speed(), 5);
-    EXPECT_EQ(ctl.scrollStartWait(), 1500);
-    EXPECT_EQ(ctl.mode(), 2);
-    EXPECT_EQ(ctl.fontMode(), 0);
-    EXPECT_FALSE(ctl.fontBold());
+    display.setSpeed(9);
+    display.setScrollStartWait(9);
+    display.setMode(9);
+    display.setFontMode(3);
+    display.setFontBold(true);
+    display.resetProperties();
+    EXPECT_EQ(display.speed(), 5);
+    EXPECT_EQ(display.scrollStartWait(), 1500);
+    EXPECT_EQ(display.mode(), 2);
+    EXPECT_EQ(display.fontMode(), 0);
+    EXPECT_FALSE(display.fontBold());
 }
 
 TEST_F(StopNameDisplayTest, StaticNamesStandCentredAndShowOnScreen)
@@ -177,46 +177,46 @@ TEST_F(StopNameDisplayTest, StaticNamesStandCentredAndShowOnScreen)
         {u"駅A", 2, 80, 110},                         // both slices on row 80
     };
     for (const Case &c : cases) {
-        ctl.setMode(c.mode);
-        ctl.setStopName(u(c.name));
-        const QList<int> rows = litRows(ctl.strip());
+        display.setMode(c.mode);
+        display.setStopName(u(c.name));
+        const QList<int> rows = litRows(display.strip());
         ASSERT_FALSE(rows.isEmpty()) << u(c.name).toStdString();
         EXPECT_GE(rows.first(), c.first) << u(c.name).toStdString();
         EXPECT_LE(rows.last(), c.last) << u(c.name).toStdString();
-        EXPECT_EQ(ctl.stripTop(), 0.0);
-        EXPECT_TRUE(ctl.scrollStopped());
-        EXPECT_FALSE(ctl.frameTimerActive());
+        EXPECT_EQ(display.stripTop(), 0.0);
+        EXPECT_TRUE(display.scrollStopped());
+        EXPECT_FALSE(display.frameTimerActive());
         // On screen, the control shows the strip's first 35 columns as they are.
-        const QImage shot = ctl.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = display.grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shot.size(), QSize(35, 192));
-        EXPECT_EQ(shot, ctl.strip().copy(0, 0, 35, 192)) << u(c.name).toStdString();
+        EXPECT_EQ(shot, display.strip().copy(0, 0, 35, 192)) << u(c.name).toStdString();
     }
 }
 
 TEST_F(StopNameDisplayTest, ThirteenBytesStandStillAndTheSeventhSliceIsNotSeen)
 {
-    ctl.setStopName(u(u"市立中央病院A"));
-    EXPECT_EQ(ctl.strip().height(), 192);
-    EXPECT_EQ(ctl.stripTop(), 0.0);
-    EXPECT_FALSE(ctl.frameTimerActive());
+    display.setStopName(u(u"市立中央病院A"));
+    EXPECT_EQ(display.strip().height(), 192);
+    EXPECT_EQ(display.stripTop(), 0.0);
+    EXPECT_FALSE(display.frameTimerActive());
     StopNameDisplay six;
     six.setStopName(u(u"市立中央病院"));
-    EXPECT_EQ(ctl.strip(), six.strip());
+    EXPECT_EQ(display.strip(), six.strip());
 }
 
-TEST_F(StopNameDisplayTest, SetChimeiDrawsEachSliceWithDrawDot16)
+TEST_F(StopNameDisplayTest, SettingANameDrawsEachSliceAsADotCell)
 {
-    ctl.setFontMode(1);
-    ctl.setStopName(u(u"申ー。"));
+    display.setFontMode(1);
+    display.setStopName(u(u"申ー。"));
     StopNameDisplay byHand;
     byHand.setFontMode(1);
     byHand.drawCell(2, 16, u(u"申"));
     byHand.drawCell(2, 80, u(u"ー"));
     byHand.drawCell(2, 144, u(u"。"));
-    EXPECT_EQ(ctl.strip(), byHand.strip());
+    EXPECT_EQ(display.strip(), byHand.strip());
 }
 
-TEST_F(StopNameDisplayTest, DrawDot16LightsTheCellsDotsInForeColor)
+TEST_F(StopNameDisplayTest, DrawCellLightsTheCellsDotsInForeColor)
 {
     struct Case
     {
@@ -246,29 +246,29 @@ TEST_F(StopNameDisplayTest, DrawDot16LightsTheCellsDotsInForeColor)
 
 TEST_F(StopNameDisplayTest, BackColorBlanksTheDisplayUntilTheNameIsSetAgain)
 {
-    ctl.setStopName(u(u"駅前"));
-    ASSERT_FALSE(litRows(ctl.strip()).isEmpty());
-    ctl.setBackColor(kRed);
+    display.setStopName(u(u"駅前"));
+    ASSERT_FALSE(litRows(display.strip()).isEmpty());
+    display.setBackColor(kRed);
     EXPECT_TRUE(stripIsBlank());
-    const QImage shot = ctl.grab().toImage();
+    const QImage shot = display.grab().toImage();
     EXPECT_EQ(shot.pixel(0, 0), colors::toQRgb(kRed));
     EXPECT_EQ(shot.pixel(20, 100), colors::toQRgb(kRed));
-    ctl.setStopName(u(u"駅前"));
-    EXPECT_FALSE(litRows(ctl.strip()).isEmpty());
+    display.setStopName(u(u"駅前"));
+    EXPECT_FALSE(litRows(display.strip()).isEmpty());
 }
 
 TEST_F(StopNameDisplayTest, ForeColorColoursOnlyLaterDots)
 {
-    ctl.setStopName(u(u"駅"));
-    const QImage before = ctl.strip();
-    ctl.setForeColor(kRed);
-    EXPECT_EQ(ctl.strip(), before);
-    ctl.drawCell(2, 0, u(u"駅"));
+    display.setStopName(u(u"駅"));
+    const QImage before = display.strip();
+    display.setForeColor(kRed);
+    EXPECT_EQ(display.strip(), before);
+    display.drawCell(2, 0, u(u"駅"));
     bool red = false, old = false;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 37; ++x) {
-            red |= ctl.strip().pixel(x, y) == colors::toQRgb(kRed) && y < 31;
-            old |= ctl.strip().pixel(x, y) == colors::toQRgb(48895) && y >= 80;
+            red |= display.strip().pixel(x, y) == colors::toQRgb(kRed) && y < 31;
+            old |= display.strip().pixel(x, y) == colors::toQRgb(48895) && y >= 80;
         }
     EXPECT_TRUE(red);
     EXPECT_TRUE(old);
@@ -276,192 +276,192 @@ TEST_F(StopNameDisplayTest, ForeColorColoursOnlyLaterDots)
 
 TEST_F(StopNameDisplayTest, EmptyTextBlanksWithoutTouchingScrollStop)
 {
-    ctl.setStopName(u(u"駅"));
-    ctl.setStopName(QString());
+    display.setStopName(u(u"駅"));
+    display.setStopName(QString());
     EXPECT_TRUE(stripIsBlank());
-    EXPECT_EQ(ctl.stripTop(), 0.0);
-    EXPECT_TRUE(ctl.scrollStopped());
-    EXPECT_FALSE(ctl.frameTimerActive());
+    EXPECT_EQ(display.stripTop(), 0.0);
+    EXPECT_TRUE(display.scrollStopped());
+    EXPECT_FALSE(display.frameTimerActive());
 }
 
 TEST_F(StopNameDisplayTest, LongNameRestsBelowThenRisesAtFourThousandPassesASecond)
 {
     clock.advance(10000);
-    ctl.setStopName(kLong);
-    EXPECT_EQ(ctl.strip().size(), QSize(37, 224));
-    EXPECT_EQ(ctl.stripTop(), 192.0);
-    EXPECT_FALSE(ctl.scrollStopped());
-    EXPECT_TRUE(ctl.frameTimerActive()); // one wake-up at the rest's end
-    EXPECT_EQ(ctl.scrollPhase(), Phase::Resting);
+    display.setStopName(kLong);
+    EXPECT_EQ(display.strip().size(), QSize(37, 224));
+    EXPECT_EQ(display.stripTop(), 192.0);
+    EXPECT_FALSE(display.scrollStopped());
+    EXPECT_TRUE(display.frameTimerActive()); // one wake-up at the rest's end
+    EXPECT_EQ(display.scrollPhase(), Phase::Resting);
     // Blank during the rest: the strip lies below the viewport.
-    const QImage resting = ctl.grab().toImage();
+    const QImage resting = display.grab().toImage();
     for (int y = 0; y < 192; y += 7)
         EXPECT_EQ(resting.pixel(10, y), back()) << y;
 
     frameAt(10000 + 1499);
-    EXPECT_EQ(ctl.stripTop(), 192.0);
+    EXPECT_EQ(display.stripTop(), 192.0);
     frameAt(10000 + 1500);
-    EXPECT_EQ(ctl.scrollPhase(), Phase::Moving);
+    EXPECT_EQ(display.scrollPhase(), Phase::Moving);
     frameAt(10000 + 1500 + 1000); // Speed 5: 100 px a second
-    EXPECT_DOUBLE_EQ(ctl.stripTop(), 92.0);
+    EXPECT_DOUBLE_EQ(display.stripTop(), 92.0);
     frameAt(10000 + 1500 + 1010);
-    EXPECT_DOUBLE_EQ(ctl.stripTop(), 91.0);
+    EXPECT_DOUBLE_EQ(display.stripTop(), 91.0);
     frameAt(10000 + 1500 + 1012); // 91 - 0.2: shown at the nearest pixel
-    EXPECT_DOUBLE_EQ(ctl.stripTop(), 90.8);
-    EXPECT_EQ(ctl.shownTop(), 91);
+    EXPECT_DOUBLE_EQ(display.stripTop(), 90.8);
+    EXPECT_EQ(display.shownTop(), 91);
 
     // On screen: strip row r at viewport row r + 91.
-    const QImage shot = ctl.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(shot.copy(0, 91, 35, 101), ctl.strip().copy(0, 0, 35, 101));
+    const QImage shot = display.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot.copy(0, 91, 35, 101), display.strip().copy(0, 0, 35, 101));
     for (int y = 0; y < 91; y += 5)
         EXPECT_EQ(shot.pixel(10, y), back()) << y;
 }
 
 TEST_F(StopNameDisplayTest, WrapsAfterTheStripAndOneViewportHaveGoneByAndRestsAgain)
 {
-    ctl.setSpeed(200); // one pixel a pass: 608 passes a cycle
-    ctl.setStopName(kLong);
+    display.setSpeed(200); // one pixel a pass: 608 passes a cycle
+    display.setStopName(kLong);
     frameAt(1500);
     frameAt(1500 + 151);
-    EXPECT_DOUBLE_EQ(ctl.stripTop(), 192.0 - 604);
-    const QImage gone = ctl.grab().toImage();
+    EXPECT_DOUBLE_EQ(display.stripTop(), 192.0 - 604);
+    const QImage gone = display.grab().toImage();
     for (int y = 0; y < 192; y += 3)
         EXPECT_EQ(gone.pixel(10, y), back()) << y; // the column stays blank for a viewport height
     frameAt(1500 + 152);
-    EXPECT_EQ(ctl.stripTop(), 192.0);
-    EXPECT_EQ(ctl.scrollPhase(), Phase::Resting);
+    EXPECT_EQ(display.stripTop(), 192.0);
+    EXPECT_EQ(display.scrollPhase(), Phase::Resting);
     frameAt(1652 + 1500);
-    EXPECT_EQ(ctl.stripTop(), 192.0);
+    EXPECT_EQ(display.stripTop(), 192.0);
     frameAt(1652 + 1500 + 10);
-    EXPECT_DOUBLE_EQ(ctl.stripTop(), 152.0);
+    EXPECT_DOUBLE_EQ(display.stripTop(), 152.0);
 }
 
 TEST_F(StopNameDisplayTest, SpeedChangeTakesEffectAtTheNextPass)
 {
-    ctl.setStopName(kLong);
+    display.setStopName(kLong);
     frameAt(1500);
     clock.advance(100); // 400 passes at Speed 5, not yet shown
-    ctl.setSpeed(10);
+    display.setSpeed(10);
     clock.advance(100); // 400 passes at Speed 10
-    ctl.advanceFrame();
-    EXPECT_DOUBLE_EQ(ctl.stripTop(), 192.0 - (400 * 5 + 400 * 10) / 200.0);
+    display.advanceFrame();
+    EXPECT_DOUBLE_EQ(display.stripTop(), 192.0 - (400 * 5 + 400 * 10) / 200.0);
 }
 
 TEST_F(StopNameDisplayTest, ScrollStartWaitChangeTakesEffectAtTheNextRest)
 {
-    ctl.setSpeed(200);
-    ctl.setStopName(kLong);
+    display.setSpeed(200);
+    display.setStopName(kLong);
     clock.advance(1000);
-    ctl.setScrollStartWait(100); // the running rest keeps its 1500 ms
+    display.setScrollStartWait(100); // the running rest keeps its 1500 ms
     frameAt(1499);
-    EXPECT_EQ(ctl.scrollPhase(), Phase::Resting);
+    EXPECT_EQ(display.scrollPhase(), Phase::Resting);
     frameAt(1500 + 152); // the wrap
-    EXPECT_EQ(ctl.scrollPhase(), Phase::Resting);
+    EXPECT_EQ(display.scrollPhase(), Phase::Resting);
     frameAt(1652 + 100);
     frameAt(1652 + 101);
-    EXPECT_DOUBLE_EQ(ctl.stripTop(), 188.0);
+    EXPECT_DOUBLE_EQ(display.stripTop(), 188.0);
 }
 
 TEST_F(StopNameDisplayTest, SpeedZeroBecomesOneWhenTheScrollStarts)
 {
-    ctl.setSpeed(0);
-    ctl.setStopName(kLong);
+    display.setSpeed(0);
+    display.setStopName(kLong);
     frameAt(1500);
-    EXPECT_EQ(ctl.speed(), 1);
+    EXPECT_EQ(display.speed(), 1);
     frameAt(1600);
-    EXPECT_DOUBLE_EQ(ctl.stripTop(), 192.0 - 400 / 200.0);
+    EXPECT_DOUBLE_EQ(display.stripTop(), 192.0 - 400 / 200.0);
 }
 
 TEST_F(StopNameDisplayTest, NextNameReplacesARunningScroll)
 {
-    ctl.setStopName(kLong);
+    display.setStopName(kLong);
     frameAt(3000);
-    ASSERT_LT(ctl.stripTop(), 192.0);
+    ASSERT_LT(display.stripTop(), 192.0);
 
     // A new long name: drawn afresh, below the viewport, with a full rest.
     const QString other = u(u"中央図書館北口前");
-    ctl.setStopName(other);
+    display.setStopName(other);
     StopNameDisplay fresh;
     fresh.setStopName(other);
-    EXPECT_EQ(ctl.strip(), fresh.strip());
-    EXPECT_EQ(ctl.stripTop(), 192.0);
-    EXPECT_EQ(ctl.scrollPhase(), Phase::Resting);
+    EXPECT_EQ(display.strip(), fresh.strip());
+    EXPECT_EQ(display.stripTop(), 192.0);
+    EXPECT_EQ(display.scrollPhase(), Phase::Resting);
     frameAt(3000 + 1499);
-    EXPECT_EQ(ctl.stripTop(), 192.0);
+    EXPECT_EQ(display.stripTop(), 192.0);
     frameAt(3000 + 1600);
-    EXPECT_DOUBLE_EQ(ctl.stripTop(), 182.0);
+    EXPECT_DOUBLE_EQ(display.stripTop(), 182.0);
 
     // A short name ends it: at the top, no timer.
-    ctl.setStopName(u(u"駅前"));
-    EXPECT_EQ(ctl.stripTop(), 0.0);
-    EXPECT_TRUE(ctl.scrollStopped());
-    EXPECT_EQ(ctl.scrollPhase(), Phase::Idle);
-    EXPECT_FALSE(ctl.frameTimerActive());
+    display.setStopName(u(u"駅前"));
+    EXPECT_EQ(display.stripTop(), 0.0);
+    EXPECT_TRUE(display.scrollStopped());
+    EXPECT_EQ(display.scrollPhase(), Phase::Idle);
+    EXPECT_FALSE(display.frameTimerActive());
     frameAt(20000);
-    EXPECT_EQ(ctl.stripTop(), 0.0);
-    EXPECT_EQ(ctl.strip().height(), 192);
+    EXPECT_EQ(display.stripTop(), 0.0);
+    EXPECT_EQ(display.strip().height(), 192);
 }
 
 TEST_F(StopNameDisplayTest, EmptyTextDuringAScrollBlanksWhileTheScrollGoesOn)
 {
-    ctl.setSpeed(200);
-    ctl.setStopName(kLong);
+    display.setSpeed(200);
+    display.setStopName(kLong);
     frameAt(1500 + 50);
-    ctl.setStopName(QString());
+    display.setStopName(QString());
     EXPECT_TRUE(stripIsBlank());
-    EXPECT_EQ(ctl.stripTop(), 0.0);
-    EXPECT_FALSE(ctl.scrollStopped());
-    EXPECT_TRUE(ctl.frameTimerActive());
-    EXPECT_EQ(ctl.strip().height(), 224); // the blank strip keeps its height
+    EXPECT_EQ(display.stripTop(), 0.0);
+    EXPECT_FALSE(display.scrollStopped());
+    EXPECT_TRUE(display.frameTimerActive());
+    EXPECT_EQ(display.strip().height(), 224); // the blank strip keeps its height
     frameAt(1500 + 60);
-    EXPECT_DOUBLE_EQ(ctl.stripTop(), 192.0 - 240);
+    EXPECT_DOUBLE_EQ(display.stripTop(), 192.0 - 240);
     frameAt(1500 + 152); // the wrap and its rest go on, invisibly
-    EXPECT_EQ(ctl.scrollPhase(), Phase::Resting);
-    const QImage shot = ctl.grab().toImage();
+    EXPECT_EQ(display.scrollPhase(), Phase::Resting);
+    const QImage shot = display.grab().toImage();
     for (int y = 0; y < 192; y += 3)
         EXPECT_EQ(shot.pixel(10, y), back()) << y;
-    ctl.setStopName(u(u"駅"));
-    EXPECT_EQ(ctl.scrollPhase(), Phase::Idle);
-    EXPECT_FALSE(ctl.frameTimerActive());
+    display.setStopName(u(u"駅"));
+    EXPECT_EQ(display.scrollPhase(), Phase::Idle);
+    EXPECT_FALSE(display.frameTimerActive());
 }
 
 TEST_F(StopNameDisplayTest, FrameTimerMovesTheStrip)
 {
-    ctl.setScrollStartWait(0);
-    ctl.setStopName(kLong);
-    ASSERT_TRUE(ctl.frameTimerActive());
+    display.setScrollStartWait(0);
+    display.setStopName(kLong);
+    ASSERT_TRUE(display.frameTimerActive());
     clock.advance(10);
     // The rest of 0 ms ends at once: the timer's first wake-up runs the 40 passes due.
-    for (int i = 0; i < 50 && ctl.stripTop() == 192.0; ++i)
+    for (int i = 0; i < 50 && display.stripTop() == 192.0; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-    EXPECT_DOUBLE_EQ(ctl.stripTop(), 191.0);
-    EXPECT_TRUE(ctl.frameTimerActive());
+    EXPECT_DOUBLE_EQ(display.stripTop(), 191.0);
+    EXPECT_TRUE(display.frameTimerActive());
 }
 
 TEST_F(StopNameDisplayTest, AppearanceResizesTheViewportAndRedrawsTheBackground)
 {
-    ctl.setStopName(u(u"駅"));
-    ctl.setAppearance(0);
-    EXPECT_EQ(ctl.viewport()->size(), QSize(35, 185));
+    display.setStopName(u(u"駅"));
+    display.setAppearance(0);
+    EXPECT_EQ(display.viewport()->size(), QSize(35, 185));
     EXPECT_TRUE(stripIsBlank());
-    ctl.setAppearance(1);
-    EXPECT_EQ(ctl.viewport()->size(), QSize(37, 195));
+    display.setAppearance(1);
+    EXPECT_EQ(display.viewport()->size(), QSize(37, 195));
     // A long name then rests just below the taller viewport.
-    ctl.setStopName(kLong);
-    EXPECT_EQ(ctl.stripTop(), 195.0);
+    display.setStopName(kLong);
+    EXPECT_EQ(display.stripTop(), 195.0);
 }
 
 TEST_F(StopNameDisplayTest, DotsStayCrispOnADoubleDensityScreen)
 {
-    ctl.setStopName(u(u"駅前"));
+    display.setStopName(u(u"駅前"));
     QImage shot(70, 384, QImage::Format_RGB32);
     shot.setDevicePixelRatio(2.0);
     shot.fill(Qt::black);
-    ctl.render(&shot);
+    display.render(&shot);
     // Every strip pixel becomes a 2 × 2 block of exactly its colour: no blending between dots.
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 35; ++x) {
-            const QRgb want = ctl.strip().pixel(x, y);
+            const QRgb want = display.strip().pixel(x, y);
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx)
                     ASSERT_EQ(shot.pixel(2 * x + dx, 2 * y + dy), want) << x << ',' << y;
@@ -506,11 +506,4 @@ TEST_F(StopNameDisplayTest, SampleNamesShowInEveryStyle)
                 sheet.save(QDir(dir).filePath(
                     QStringLiteral("chimei-mode%1%2.png").arg(mode).arg(bold ? QStringLiteral("-bold") : QString())));
         }
-}
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

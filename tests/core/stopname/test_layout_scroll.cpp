@@ -1,8 +1,8 @@
 // The layout of a name in the column and the scroll over time, as data.
-#include "support/TestSupport.h"
 #include "core/platform/ByteString.h"
 #include "core/stopname/StopNameLayout.h"
 #include "core/stopname/StopNameScroll.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "core/platform/Color.h"
 #include "core/platform/FaceTable.h"
 #include "core/platform/PropertyBag.h"
+#include "gui/board/DigitSettingsDialog.h"
 #include "gui/board/SevenSegmentCell.h"
-#include "gui/dialogs/DigitSettingsDialog.h"
 #include "gui/platform/Modal.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST(SevenSegmentCellFace, EdgeCasesReadBackFromThePixels)
         {"text 12, fill 3", [](SevenSegmentCell &c) { c.setFillZero(3); }, QStringLiteral("12"), u" 012"},
         {"5, fill 3", [](SevenSegmentCell &c) { c.setFillZero(3); }, i16(5), u" 005"},
         {"double 9, fill 2", [](SevenSegmentCell &c) { c.setFillZero(2); }, QVariant(9.0), u"  09"},
-        {"123, keta 2", [](SevenSegmentCell &c) { c.setDigitCount(2); }, i16(123), u"23"},
+        {"123, 2 digits", [](SevenSegmentCell &c) { c.setDigitCount(2); }, i16(123), u"23"},
         {"12, shift 1", [](SevenSegmentCell &c) { c.setShift(1); }, i16(12), u" 12 "},
         {"1234, shift 1", [](SevenSegmentCell &c) { c.setShift(1); }, i16(1234), u"234 "},
         {"fare 2340", none, i16(2340), u"2340"},
@@ -253,54 +253,54 @@ struct Correction
 TEST(SevenSegmentCellProperties, SettersCorrectTheirValues)
 {
     const Correction cases[] = {
-        {"Shift 9 with Keta 4", [](SevenSegmentCell &c) { c.setShift(9); },
+        {"Shift 9 with 4 digits", [](SevenSegmentCell &c) { c.setShift(9); },
          [](const SevenSegmentCell &c) { return c.shift(); }, 3},
         {"Shift -2", [](SevenSegmentCell &c) { c.setShift(-2); }, [](const SevenSegmentCell &c) { return c.shift(); },
          0},
         {"Shift 2", [](SevenSegmentCell &c) { c.setShift(2); }, [](const SevenSegmentCell &c) { return c.shift(); }, 2},
-        {"FillZero 6 with Keta 4", [](SevenSegmentCell &c) { c.setFillZero(6); },
+        {"Zero fill 6 with 4 digits", [](SevenSegmentCell &c) { c.setFillZero(6); },
          [](const SevenSegmentCell &c) { return c.fillZero(); }, 4},
-        {"FillZero -3 is kept", [](SevenSegmentCell &c) { c.setFillZero(-3); },
+        {"Zero fill -3 is kept", [](SevenSegmentCell &c) { c.setFillZero(-3); },
          [](const SevenSegmentCell &c) { return c.fillZero(); }, -3},
-        {"ZeroMode 7", [](SevenSegmentCell &c) { c.setZeroMode(7); },
+        {"Zero mode 7", [](SevenSegmentCell &c) { c.setZeroMode(7); },
          [](const SevenSegmentCell &c) { return c.zeroMode(); }, 0},
-        {"ZeroMode 4", [](SevenSegmentCell &c) { c.setZeroMode(4); },
+        {"Zero mode 4", [](SevenSegmentCell &c) { c.setZeroMode(4); },
          [](const SevenSegmentCell &c) { return c.zeroMode(); }, 0},
-        {"ZeroMode 3", [](SevenSegmentCell &c) { c.setZeroMode(3); },
+        {"Zero mode 3", [](SevenSegmentCell &c) { c.setZeroMode(3); },
          [](const SevenSegmentCell &c) { return c.zeroMode(); }, 3},
-        {"ZeroMode -1 passes", [](SevenSegmentCell &c) { c.setZeroMode(-1); },
+        {"Zero mode -1 passes", [](SevenSegmentCell &c) { c.setZeroMode(-1); },
          [](const SevenSegmentCell &c) { return c.zeroMode(); }, -1},
-        {"Keta 0", [](SevenSegmentCell &c) { c.setDigitCount(0); },
+        {"0 digits", [](SevenSegmentCell &c) { c.setDigitCount(0); },
          [](const SevenSegmentCell &c) { return c.digitCount(); }, 4},
-        {"Keta 16", [](SevenSegmentCell &c) { c.setDigitCount(16); },
+        {"16 digits", [](SevenSegmentCell &c) { c.setDigitCount(16); },
          [](const SevenSegmentCell &c) { return c.digitCount(); }, 4},
-        {"Keta -3", [](SevenSegmentCell &c) { c.setDigitCount(-3); },
+        {"-3 digits", [](SevenSegmentCell &c) { c.setDigitCount(-3); },
          [](const SevenSegmentCell &c) { return c.digitCount(); }, 4},
-        {"Keta 15", [](SevenSegmentCell &c) { c.setDigitCount(15); },
+        {"15 digits", [](SevenSegmentCell &c) { c.setDigitCount(15); },
          [](const SevenSegmentCell &c) { return c.digitCount(); }, 15},
-        {"Keta 0 resizes to 4 positions", [](SevenSegmentCell &c) { c.setDigitCount(2), c.setDigitCount(0); },
+        {"0 digits resizes to 4 positions", [](SevenSegmentCell &c) { c.setDigitCount(2), c.setDigitCount(0); },
          [](const SevenSegmentCell &c) { return c.width(); }, 52},
-        {"Keta 15 width", [](SevenSegmentCell &c) { c.setDigitCount(15); },
+        {"15 digits width", [](SevenSegmentCell &c) { c.setDigitCount(15); },
          [](const SevenSegmentCell &c) { return c.width(); }, 195},
-        {"DegitSize 9", [](SevenSegmentCell &c) { c.setDigitSize(9); },
+        {"Digit size 9", [](SevenSegmentCell &c) { c.setDigitSize(9); },
          [](const SevenSegmentCell &c) { return c.digitSize(); }, 0},
-        {"DegitSize 9 width", [](SevenSegmentCell &c) { c.setDigitSize(9); },
+        {"Digit size 9 width", [](SevenSegmentCell &c) { c.setDigitSize(9); },
          [](const SevenSegmentCell &c) { return c.width(); }, 52},
-        {"DegitSize 9 height", [](SevenSegmentCell &c) { c.setDigitSize(9); },
+        {"Digit size 9 height", [](SevenSegmentCell &c) { c.setDigitSize(9); },
          [](const SevenSegmentCell &c) { return c.height(); }, 20},
-        {"DegitSize 2", [](SevenSegmentCell &c) { c.setDigitSize(2); },
+        {"Digit size 2", [](SevenSegmentCell &c) { c.setDigitSize(2); },
          [](const SevenSegmentCell &c) { return c.width() * 100 + c.height(); }, 7629},
-        {"DegitSize 3", [](SevenSegmentCell &c) { c.setDigitSize(3); },
+        {"Digit size 3", [](SevenSegmentCell &c) { c.setDigitSize(3); },
          [](const SevenSegmentCell &c) { return c.width() * 100 + c.height(); }, 4415},
-        {"DegitStyle kept", [](SevenSegmentCell &c) { c.setFaceStyle(7); },
+        {"Face style kept", [](SevenSegmentCell &c) { c.setFaceStyle(7); },
          [](const SevenSegmentCell &c) { return c.faceStyle(); }, 7},
-        {"Shift under a restored Keta of -32768",
+        {"Shift under a restored digit count of -32768",
          [](SevenSegmentCell &c) {
              c.readProperties(PropertyBag{{QStringLiteral("Keta"), i16(-32768)}});
              c.setShift(5);
          },
          [](const SevenSegmentCell &c) { return c.shift(); }, 0},
-        {"Shift follows a smaller Keta", [](SevenSegmentCell &c) { c.setDigitCount(2), c.setShift(3); },
+        {"Shift follows a smaller digit count", [](SevenSegmentCell &c) { c.setDigitCount(2), c.setShift(3); },
          [](const SevenSegmentCell &c) { return c.shift(); }, 1},
     };
     for (const Correction &c : cases) {
@@ -310,7 +310,7 @@ TEST(SevenSegmentCellProperties, SettersCorrectTheirValues)
     }
 }
 
-TEST(SevenSegmentCellProperties, KetaUsesTheSizeRowAsItIs)
+TEST(SevenSegmentCellProperties, DigitCountUsesTheSizeRowAsItIs)
 {
     SevenSegmentCell cell;
     cell.readProperties(PropertyBag{{QStringLiteral("DegitSize"), i16(7)}});
@@ -498,10 +498,9 @@ TEST(SevenSegmentCellPersistence, NewInstanceDefaults)
     EXPECT_EQ(cell.value(), QVariant::fromValue<qint16>(0));
     EXPECT_TRUE(cell.userSettable());
     EXPECT_EQ(cell.size(), QSize(52, 20));
-    EXPECT_EQ(cell.hwnd(), &cell);
 }
 
-TEST(SevenSegmentCellEvents, DoubleClickRaisesDblClick)
+TEST(SevenSegmentCellEvents, DoubleClickRaisesDoubleClicked)
 {
     SevenSegmentCell cell;
     QSignalSpy spy(&cell, &SevenSegmentCell::doubleClicked);
@@ -511,25 +510,28 @@ TEST(SevenSegmentCellEvents, DoubleClickRaisesDblClick)
     EXPECT_EQ(spy.count(), 1);
 }
 
-class ShowSetDlgTest : public ::testing::Test
+class CellDigitSettingsDialog : public ::testing::Test
 {
 protected:
     void TearDown() override { modal::clearPending(); }
 };
 
-TEST_F(ShowSetDlgTest, ConfirmedValuesAreStoredAndDrawn)
+TEST_F(CellDigitSettingsDialog, ConfirmedValuesAreStoredAndDrawn)
 {
     SevenSegmentCell cell;
     cell.setValue(i16(7));
     QSignalSpy changes(&cell, &SevenSegmentCell::propertyChanged);
-    modal::pushHandler([](QDialog &d) {
+    QWidget *owner = nullptr;
+    modal::pushHandler([&owner](QDialog &d) {
+        owner = d.parentWidget();
         auto &dlg = dynamic_cast<DigitSettingsDialog &>(d);
-        dlg.optZeroMode(1)->setChecked(true);
-        dlg.spnShift()->setValue(1);
-        dlg.spnFillZero()->setValue(2);
+        dlg.zeroModeOption(1)->setChecked(true);
+        dlg.shiftBox()->setValue(1);
+        dlg.fillZeroBox()->setValue(2);
         return int(QDialog::Accepted);
     });
     EXPECT_EQ(cell.openSettingsDialog(), 1);
+    EXPECT_EQ(owner, &cell) << "the cell owns its dialog";
     EXPECT_EQ(cell.zeroMode(), 1);
     EXPECT_EQ(cell.shift(), 1);
     EXPECT_EQ(cell.fillZero(), 2);
@@ -537,13 +539,13 @@ TEST_F(ShowSetDlgTest, ConfirmedValuesAreStoredAndDrawn)
     EXPECT_EQ(probe::read(cell), QStringLiteral(" 07 "));
 }
 
-TEST_F(ShowSetDlgTest, CancelHandsBackWhatTheCellHadUncorrected)
+TEST_F(CellDigitSettingsDialog, CancelHandsBackWhatTheCellHadUncorrected)
 {
     SevenSegmentCell cell;
     cell.readProperties(PropertyBag{{QStringLiteral("Shift"), i16(9)}, {QStringLiteral("FillZero"), i16(-2)}});
     modal::pushHandler([](QDialog &d) {
         auto &dlg = dynamic_cast<DigitSettingsDialog &>(d);
-        dlg.spnShift()->setValue(0);
+        dlg.shiftBox()->setValue(0);
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(cell.openSettingsDialog(), 0);

@@ -1,4 +1,4 @@
-#include "gui/dialogs/DigitSettingsDialog.h"
+#include "gui/board/DigitSettingsDialog.h"
 
 #include "gui/board/SevenSegmentCell.h"
 #include "gui/dialogs/DialogButtons.h"
@@ -50,42 +50,43 @@ QVariant sampleValue(int index)
 
 } // namespace
 
-DigitSettingsDialog::DigitSettingsDialog(QWidget *owner, qint16 keta, qint16 zeroMode, qint16 shift, qint16 fillZero)
+DigitSettingsDialog::DigitSettingsDialog(QWidget *owner, qint16 digitCount, qint16 zeroMode, qint16 shift,
+                                         qint16 fillZero)
     : QDialog(owner), m_givenZeroMode(zeroMode)
 {
     setObjectName(QStringLiteral("DigitSettingsDialog"));
     setWindowTitle(QStringLiteral("桁の設定"));
-    const int positions = keta >= 1 && keta <= 15 ? keta : 4;
+    const int positions = digitCount >= 1 && digitCount <= 15 ? digitCount : 4;
 
     // Create the widgets.
     auto *zeroBox = new QGroupBox(QStringLiteral("0 と −1 と空欄の表示"), this);
     auto *zeroLayout = new QVBoxLayout(zeroBox);
     auto *zeroGroup = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        m_zeroMode[i] = new QRadioButton(
+        m_zeroModeOptions[i] = new QRadioButton(
             QStringLiteral("%1: %2（%3）")
                 .arg(i)
                 .arg(QString::fromUtf16(kZeroModes[i].word), QString::fromUtf16(kZeroModes[i].meaning)),
             zeroBox);
-        m_zeroMode[i]->setObjectName(QStringLiteral("optZeroMode(%1)").arg(i));
-        zeroGroup->addButton(m_zeroMode[i], i);
-        zeroLayout->addWidget(m_zeroMode[i]);
+        m_zeroModeOptions[i]->setObjectName(QStringLiteral("optZeroMode(%1)").arg(i));
+        zeroGroup->addButton(m_zeroModeOptions[i], i);
+        zeroLayout->addWidget(m_zeroModeOptions[i]);
     }
 
-    m_shift = new QSpinBox(this);
-    m_shift->setObjectName(QStringLiteral("spnShift"));
-    m_shift->setRange(0, positions - 1);
-    m_shift->setSuffix(QStringLiteral(" 桁"));
-    m_fillZero = new QSpinBox(this);
-    m_fillZero->setObjectName(QStringLiteral("spnFillZero"));
-    m_fillZero->setRange(0, positions);
-    m_fillZero->setSuffix(QStringLiteral(" 桁"));
-    m_fillZero->setSpecialValueText(QStringLiteral("しない"));
+    m_shiftBox = new QSpinBox(this);
+    m_shiftBox->setObjectName(QStringLiteral("spnShift"));
+    m_shiftBox->setRange(0, positions - 1);
+    m_shiftBox->setSuffix(QStringLiteral(" 桁"));
+    m_fillZeroBox = new QSpinBox(this);
+    m_fillZeroBox->setObjectName(QStringLiteral("spnFillZero"));
+    m_fillZeroBox->setRange(0, positions);
+    m_fillZeroBox->setSuffix(QStringLiteral(" 桁"));
+    m_fillZeroBox->setSpecialValueText(QStringLiteral("しない"));
 
-    m_sample = new QComboBox(this);
-    m_sample->setObjectName(QStringLiteral("cboSample"));
-    m_sample->addItems({QStringLiteral("120"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("-1"),
-                        QStringLiteral("（空欄）")});
+    m_sampleList = new QComboBox(this);
+    m_sampleList->setObjectName(QStringLiteral("cboSample"));
+    m_sampleList->addItems({QStringLiteral("120"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("-1"),
+                            QStringLiteral("（空欄）")});
     m_preview = new SevenSegmentCell(this);
     m_preview->setObjectName(QStringLiteral("DegitPreview"));
     m_preview->setFaceStyle(1);
@@ -95,10 +96,10 @@ DigitSettingsDialog::DigitSettingsDialog(QWidget *owner, qint16 keta, qint16 zer
     QDialogButtonBox *buttons = okCancelButtons(this);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("左へずらす桁数:"), m_shift);
-    form->addRow(QStringLiteral("0 で埋める桁数:"), m_fillZero);
+    form->addRow(QStringLiteral("左へずらす桁数:"), m_shiftBox);
+    form->addRow(QStringLiteral("0 で埋める桁数:"), m_fillZeroBox);
     auto *previewRow = new QHBoxLayout;
-    previewRow->addWidget(m_sample);
+    previewRow->addWidget(m_sampleList);
     previewRow->addWidget(m_preview);
     previewRow->addStretch();
     form->addRow(QStringLiteral("見本:"), previewRow);
@@ -113,39 +114,39 @@ DigitSettingsDialog::DigitSettingsDialog(QWidget *owner, qint16 keta, qint16 zer
         if (on)
             updatePreview();
     });
-    connect(m_shift, &QSpinBox::valueChanged, this, &DigitSettingsDialog::updatePreview);
-    connect(m_fillZero, &QSpinBox::valueChanged, this, &DigitSettingsDialog::updatePreview);
-    connect(m_sample, &QComboBox::currentIndexChanged, this, &DigitSettingsDialog::updatePreview);
+    connect(m_shiftBox, &QSpinBox::valueChanged, this, &DigitSettingsDialog::updatePreview);
+    connect(m_fillZeroBox, &QSpinBox::valueChanged, this, &DigitSettingsDialog::updatePreview);
+    connect(m_sampleList, &QComboBox::currentIndexChanged, this, &DigitSettingsDialog::updatePreview);
 
     // Load the values given.
     if (zeroMode >= 0 && zeroMode <= 3)
-        m_zeroMode[zeroMode]->setChecked(true);
-    m_shift->setValue(shift);
-    m_fillZero->setValue(fillZero);
+        m_zeroModeOptions[zeroMode]->setChecked(true);
+    m_shiftBox->setValue(shift);
+    m_fillZeroBox->setValue(fillZero);
     updatePreview();
 }
 
 qint16 DigitSettingsDialog::zeroMode() const
 {
     for (int i = 0; i < 4; ++i)
-        if (m_zeroMode[i]->isChecked())
+        if (m_zeroModeOptions[i]->isChecked())
             return static_cast<qint16>(i);
     return m_givenZeroMode;
 }
 
 qint16 DigitSettingsDialog::shift() const
 {
-    return static_cast<qint16>(m_shift->value());
+    return static_cast<qint16>(m_shiftBox->value());
 }
 
 qint16 DigitSettingsDialog::fillZero() const
 {
-    return static_cast<qint16>(m_fillZero->value());
+    return static_cast<qint16>(m_fillZeroBox->value());
 }
 
-QRadioButton *DigitSettingsDialog::optZeroMode(int index) const
+QRadioButton *DigitSettingsDialog::zeroModeOption(int index) const
 {
-    return index >= 0 && index < 4 ? m_zeroMode[index] : nullptr;
+    return index >= 0 && index < 4 ? m_zeroModeOptions[index] : nullptr;
 }
 
 void DigitSettingsDialog::updatePreview()
@@ -153,12 +154,12 @@ void DigitSettingsDialog::updatePreview()
     m_preview->setShift(shift());
     m_preview->setFillZero(fillZero());
     m_preview->setZeroMode(zeroMode());
-    m_preview->setValue(sampleValue(m_sample->currentIndex()));
+    m_preview->setValue(sampleValue(m_sampleList->currentIndex()));
 }
 
-qint32 showDigitSettingsDialog(QWidget *owner, qint16 keta, qint16 &zeroMode, qint16 &shift, qint16 &fillZero)
+qint32 showDigitSettingsDialog(QWidget *owner, qint16 digitCount, qint16 &zeroMode, qint16 &shift, qint16 &fillZero)
 {
-    DigitSettingsDialog dialog(owner, keta, zeroMode, shift, fillZero);
+    DigitSettingsDialog dialog(owner, digitCount, zeroMode, shift, fillZero);
     if (modal::exec(dialog) != QDialog::Accepted)
         return 0;
     zeroMode = dialog.zeroMode();

@@ -1,7 +1,7 @@
 // The dots of single character cells: the character code, the face rules,
 // the cells vertical writing draws differently, and the faces themselves.
-#include "support/TestSupport.h"
 #include "core/stopname/DotCell.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // What a seven-segment cell shows, as data: zero rules, zero fill, shift, the
-// cut to Keta and the lit positions; the size table; the label texts; the
+// cut to the digit count and the lit positions; the size table; the label texts; the
 // board's layout tables.
 #include "core/board/BoardLayout.h"
 #include "core/board/SevenSegmentFace.h"
@@ -21,11 +21,11 @@ QVariant text(const char16_t *s)
 }
 
 // The positions from the left as a string: each lit character, or a space.
-QString lit(const QVariant &value, qint16 zeroMode, qint16 fillZero, qint16 shift, int keta)
+QString lit(const QVariant &value, qint16 zeroMode, qint16 fillZero, qint16 shift, int digitCount)
 {
-    const QString shown = sevenseg::shownText(sevenseg::workingText(value, zeroMode, fillZero, shift), keta);
+    const QString shown = sevenseg::shownText(sevenseg::workingText(value, zeroMode, fillZero, shift), digitCount);
     QString out;
-    for (QChar c : sevenseg::litPositions(shown, keta))
+    for (QChar c : sevenseg::litPositions(shown, digitCount))
         out.append(c);
     return out;
 }
@@ -35,7 +35,7 @@ struct LitCase
     const char *what;
     QVariant value;
     qint16 zeroMode, fillZero, shift;
-    int keta;
+    int digitCount;
     const char16_t *expected;
 };
 
@@ -83,7 +83,8 @@ TEST(SevenSegmentLogic, LitPositionsOfTheEdgeCases)
         {"negative fill leaves the number as it is", i16(7), 0, -2, 0, 4, u"   7"},
     };
     for (const LitCase &c : cases)
-        EXPECT_EQ(lit(c.value, c.zeroMode, c.fillZero, c.shift, c.keta), QString::fromUtf16(c.expected)) << c.what;
+        EXPECT_EQ(lit(c.value, c.zeroMode, c.fillZero, c.shift, c.digitCount), QString::fromUtf16(c.expected))
+            << c.what;
 }
 
 TEST(SevenSegmentLogic, WorkingCopyLeavesTheValueAlone)
