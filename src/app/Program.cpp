@@ -126,6 +126,7 @@ Program::Program(std::unique_ptr<SoundOutput> sound)
     m_panel = std::make_unique<ControlPanel>(*m_trip, *m_settings, *m_tape, *m_preview);
     m_panel->setQuitSequence([this] { quit(); });
     m_panel->setOptionsOpener([this] { openOptions(); });
+    m_board->setMessageOwner(m_panel.get());
     m_boardCloseFilter = std::make_unique<BoardCloseFilter>(m_panel.get());
     m_board->installEventFilter(m_boardCloseFilter.get());
 

@@ -1,5 +1,7 @@
 #include "core/settings/Settings.h"
 
+#include "core/board/BoardLayout.h"
+#include "core/board/SevenSegmentFace.h"
 #include "core/platform/Clock.h"
 #include "core/settings/SettingsFile.h"
 
@@ -62,6 +64,13 @@ template <class Choice> void optionFromFile(Choice &group, Choice button, qint16
         group = button;
     else if (group == button)
         group = Choice::None;
+}
+
+// What a fare cell keeps of the digit settings it is given.
+CellDigitSettings keptByACell(const CellDigitSettings &d)
+{
+    return {sevenseg::keptShift(d.shift, boardlayout::kCellDigits), sevenseg::keptZeroMode(d.zeroMode),
+            sevenseg::keptFillZero(d.fillZero, boardlayout::kCellDigits)};
 }
 
 } // namespace
@@ -137,68 +146,191 @@ void applyOptionsBlockField(Options &o, const OptionsBlock &b, int number)
 {
     using namespace optionlists;
     switch (number) {
-    case 1: o.fareFolder = b.fareFolder; return;
-    case 2: o.tapeFolder = b.tapeFolder; return;
-    case 3: o.ticketLabelsShown = checkFromFile(b.ticketLabelsShown); return;
-    case 4: o.ticketLabelColors[0] = b.ticketLabelColorOff; return;
-    case 5: o.ticketLabelColors[1] = b.ticketLabelColorOn1; return;
-    case 6: o.ticketLabelColors[2] = b.ticketLabelColorOn2; return;
-    case 7: o.ticketLabelStyle = listFromFile(b.ticketLabelStyle, kTicketLabelStyles); return;
-    case 8: o.ticketLabelLeadingZero = checkFromFile(b.ticketLabelLeadingZero); return;
-    case 9: optionFromFile(o.panelPictureRule, PanelPictureRule::Automatic, b.panelAutomatic); return;
-    case 10: optionFromFile(o.panelPictureRule, PanelPictureRule::Individual, b.panelIndividual); return;
-    case 11: optionFromFile(o.panelPictureSources[0], PictureSource::BuiltIn, b.panelOffBuiltIn); return;
-    case 12: optionFromFile(o.panelPictureSources[0], PictureSource::UserFile, b.panelOffUser); return;
-    case 13: optionFromFile(o.panelPictureSources[1], PictureSource::BuiltIn, b.panelOn1BuiltIn); return;
-    case 14: optionFromFile(o.panelPictureSources[1], PictureSource::UserFile, b.panelOn1User); return;
-    case 15: optionFromFile(o.panelPictureSources[2], PictureSource::BuiltIn, b.panelOn2BuiltIn); return;
-    case 16: optionFromFile(o.panelPictureSources[2], PictureSource::UserFile, b.panelOn2User); return;
-    case 17: o.panelPictureFiles[0] = b.panelOffFile; return;
-    case 18: o.panelPictureFiles[1] = b.panelOn1File; return;
-    case 19: o.panelPictureFiles[2] = b.panelOn2File; return;
-    case 20: o.cellBackColor = b.cellBackColor; return;
-    case 21: o.unlitSegmentColor = b.unlitColor; return;
-    case 22: o.litSegmentColor = b.litColor; return;
-    case 23: o.stopOrderDigit.shown = checkFromFile(b.infoStopOrder); return;
-    case 24: o.stopOrderDigit.cellIndex = listFromFile(b.infoStopOrderCell, kCells); return;
-    case 25: o.stopOrderFromZero = checkFromFile(b.infoStopOrderFromZero); return;
-    case 26: o.ticketNumberDigit.shown = checkFromFile(b.infoTicketNumber); return;
-    case 27: o.ticketNumberDigit.cellIndex = listFromFile(b.infoTicketNumberCell, kCells); return;
-    case 28: o.routeNumberDigit.shown = checkFromFile(b.infoRoute); return;
-    case 29: o.routeNumberDigit.cellIndex = listFromFile(b.infoRouteCell, kCells); return;
-    case 30: o.dataColumnDigit.shown = checkFromFile(b.infoColumn); return;
-    case 31: o.dataColumnIndex = listFromFile(b.infoColumnColumn, kDataColumns); return;
-    case 32: o.dataColumnDigit.cellIndex = listFromFile(b.infoColumnCell, kCells); return;
-    case 33: o.stopNameBackColor = b.stopNameBackColor; return;
-    case 34: o.stopNameDotColor = b.stopNameDotColor; return;
-    case 35: o.stopNameFontMode = listFromFile(b.stopNameFontMode, kStopNameFontModes); return;
-    case 36: o.stopNameBold = checkFromFile(b.stopNameBold); return;
-    case 37: o.routeSettingSound = b.routeSettingSound; return;
-    case 38: o.resetSound = b.resetSound; return;
-    case 39: optionFromFile(o.stepSoundRule, StepSoundRule::Always, b.stepSoundAlways); return;
-    case 40: optionFromFile(o.stepSoundRule, StepSoundRule::ByDataColumn, b.stepSoundByColumn); return;
-    case 41: optionFromFile(o.stepSoundPlayback, Playback::ToTheEnd, b.stepSoundToEnd); return;
-    case 42: optionFromFile(o.stepSoundPlayback, Playback::Meanwhile, b.stepSoundMeanwhile); return;
-    case 43: o.stepSound = b.stepSound; return;
-    case 44: o.stepSoundColumnIndex = listFromFile(b.stepSoundColumn, kDataColumns); return;
-    case 45: o.stepSoundsByColumnValue[0] = b.stepSound1; return;
-    case 46: o.stepSoundsByColumnValue[1] = b.stepSound2; return;
-    case 47: o.stepSoundsByColumnValue[2] = b.stepSound3; return;
-    case 48: optionFromFile(o.preAnnouncementRule, PreAnnouncementRule::Always, b.preSoundAlways); return;
-    case 49: optionFromFile(o.preAnnouncementRule, PreAnnouncementRule::ByFlag, b.preSoundByFlag); return;
-    case 50: optionFromFile(o.preAnnouncementPlayback, Playback::ToTheEnd, b.preSoundToEnd); return;
-    case 51: optionFromFile(o.preAnnouncementPlayback, Playback::Meanwhile, b.preSoundMeanwhile); return;
-    case 52: o.preAnnouncementSound = b.preSound; return;
-    case 53: o.preAnnouncementSoundsByFlag[0] = b.preSound1; return;
-    case 54: o.preAnnouncementSoundsByFlag[1] = b.preSound2; return;
-    case 55: o.preAnnouncementSoundsByFlag[2] = b.preSound3; return;
-    case 56: o.ticketPreviewUsed = checkFromFile(b.ticketPreviewUsed); return;
-    case 57: o.ticketPluginFile = b.ticketPluginPath; return;
-    case 58: optionFromFile(o.ticketDateRule, TicketDateRule::EachDrawing, b.ticketDateEachDrawing); return;
-    case 59: optionFromFile(o.ticketDateRule, TicketDateRule::KeptAtRouteSetting, b.ticketDateKept); return;
-    case 60: optionFromFile(o.ticketDateRule, TicketDateRule::Fixed, b.ticketDateFixed); return;
-    case 61: o.fixedTicketDate = b.fixedDate; return;
-    default: throw RtError(RtError::SubscriptOutOfRange);
+    case 1:
+        o.fareFolder = b.fareFolder;
+        return;
+    case 2:
+        o.tapeFolder = b.tapeFolder;
+        return;
+    case 3:
+        o.ticketLabelsShown = checkFromFile(b.ticketLabelsShown);
+        return;
+    case 4:
+        o.ticketLabelColors[0] = b.ticketLabelColorOff;
+        return;
+    case 5:
+        o.ticketLabelColors[1] = b.ticketLabelColorOn1;
+        return;
+    case 6:
+        o.ticketLabelColors[2] = b.ticketLabelColorOn2;
+        return;
+    case 7:
+        o.ticketLabelStyle = listFromFile(b.ticketLabelStyle, kTicketLabelStyles);
+        return;
+    case 8:
+        o.ticketLabelLeadingZero = checkFromFile(b.ticketLabelLeadingZero);
+        return;
+    case 9:
+        optionFromFile(o.panelPictureRule, PanelPictureRule::Automatic, b.panelAutomatic);
+        return;
+    case 10:
+        optionFromFile(o.panelPictureRule, PanelPictureRule::Individual, b.panelIndividual);
+        return;
+    case 11:
+        optionFromFile(o.panelPictureSources[0], PictureSource::BuiltIn, b.panelOffBuiltIn);
+        return;
+    case 12:
+        optionFromFile(o.panelPictureSources[0], PictureSource::UserFile, b.panelOffUser);
+        return;
+    case 13:
+        optionFromFile(o.panelPictureSources[1], PictureSource::BuiltIn, b.panelOn1BuiltIn);
+        return;
+    case 14:
+        optionFromFile(o.panelPictureSources[1], PictureSource::UserFile, b.panelOn1User);
+        return;
+    case 15:
+        optionFromFile(o.panelPictureSources[2], PictureSource::BuiltIn, b.panelOn2BuiltIn);
+        return;
+    case 16:
+        optionFromFile(o.panelPictureSources[2], PictureSource::UserFile, b.panelOn2User);
+        return;
+    case 17:
+        o.panelPictureFiles[0] = b.panelOffFile;
+        return;
+    case 18:
+        o.panelPictureFiles[1] = b.panelOn1File;
+        return;
+    case 19:
+        o.panelPictureFiles[2] = b.panelOn2File;
+        return;
+    case 20:
+        o.cellBackColor = b.cellBackColor;
+        return;
+    case 21:
+        o.unlitSegmentColor = b.unlitColor;
+        return;
+    case 22:
+        o.litSegmentColor = b.litColor;
+        return;
+    case 23:
+        o.stopOrderDigit.shown = checkFromFile(b.infoStopOrder);
+        return;
+    case 24:
+        o.stopOrderDigit.cellIndex = listFromFile(b.infoStopOrderCell, kCells);
+        return;
+    case 25:
+        o.stopOrderFromZero = checkFromFile(b.infoStopOrderFromZero);
+        return;
+    case 26:
+        o.ticketNumberDigit.shown = checkFromFile(b.infoTicketNumber);
+        return;
+    case 27:
+        o.ticketNumberDigit.cellIndex = listFromFile(b.infoTicketNumberCell, kCells);
+        return;
+    case 28:
+        o.routeNumberDigit.shown = checkFromFile(b.infoRoute);
+        return;
+    case 29:
+        o.routeNumberDigit.cellIndex = listFromFile(b.infoRouteCell, kCells);
+        return;
+    case 30:
+        o.dataColumnDigit.shown = checkFromFile(b.infoColumn);
+        return;
+    case 31:
+        o.dataColumnIndex = listFromFile(b.infoColumnColumn, kDataColumns);
+        return;
+    case 32:
+        o.dataColumnDigit.cellIndex = listFromFile(b.infoColumnCell, kCells);
+        return;
+    case 33:
+        o.stopNameBackColor = b.stopNameBackColor;
+        return;
+    case 34:
+        o.stopNameDotColor = b.stopNameDotColor;
+        return;
+    case 35:
+        o.stopNameFontMode = listFromFile(b.stopNameFontMode, kStopNameFontModes);
+        return;
+    case 36:
+        o.stopNameBold = checkFromFile(b.stopNameBold);
+        return;
+    case 37:
+        o.routeSettingSound = b.routeSettingSound;
+        return;
+    case 38:
+        o.resetSound = b.resetSound;
+        return;
+    case 39:
+        optionFromFile(o.stepSoundRule, StepSoundRule::Always, b.stepSoundAlways);
+        return;
+    case 40:
+        optionFromFile(o.stepSoundRule, StepSoundRule::ByDataColumn, b.stepSoundByColumn);
+        return;
+    case 41:
+        optionFromFile(o.stepSoundPlayback, Playback::ToTheEnd, b.stepSoundToEnd);
+        return;
+    case 42:
+        optionFromFile(o.stepSoundPlayback, Playback::Meanwhile, b.stepSoundMeanwhile);
+        return;
+    case 43:
+        o.stepSound = b.stepSound;
+        return;
+    case 44:
+        o.stepSoundColumnIndex = listFromFile(b.stepSoundColumn, kDataColumns);
+        return;
+    case 45:
+        o.stepSoundsByColumnValue[0] = b.stepSound1;
+        return;
+    case 46:
+        o.stepSoundsByColumnValue[1] = b.stepSound2;
+        return;
+    case 47:
+        o.stepSoundsByColumnValue[2] = b.stepSound3;
+        return;
+    case 48:
+        optionFromFile(o.preAnnouncementRule, PreAnnouncementRule::Always, b.preSoundAlways);
+        return;
+    case 49:
+        optionFromFile(o.preAnnouncementRule, PreAnnouncementRule::ByFlag, b.preSoundByFlag);
+        return;
+    case 50:
+        optionFromFile(o.preAnnouncementPlayback, Playback::ToTheEnd, b.preSoundToEnd);
+        return;
+    case 51:
+        optionFromFile(o.preAnnouncementPlayback, Playback::Meanwhile, b.preSoundMeanwhile);
+        return;
+    case 52:
+        o.preAnnouncementSound = b.preSound;
+        return;
+    case 53:
+        o.preAnnouncementSoundsByFlag[0] = b.preSound1;
+        return;
+    case 54:
+        o.preAnnouncementSoundsByFlag[1] = b.preSound2;
+        return;
+    case 55:
+        o.preAnnouncementSoundsByFlag[2] = b.preSound3;
+        return;
+    case 56:
+        o.ticketPreviewUsed = checkFromFile(b.ticketPreviewUsed);
+        return;
+    case 57:
+        o.ticketPluginFile = b.ticketPluginPath;
+        return;
+    case 58:
+        optionFromFile(o.ticketDateRule, TicketDateRule::EachDrawing, b.ticketDateEachDrawing);
+        return;
+    case 59:
+        optionFromFile(o.ticketDateRule, TicketDateRule::KeptAtRouteSetting, b.ticketDateKept);
+        return;
+    case 60:
+        optionFromFile(o.ticketDateRule, TicketDateRule::Fixed, b.ticketDateFixed);
+        return;
+    case 61:
+        o.fixedTicketDate = b.fixedDate;
+        return;
+    default:
+        throw RtError(RtError::SubscriptOutOfRange);
     }
 }
 
@@ -271,7 +403,13 @@ const CellDigitSettings &Settings::cellDigits(int n) const
 
 void Settings::setAllCellDigits(const CellDigitSettings &digits)
 {
-    m_cellDigits.fill(digits);
+    m_cellDigits.fill(keptByACell(digits));
+    emit cellDigitsChanged();
+}
+
+void Settings::setCellDigits(const std::array<CellDigitSettings, kCells> &digits)
+{
+    m_cellDigits = digits;
     emit cellDigitsChanged();
 }
 
@@ -347,7 +485,8 @@ Settings::LoadResult Settings::apply(const SettingsRecord &r)
     try {
         asRunTimeError([&] {
             m_customColors = r.customColors;
-            m_cellDigits = r.cells;
+            for (size_t i = 0; i < m_cellDigits.size(); ++i)
+                m_cellDigits[i] = keptByACell(r.cells[i]);
             emit cellDigitsChanged();
             const OptionsBlock &o = r.options;
             emit cellsRestored({o.cellBackColor, o.unlitColor, o.litColor, o.stopNameBackColor, o.stopNameDotColor});

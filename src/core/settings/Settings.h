@@ -95,10 +95,15 @@ public:
     std::array<qint32, kCustomColors> &customColors() { return m_customColors; }
     const std::array<qint32, kCustomColors> &customColors() const { return m_customColors; }
 
-    // ---- the fare cells' digit settings, cell n = 1..50 (others throw RtError 9)
+    // ---- the fare cells' digit settings, cell n = 1..50 (others throw RtError 9),
+    // as a fare cell keeps them (a zero mode of 4 or more is 0, the shift and
+    // the zero fill within the cell's four positions)
     const CellDigitSettings &cellDigits(int n) const;
-    // Gives every fare cell the same digit settings, as the digit dialog does.
+    // Gives every fare cell the same digit settings, as a fare cell keeps them.
     void setAllCellDigits(const CellDigitSettings &digits);
+    // The digit settings of the fifty cells as they hold them (the board, after
+    // the digit dialog: each cell keeps what its own positions allow).
+    void setCellDigits(const std::array<CellDigitSettings, kCells> &digits);
     const std::array<CellDigitSettings, kCells> &allCellDigits() const { return m_cellDigits; }
 
     // ---- the settings file

@@ -135,8 +135,8 @@ void FareBoard::showBacklight(const Options &options, Backlight state)
         error = RtError::OutOfMemory;
     }
     if (error != 0)
-        modal::messageBox(this, backlight::errorText(error), modal::Buttons::Ok, modal::Icon::Critical,
-                          QStringLiteral("エラー"));
+        modal::messageBox(m_messageOwner ? m_messageOwner.data() : this, backlight::errorText(error),
+                          modal::Buttons::Ok, modal::Icon::Critical, QStringLiteral("エラー"));
     for (int n = 1; n <= boardlayout::kCells; ++n)
         labelcolor::set(m_ticketLabels[n], options.ticketLabelColors[index]);
 }
@@ -377,14 +377,16 @@ void FareBoard::cellDoubleClicked(int index)
     if (result != 1)
         return;
     const CellDigitSettings digits{cell->shift(), cell->zeroMode(), cell->fillZero()};
-    // Every cell takes what the dialog left in the clicked one: through the
-    // settings, which keep them and hand them back to the board.
-    if (m_settings) {
-        m_settings->setAllCellDigits(digits);
-        return;
-    }
-    for (int n = 1; n <= boardlayout::kCells; ++n)
+    // Every cell takes what the dialog left in the clicked one, as far as its
+    // own positions allow; the settings keep what each cell kept.
+    std::array<CellDigitSettings, Settings::kCells> kept{};
+    for (int n = 1; n <= boardlayout::kCells; ++n) {
         setCellDigits(n, digits);
+        const SevenSegmentCell *c = m_cells[n];
+        kept[static_cast<size_t>(n - 1)] = {c->shift(), c->zeroMode(), c->fillZero()};
+    }
+    if (m_settings)
+        m_settings->setCellDigits(kept);
 }
 
 void FareBoard::showClock()

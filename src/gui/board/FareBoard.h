@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -51,6 +52,9 @@ public:
     void applyCellDigits(const Settings &settings);
     // Stops or restarts the clock for the display clear.
     void showDisplayCleared(bool cleared);
+    // The window over which the backlight's error box opens (the control
+    // panel, whose button chose the state); the board itself without one.
+    void setMessageOwner(QWidget *owner) { m_messageOwner = owner; }
 
     // ---- the start-up set-up
     // Every fare cell takes the face SegmentFontB and shows only unlit positions.
@@ -122,6 +126,7 @@ private:
     QTimer *m_clockTimer = nullptr;
     std::array<QImage, 3> m_storedPictures;
     Settings *m_settings = nullptr; // set by showTrip
+    QPointer<QWidget> m_messageOwner;
     QImage m_picture;
 
     // Used only where the window system cannot move the window itself.

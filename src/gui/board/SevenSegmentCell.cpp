@@ -118,19 +118,19 @@ void SevenSegmentCell::setBackColor(qint32 color)
 
 void SevenSegmentCell::setFillZero(qint16 fillZero)
 {
-    m_fillZero = qMin(fillZero, m_digitCount);
+    m_fillZero = sevenseg::keptFillZero(fillZero, m_digitCount);
     emit propertyChanged(QStringLiteral("FillZero"));
 }
 
 void SevenSegmentCell::setZeroMode(qint16 zeroMode)
 {
-    m_zeroMode = zeroMode >= 4 ? 0 : zeroMode;
+    m_zeroMode = sevenseg::keptZeroMode(zeroMode);
     emit propertyChanged(QStringLiteral("ZeroMode"));
 }
 
 void SevenSegmentCell::setShift(qint16 shift)
 {
-    m_shift = static_cast<qint16>(qMax(qMin<int>(shift, m_digitCount - 1), 0));
+    m_shift = sevenseg::keptShift(shift, m_digitCount);
     emit propertyChanged(QStringLiteral("Shift"));
 }
 

@@ -159,9 +159,8 @@ TEST_F(SettingsTest, OptionGroupsEndWithTheLastSelectedButtonOrWithNone)
         qint16 savedAutomatic, savedIndividual;
     };
     const Case cases[] = {
-        {-1, 0, PanelPictureRule::Automatic, -1, 0},
-        {0, -1, PanelPictureRule::Individual, 0, -1},
-        {0, 0, PanelPictureRule::None, 0, 0},       // a group left without a choice
+        {-1, 0, PanelPictureRule::Automatic, -1, 0},   {0, -1, PanelPictureRule::Individual, 0, -1},
+        {0, 0, PanelPictureRule::None, 0, 0},          // a group left without a choice
         {-1, -1, PanelPictureRule::Individual, 0, -1}, // the later button wins
         {5, 0, PanelPictureRule::Automatic, -1, 0},    // any value but 0 selects
     };
@@ -281,32 +280,24 @@ TEST_F(SettingsTest, TheLoadsStepsComeInTheFilesOrder)
     });
     QObject::connect(&settings, &Settings::ticketPluginRestored,
                      [&](const QString &path) { steps << QStringLiteral("plugin ") + path; });
-    QObject::connect(&settings, &Settings::panelPlaceRestored, [&](WindowPlace p) {
-        steps << QStringLiteral("panel %1,%2").arg(p.left).arg(p.top);
-    });
+    QObject::connect(&settings, &Settings::panelPlaceRestored,
+                     [&](WindowPlace p) { steps << QStringLiteral("panel %1,%2").arg(p.left).arg(p.top); });
     QObject::connect(&settings, &Settings::scrollChanged, [&] { steps << QStringLiteral("scroll"); });
     QObject::connect(&settings, &Settings::previewOpenChanged, [&] { steps << QStringLiteral("preview"); });
     QObject::connect(&settings, &Settings::lateNightChanged, [&] { steps << QStringLiteral("late night"); });
     QObject::connect(&settings, &Settings::hiddenEntryPanelChanged,
                      [&](int p) { steps << QStringLiteral("entry panel %1").arg(p); });
-    QObject::connect(&settings, &Settings::boardPlaceRestored, [&](WindowPlace p) {
-        steps << QStringLiteral("board %1,%2").arg(p.left).arg(p.top);
-    });
+    QObject::connect(&settings, &Settings::boardPlaceRestored,
+                     [&](WindowPlace p) { steps << QStringLiteral("board %1,%2").arg(p.left).arg(p.top); });
     QObject::connect(&settings, &Settings::displayOptionsApplied, [&] { steps << QStringLiteral("display"); });
     ASSERT_EQ(settings.apply(file).outcome, Settings::LoadResult::Outcome::Loaded);
 
-    const QStringList expected{QStringLiteral("digits"),
-                               QStringLiteral("cells"),
-                               QStringLiteral("pictures"),
-                               QStringLiteral("plugin /p/standard.4SP"),
-                               QStringLiteral("panel 4500,3000"),
-                               QStringLiteral("scroll"),
-                               QStringLiteral("scroll"),
-                               QStringLiteral("preview"),
-                               QStringLiteral("late night"),
-                               QStringLiteral("entry panel 1"),
-                               QStringLiteral("board 600,450"),
-                               QStringLiteral("display")};
+    const QStringList expected{QStringLiteral("digits"),          QStringLiteral("cells"),
+                               QStringLiteral("pictures"),        QStringLiteral("plugin /p/standard.4SP"),
+                               QStringLiteral("panel 4500,3000"), QStringLiteral("scroll"),
+                               QStringLiteral("scroll"),          QStringLiteral("preview"),
+                               QStringLiteral("late night"),      QStringLiteral("entry panel 1"),
+                               QStringLiteral("board 600,450"),   QStringLiteral("display")};
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(look.cellBackColor, 4);
     EXPECT_EQ(look.unlitSegmentColor, 5);
@@ -389,6 +380,27 @@ TEST_F(SettingsTest, PanelStateSettersKeepToTheBarsRangesAndSignalOnlyChanges)
         EXPECT_EQ(settings.cellDigits(n), (CellDigitSettings{2, 1, 3}));
     EXPECT_EQ(testsupport::errorNumberOf([&] { settings.cellDigits(0); }), RtError::SubscriptOutOfRange);
     EXPECT_EQ(testsupport::errorNumberOf([&] { settings.cellDigits(51); }), RtError::SubscriptOutOfRange);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsTest, CellDigitSettingsAreKeptAsAFareCellKeepsThem)
+{
+    SettingsRecord file = SettingsRecord::startup();
+    file.cell(1) = {7, 9, 9}; // shift, zero mode, zero fill
+    file.cell(2) = {-2, 4, 3};
+    file.cell(3) = {2, -1, -5}; // what a cell keeps as given
+    Settings settings;
+    ASSERT_EQ(settings.apply(file).outcome, Settings::LoadResult::Outcome::Loaded);
+    EXPECT_EQ(settings.cellDigits(1), (CellDigitSettings{3, 0, 4}));
+    EXPECT_EQ(settings.cellDigits(2), (CellDigitSettings{0, 0, 3}));
+    EXPECT_EQ(settings.cellDigits(3), (CellDigitSettings{2, -1, -5}));
+    EXPECT_EQ(settings.record().cell(1), (CellDigitSettings{3, 0, 4})) << "the save writes what the cells kept";
+
+    settings.setAllCellDigits({9, 5, 8});
+    EXPECT_EQ(settings.cellDigits(50), (CellDigitSettings{3, 0, 4}));
 }
 
 } // namespace

@@ -191,7 +191,7 @@ TEST_F(BoardViewTest, ASettingsLoadRestoresTheCellsLookAndTheBoardsPlaceOrRefuse
 // digit count). The settings saved at quit are those the cells hold.
 // Disabled: the settings keep the file's values uncorrected and save them
 // again (reported to the lead; the fix belongs in the core's settings).
-TEST_F(BoardViewTest, DISABLED_TheSavedDigitSettingsAreThoseTheCellsCorrectedThemTo)
+TEST_F(BoardViewTest, TheSavedDigitSettingsAreThoseTheCellsCorrectedThemTo)
 {
     SettingsRecord r = settings().record();
     r.cell(1) = CellDigitSettings{7, 9, 9}; // shift, zero mode, zero fill
