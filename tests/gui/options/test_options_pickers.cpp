@@ -1,5 +1,5 @@
 // The file, folder and colour pickers, alone and behind the options dialog's buttons.
-#include "OptionDialogFixture.h"
+#include "OptionsDialogTest.h"
 
 #include "core/platform/Color.h"
 #include "core/platform/OpenFolder.h"
@@ -64,6 +64,8 @@ QString makeFile(const QTemporaryDir &dir, const QString &name)
     f.write("x");
     return path;
 }
+
+using OptionsDialogPickersTest = OptionsDialogTest;
 
 } // namespace
 
@@ -162,30 +164,30 @@ TEST(Pickers, ColourDialogMapsSixteenCustomColoursAndKeepsTheSeventeenth)
     chooseColor(nullptr, colour, custom);
 }
 
-TEST_F(OptionDialogTest, FolderButtonsFillTheirBoxUnlessCancelled)
+TEST_F(OptionsDialogPickersTest, FolderButtonsFillTheirBoxUnlessCancelled)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    dlg().Option1_Click(0);
+    dlg().showPage(0);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        dlg().Text2(i)->setText(QStringLiteral("before"));
+        dlg().folderBox(i)->setText(QStringLiteral("before"));
         answerFileDialog(QString());
-        QTest::mouseClick(dlg().Command3(i), Qt::LeftButton);
-        EXPECT_EQ(dlg().Text2(i)->text(), QStringLiteral("before"));
+        QTest::mouseClick(dlg().folderPickButton(i), Qt::LeftButton);
+        EXPECT_EQ(dlg().folderBox(i)->text(), QStringLiteral("before"));
 
         const QString folder = dir.filePath(QString::number(i));
         ASSERT_TRUE(QDir().mkpath(folder));
         answerFileDialog(folder, [](QFileDialog &fd) {
             EXPECT_EQ(fd.windowTitle(), QStringLiteral("フォルダーを選択してください"));
         });
-        QTest::mouseClick(dlg().Command3(i), Qt::LeftButton);
-        EXPECT_EQ(dlg().Text2(i)->text(), folder);
-        EXPECT_EQ(dlg().Text2(1 - i)->text(), i == 0 ? QString() : dir.filePath(QStringLiteral("0")));
+        QTest::mouseClick(dlg().folderPickButton(i), Qt::LeftButton);
+        EXPECT_EQ(dlg().folderBox(i)->text(), folder);
+        EXPECT_EQ(dlg().folderBox(1 - i)->text(), i == 0 ? QString() : dir.filePath(QStringLiteral("0")));
     }
 }
 
-TEST_F(OptionDialogTest, FilePickersFillTheBoxOfTheirIndex)
+TEST_F(OptionsDialogPickersTest, FilePickersFillTheBoxOfTheirIndex)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -206,21 +208,21 @@ TEST_F(OptionDialogTest, FilePickersFillTheBoxOfTheirIndex)
                                   QStringLiteral("JPEG画像(*.jpg) (*.jpg *.JPG)")};
     QList<Picker> pickers;
     const int kFrameOf[11] = {-1, -1, -1, 0, 0, 0, 0, 1, 1, 1, 1};
-    EXPECT_EQ(dlg().cmdSelectSound(2), nullptr); // there is no sound 2
-    EXPECT_EQ(dlg().txtSelectSound(2), nullptr);
+    EXPECT_EQ(dlg().soundFileButton(2), nullptr); // there is no sound 2
+    EXPECT_EQ(dlg().soundFileBox(2), nullptr);
     for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10})
-        pickers.append({dlg().cmdSelectSound(i), dlg().txtSelectSound(i), 4, kFrameOf[i],
+        pickers.append({dlg().soundFileButton(i), dlg().soundFileBox(i), 4, kFrameOf[i],
                         QStringLiteral("サウンドの選択"), sounds});
     for (int i = 0; i < 3; ++i)
         pickers.append(
-            {dlg().Command6(i), dlg().txtSelectPanel(i), 1, -1, QStringLiteral("パネル画像の選択"), pictures});
+            {dlg().pictureFileButton(i), dlg().pictureFileBox(i), 1, -1, QStringLiteral("パネル画像の選択"), pictures});
 
-    dlg().Option3(1)->click(); // the picture frames are shown for individual panels
+    dlg().panelPictureOption(1)->click(); // the picture frames are shown for individual panels
     for (const Picker &p : pickers) {
         SCOPED_TRACE(p.button->objectName().toStdString());
-        dlg().Option1_Click(p.page);
+        dlg().showPage(p.page);
         if (p.soundFrame >= 0)
-            dlg().Option5_Click(p.soundFrame);
+            dlg().showSoundFrame(p.soundFrame);
         ASSERT_TRUE(p.button->isVisible());
 
         p.box->setText(QStringLiteral("keep"));
@@ -241,17 +243,19 @@ TEST_F(OptionDialogTest, FilePickersFillTheBoxOfTheirIndex)
         EXPECT_EQ(p.box->text(), dir.filePath(p.button->objectName() + QStringLiteral(".dat")));
 }
 
-TEST_F(OptionDialogTest, ColourButtonsTakeTheChosenColourUnlessCancelled)
+TEST_F(OptionsDialogPickersTest, ColourButtonsTakeTheChosenColourUnlessCancelled)
 {
-    dlg().Check1()->setChecked(true);
+    dlg().ticketLabelsBox()->setChecked(true);
     const QList<std::pair<int, ColorButton *>> buttons = {
-        {1, dlg().Command5(0)}, {1, dlg().Command5(1)}, {1, dlg().Command5(2)}, {2, dlg().Command8(0)},
-        {2, dlg().Command8(1)}, {2, dlg().Command8(2)}, {3, dlg().Command9(0)}, {3, dlg().Command9(1)},
+        {1, dlg().ticketLabelColorButton(0)}, {1, dlg().ticketLabelColorButton(1)},
+        {1, dlg().ticketLabelColorButton(2)}, {2, dlg().digitColorButton(0)},
+        {2, dlg().digitColorButton(1)},       {2, dlg().digitColorButton(2)},
+        {3, dlg().stopNameColorButton(0)},    {3, dlg().stopNameColorButton(1)},
     };
     int n = 0;
     for (const auto &[page, button] : buttons) {
         SCOPED_TRACE(button->objectName().toStdString());
-        dlg().Option1_Click(page);
+        dlg().showPage(page);
         const qint32 before = button->color();
         answerColour(QColor(10, 20, 30), false);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -267,28 +271,30 @@ TEST_F(OptionDialogTest, ColourButtonsTakeTheChosenColourUnlessCancelled)
     }
 }
 
-TEST_F(OptionDialogTest, CustomColoursLiveAcrossPicks)
+TEST_F(OptionsDialogPickersTest, CustomColoursLiveAcrossPicks)
 {
-    dlg().Option1_Click(3);
+    dlg().showPage(3);
     answerColour(QColor(1, 1, 1), true, [](QColorDialog &) { QColorDialog::setCustomColor(2, QColor(33, 44, 55)); });
-    QTest::mouseClick(dlg().Command9(0), Qt::LeftButton);
-    EXPECT_EQ(settingsio::settingsRecord().customColors[2], colors::rgb(33, 44, 55));
-    // Something else touches Qt's own slots in between; the dialog's store wins.
+    QTest::mouseClick(dlg().stopNameColorButton(0), Qt::LeftButton);
+    EXPECT_EQ(settings().customColors()[2], colors::rgb(33, 44, 55));
+    // Something else touches Qt's own slots in between; the settings' colours win.
     QColorDialog::setCustomColor(2, QColor(0, 0, 0));
     answerColour(QColor(1, 1, 1), false,
                  [](QColorDialog &) { EXPECT_EQ(QColorDialog::customColor(2), QColor(33, 44, 55)); });
-    QTest::mouseClick(dlg().Command9(1), Qt::LeftButton);
+    QTest::mouseClick(dlg().stopNameColorButton(1), Qt::LeftButton);
     // A colour loaded from the settings file is offered at the next pick;
     // the seventeenth is kept as it is.
-    settingsio::settingsRecord().customColors[15] = colors::rgb(1, 2, 3);
-    settingsio::settingsRecord().customColors[16] = colors::rgb(4, 5, 6);
+    SettingsRecord loaded = settings().record();
+    loaded.customColors[15] = colors::rgb(1, 2, 3);
+    loaded.customColors[16] = colors::rgb(4, 5, 6);
+    ASSERT_EQ(settings().apply(loaded).outcome, Settings::LoadResult::Outcome::Loaded);
     answerColour(QColor(1, 1, 1), true,
                  [](QColorDialog &) { EXPECT_EQ(QColorDialog::customColor(15), QColor(1, 2, 3)); });
-    QTest::mouseClick(dlg().Command9(1), Qt::LeftButton);
-    EXPECT_EQ(settingsio::settingsRecord().customColors[16], colors::rgb(4, 5, 6));
+    QTest::mouseClick(dlg().stopNameColorButton(1), Qt::LeftButton);
+    EXPECT_EQ(settings().customColors()[16], colors::rgb(4, 5, 6));
 }
 
-TEST_F(OptionDialogTest, FolderOpeningRefusesAnythingButAFolder)
+TEST_F(OptionsDialogPickersTest, FolderOpeningRefusesAnythingButAFolder)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -313,13 +319,13 @@ TEST_F(OptionDialogTest, FolderOpeningRefusesAnythingButAFolder)
         {dir.filePath(QStringLiteral("missing")), false},
         {folder + QChar(0) + QStringLiteral("x"), false},
     };
-    dlg().Option1_Click(0);
+    dlg().showPage(0);
     for (const Case &c : kCases) {
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(c.text.toStdString() + " box " + std::to_string(i));
             opened.clear();
-            dlg().Text2(i)->setText(c.text);
-            QTest::mouseClick(dlg().Command10(i), Qt::LeftButton);
+            dlg().folderBox(i)->setText(c.text);
+            QTest::mouseClick(dlg().openFolderButton(i), Qt::LeftButton);
             if (c.opens) {
                 ASSERT_EQ(opened.size(), 1);
                 EXPECT_EQ(opened.first(), QUrl::fromLocalFile(folder));
