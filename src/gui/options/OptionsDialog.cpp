@@ -179,13 +179,8 @@ void OptionsDialog::fillLists()
 
 void OptionsDialog::showPage(int index)
 {
-    if (index < 0 || index >= 6)
-        return;
-    m_pageButtons[index]->setChecked(true);
-    m_frontPage = index;
-    for (int i = 0; i < 6; ++i)
-        m_pages[i]->setVisible(i == index);
-    m_pages[index]->raise();
+    if (bringToFront(m_pageButtons, m_pages, index))
+        m_frontPage = index;
 }
 
 void OptionsDialog::acceptOptions()

@@ -197,6 +197,21 @@ private:
         return index >= 0 && static_cast<std::size_t>(index) < N ? a[static_cast<std::size_t>(index)] : nullptr;
     }
 
+    // Chooses buttons[index] and shows frames[index] alone, in front; an
+    // index outside them does nothing.
+    template <std::size_t N>
+    static bool bringToFront(const std::array<QPushButton *, N> &buttons, const std::array<QGroupBox *, N> &frames,
+                             int index)
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= N)
+            return false;
+        buttons[static_cast<std::size_t>(index)]->setChecked(true);
+        for (std::size_t i = 0; i < N; ++i)
+            frames[i]->setVisible(i == static_cast<std::size_t>(index));
+        frames[static_cast<std::size_t>(index)]->raise();
+        return true;
+    }
+
     // The page buttons and the pages, then one builder per page (each in a
     // file of its own), then the table of the option fields.
     void buildPages();

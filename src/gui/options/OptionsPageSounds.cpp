@@ -117,13 +117,8 @@ void OptionsDialog::buildSoundsPage()
 
 void OptionsDialog::showSoundFrame(int index)
 {
-    if (index < 0 || index >= 2)
-        return;
-    m_soundFrameButtons[index]->setChecked(true);
-    m_frontSoundFrame = index;
-    for (int i = 0; i < 2; ++i)
-        m_soundFrames[i]->setVisible(i == index);
-    m_soundFrames[index]->raise();
+    if (bringToFront(m_soundFrameButtons, m_soundFrames, index))
+        m_frontSoundFrame = index;
 }
 
 void OptionsDialog::pickSoundFile(int index)
