@@ -1,4 +1,4 @@
-// The option fields 1 to 61 in the order of the settings file, each with its control.
+// The option fields 1 to 61 in the order of the settings file, each with the control that shows it.
 #include "gui/options/OptionsDialog.h"
 
 #include "gui/options/ColorButton.h"
@@ -12,80 +12,78 @@
 void OptionsDialog::buildFieldTable()
 {
     using T = OptionType;
-    const auto add = [this](T type, QWidget *control) {
-        m_fields.append({static_cast<int>(m_fields.size()) + kFirstOptionField, type, control});
+    m_fields = {
+        // the folders
+        {1, T::Text, m_folderBoxes[0]}, // fare data
+        {2, T::Text, m_folderBoxes[1]}, // announcement data
+
+        // the ticket-number labels and the panel pictures
+        {3, T::Check, m_ticketLabelsBox},
+        {4, T::Colour, m_ticketLabelColorButtons[0]}, // OFF
+        {5, T::Colour, m_ticketLabelColorButtons[1]}, // ON1
+        {6, T::Colour, m_ticketLabelColorButtons[2]}, // ON2
+        {7, T::List, m_ticketLabelStyleList},
+        {8, T::Check, m_leadingZeroBox},
+        {9, T::Option, m_panelPictureOptions[0]},  // built-in pictures, automatically
+        {10, T::Option, m_panelPictureOptions[1]}, // pictures chosen state by state
+        {11, T::Option, m_panelPictureOptions[7]}, // OFF built-in
+        {12, T::Option, m_panelPictureOptions[6]}, // OFF user file
+        {13, T::Option, m_panelPictureOptions[3]}, // ON1 built-in
+        {14, T::Option, m_panelPictureOptions[2]}, // ON1 user file
+        {15, T::Option, m_panelPictureOptions[4]}, // ON2 built-in
+        {16, T::Option, m_panelPictureOptions[5]}, // ON2 user file
+        {17, T::Text, m_pictureFileBoxes[0]},      // OFF picture
+        {18, T::Text, m_pictureFileBoxes[1]},      // ON1 picture
+        {19, T::Text, m_pictureFileBoxes[2]},      // ON2 picture
+
+        // the digit cells' colours and the information digits
+        {20, T::Colour, m_digitColorButtons[0]}, // cell background
+        {21, T::Colour, m_digitColorButtons[1]}, // unlit segments
+        {22, T::Colour, m_digitColorButtons[2]}, // lit segments
+        {23, T::Check, m_infoDigitBoxes[0]},     // stop order shown
+        {24, T::List, m_infoDigitLists[0]},      // its cell
+        {25, T::Check, m_infoDigitBoxes[4]},     // counted from 0
+        {26, T::Check, m_infoDigitBoxes[1]},     // ticket number shown
+        {27, T::List, m_infoDigitLists[1]},      // its cell
+        {28, T::Check, m_infoDigitBoxes[2]},     // route number shown
+        {29, T::List, m_infoDigitLists[2]},      // its cell
+        {30, T::Check, m_infoDigitBoxes[3]},     // a data column shown
+        {31, T::List, m_infoDigitLists[4]},      // the column (before its cell)
+        {32, T::List, m_infoDigitLists[3]},      // its cell
+
+        // the stop-name display
+        {33, T::Colour, m_stopNameColorButtons[0]}, // background
+        {34, T::Colour, m_stopNameColorButtons[1]}, // lit dots
+        {35, T::List, m_fontList},                  // font rule
+        {36, T::Check, m_boldBox},
+
+        // the sounds
+        {37, T::Text, m_soundFileBoxes[0]},        // at route setting
+        {38, T::Text, m_soundFileBoxes[1]},        // at reset
+        {39, T::Option, m_soundRuleOptions[0]},    // step sound always the same
+        {40, T::Option, m_soundRuleOptions[1]},    // step sound by a data column
+        {41, T::Option, m_stepPlaybackOptions[0]}, // step sound played to its end first
+        {42, T::Option, m_stepPlaybackOptions[1]}, // step sound played meanwhile
+        {43, T::Text, m_soundFileBoxes[7]},        // the step sound
+        {44, T::List, m_stepSoundColumnList},      // the data column
+        {45, T::Text, m_soundFileBoxes[8]},        // the column holds 1
+        {46, T::Text, m_soundFileBoxes[9]},        // the column holds 2
+        {47, T::Text, m_soundFileBoxes[10]},       // the column holds 3
+        {48, T::Option, m_soundRuleOptions[2]},    // pre-announcement sound always the same
+        {49, T::Option, m_soundRuleOptions[3]},    // by the announcement's flag
+        {50, T::Option, m_prePlaybackOptions[0]},  // played to its end before speaking
+        {51, T::Option, m_prePlaybackOptions[1]},  // played while speaking
+        {52, T::Text, m_soundFileBoxes[3]},        // the pre-announcement sound
+        {53, T::Text, m_soundFileBoxes[4]},        // flag 1
+        {54, T::Text, m_soundFileBoxes[5]},        // flag 2
+        {55, T::Text, m_soundFileBoxes[6]},        // flag 3
+
+        // the ticket preview
+        {56, T::Check, m_previewUsedBox},
+        {57, T::Text, m_pluginFileBox},
+        {58, T::Option, m_ticketDateOptions[0]}, // the date of each drawing
+        {59, T::Option, m_ticketDateOptions[1]}, // the date of the route setting
+        {60, T::Option, m_ticketDateOptions[2]}, // a fixed date
+        {61, T::Text, m_fixedDateLabel},         // the fixed date
     };
-
-    // Block 1, folders.
-    add(T::Text, m_Text2[0]); // 1 fare data
-    add(T::Text, m_Text2[1]); // 2 announcement data
-
-    // Block 2, panel and ticket-number labels.
-    add(T::Check, m_Check1);           // 3 labels shown
-    add(T::Colour, m_Command5[0]);     // 4 label colour, OFF
-    add(T::Colour, m_Command5[1]);     // 5 ON1
-    add(T::Colour, m_Command5[2]);     // 6 ON2
-    add(T::List, m_Combo2);            // 7 label style
-    add(T::Check, m_Check2);           // 8 leading zero
-    add(T::Option, m_Option3[0]);      // 9 built-in pictures, automatically
-    add(T::Option, m_Option3[1]);      // 10 pictures set individually
-    add(T::Option, m_Option3[7]);      // 11 OFF built-in
-    add(T::Option, m_Option3[6]);      // 12 OFF user file
-    add(T::Option, m_Option3[3]);      // 13 ON1 built-in
-    add(T::Option, m_Option3[2]);      // 14 ON1 user file
-    add(T::Option, m_Option3[4]);      // 15 ON2 built-in
-    add(T::Option, m_Option3[5]);      // 16 ON2 user file
-    add(T::Text, m_txtSelectPanel[0]); // 17 OFF picture
-    add(T::Text, m_txtSelectPanel[1]); // 18 ON1 picture
-    add(T::Text, m_txtSelectPanel[2]); // 19 ON2 picture
-
-    // Block 3, digit parts and information digits.
-    add(T::Colour, m_Command8[0]); // 20 cell background
-    add(T::Colour, m_Command8[1]); // 21 unlit segments
-    add(T::Colour, m_Command8[2]); // 22 lit segments
-    add(T::Check, m_Check3[0]);    // 23 stop order shown
-    add(T::List, m_Combo4[0]);     // 24 its cell
-    add(T::Check, m_Check3[4]);    // 25 counted from 0
-    add(T::Check, m_Check3[1]);    // 26 ticket number shown
-    add(T::List, m_Combo4[1]);     // 27 its cell
-    add(T::Check, m_Check3[2]);    // 28 route number shown
-    add(T::List, m_Combo4[2]);     // 29 its cell
-    add(T::Check, m_Check3[3]);    // 30 a data column shown
-    add(T::List, m_Combo4[4]);     // 31 the column (before its cell)
-    add(T::List, m_Combo4[3]);     // 32 its cell
-
-    // Block 4, stop-name display.
-    add(T::Colour, m_Command9[0]); // 33 background
-    add(T::Colour, m_Command9[1]); // 34 lit dots
-    add(T::List, m_Combo3);        // 35 font rule
-    add(T::Check, m_Check4);       // 36 bold
-
-    // Block 5, sounds.
-    add(T::Text, m_txtSelectSound[0]);  // 37 at route setting
-    add(T::Text, m_txtSelectSound[1]);  // 38 at reset
-    add(T::Option, m_Option2[0]);       // 39 step sound always the same
-    add(T::Option, m_Option2[1]);       // 40 step sound by a data column
-    add(T::Option, m_Option6[0]);       // 41 step sound played to its end first
-    add(T::Option, m_Option6[1]);       // 42 step sound played meanwhile
-    add(T::Text, m_txtSelectSound[7]);  // 43 the step sound
-    add(T::List, m_Combo1);             // 44 the data column
-    add(T::Text, m_txtSelectSound[8]);  // 45 column holds 1
-    add(T::Text, m_txtSelectSound[9]);  // 46 column holds 2
-    add(T::Text, m_txtSelectSound[10]); // 47 column holds 3
-    add(T::Option, m_Option2[2]);       // 48 pre-announcement sound always the same
-    add(T::Option, m_Option2[3]);       // 49 by the announcement's flag
-    add(T::Option, m_Option7[0]);       // 50 played to its end before speaking
-    add(T::Option, m_Option7[1]);       // 51 played while speaking
-    add(T::Text, m_txtSelectSound[3]);  // 52 the pre-announcement sound
-    add(T::Text, m_txtSelectSound[4]);  // 53 flag 1
-    add(T::Text, m_txtSelectSound[5]);  // 54 flag 2
-    add(T::Text, m_txtSelectSound[6]);  // 55 flag 3
-
-    // Block 6, ticket preview.
-    add(T::Check, m_chkUseSeiriPrev); // 56 preview used
-    add(T::Text, m_txtSeiriPlgDir);   // 57 plugin file
-    add(T::Option, m_Option4[0]);     // 58 date of each drawing
-    add(T::Option, m_Option4[1]);     // 59 date of the route setting
-    add(T::Option, m_Option4[2]);     // 60 fixed date
-    add(T::Text, m_Label10);          // 61 the fixed date
 }

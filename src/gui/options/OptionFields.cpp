@@ -1,6 +1,5 @@
 #include "gui/options/OptionFields.h"
 
-#include "core/platform/RtError.h"
 #include "gui/options/ColorButton.h"
 
 #include <QButtonGroup>
@@ -12,22 +11,15 @@
 
 namespace optionfield {
 
-QString text(const OptionField &field)
-{
-    if (field.type != OptionType::Text)
-        return QString();
-    if (auto *e = qobject_cast<QLineEdit *>(field.control))
-        return e->text();
-    if (auto *l = qobject_cast<QLabel *>(field.control))
-        return l->text();
-    return QString();
-}
-
-qint32 value(const OptionField &field)
+QVariant shown(const OptionField &field)
 {
     switch (field.type) {
     case OptionType::Text:
-        return 0;
+        if (auto *e = qobject_cast<QLineEdit *>(field.control))
+            return e->text();
+        if (auto *l = qobject_cast<QLabel *>(field.control))
+            return l->text();
+        return QString();
     case OptionType::Check:
         if (auto *c = qobject_cast<QCheckBox *>(field.control))
             return c->isChecked() ? 1 : 0;
@@ -45,36 +37,28 @@ qint32 value(const OptionField &field)
             return b->color();
         return 0;
     }
-    return 0;
+    return QVariant();
 }
 
-void setText(const OptionField &field, const QString &text)
-{
-    if (field.type != OptionType::Text)
-        throw RtError(RtError::InvalidPropertyValue);
-    if (auto *e = qobject_cast<QLineEdit *>(field.control))
-        e->setText(text);
-    else if (auto *l = qobject_cast<QLabel *>(field.control))
-        l->setText(text);
-}
-
-void setValue(const OptionField &field, qint32 value)
+void show(const OptionField &field, const QVariant &value)
 {
     switch (field.type) {
     case OptionType::Text:
-        throw RtError(RtError::InvalidPropertyValue);
+        if (auto *e = qobject_cast<QLineEdit *>(field.control))
+            e->setText(value.toString());
+        else if (auto *l = qobject_cast<QLabel *>(field.control))
+            l->setText(value.toString());
+        return;
     case OptionType::Check:
-        if (value != 0 && value != 1)
-            throw RtError(RtError::InvalidPropertyValue);
         if (auto *c = qobject_cast<QCheckBox *>(field.control))
-            c->setChecked(value == 1);
+            c->setChecked(value.toInt() != 0);
         return;
     case OptionType::Option:
         if (auto *o = qobject_cast<QRadioButton *>(field.control)) {
-            if (value != 0) {
+            if (value.toInt() != 0) {
                 o->setChecked(true);
             } else if (o->isChecked()) {
-                // An exclusive button cannot be unselected directly: its group
+                // An exclusive button cannot be unchosen directly: its group
                 // lets go of it for the moment.
                 QButtonGroup *group = o->group();
                 const bool exclusive = group ? group->exclusive() : o->autoExclusive();
@@ -85,34 +69,14 @@ void setValue(const OptionField &field, qint32 value)
         }
         return;
     case OptionType::List:
-        if (auto *l = qobject_cast<QComboBox *>(field.control)) {
-            if (value < -1 || value >= l->count())
-                throw RtError(RtError::InvalidPropertyValue);
-            l->setCurrentIndex(value);
-        }
+        if (auto *l = qobject_cast<QComboBox *>(field.control))
+            l->setCurrentIndex(value.toInt());
         return;
     case OptionType::Colour:
         if (auto *b = qobject_cast<ColorButton *>(field.control))
-            b->setColor(value);
+            b->setColor(value.toInt());
         return;
     }
-}
-
-const char *typeName(OptionType type)
-{
-    switch (type) {
-    case OptionType::Text:
-        return "text";
-    case OptionType::Check:
-        return "check";
-    case OptionType::Option:
-        return "option";
-    case OptionType::List:
-        return "list";
-    case OptionType::Colour:
-        return "colour";
-    }
-    return "?";
 }
 
 } // namespace optionfield

@@ -1,6 +1,5 @@
 #include "gui/options/OptionsDialog.h"
 
-#include "core/platform/Clock.h"
 #include "core/platform/Color.h"
 #include "core/platform/FaceTable.h"
 #include "core/platform/Twips.h"
@@ -9,7 +8,7 @@
 #include "gui/board/SevenSegmentCell.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/options/ColorButton.h"
-#include "gui/options/OptionLayout.h"
+#include "gui/options/ControlTable.h"
 #include "gui/platform/Modal.h"
 
 #include <QButtonGroup>
@@ -21,28 +20,14 @@
 #include <QRadioButton>
 #include <QWindow>
 
-using namespace optlayout;
-
 namespace {
 
 constexpr int kClientWidth = 9570;  // twips
 constexpr int kClientHeight = 5610; // twips
-constexpr int kPageButtonTops[6] = {45, 900, 1740, 2580, 3420, 4260};
-
-const char16_t *const kPageButtonCaptions[6] = {
-    u"運賃データと　放送用データ", u"パネルと整理券番号表示", u"デジタル部品と情報用数字", u"停名の設定", u"サウンド",
-    u"　　整理券　　　プレビュー",
-};
-const char16_t *const kPageCaptions[6] = {
-    u"運賃データと放送用データ",
-    u"パネルと整理券番号表示",
-    u"デジタル部品と情報用数字",
-    u"停名の設定",
-    u"サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）",
-    u"整理券プレビュー",
-};
 
 } // namespace
+
+using namespace controltable;
 
 OptionsDialog::OptionsDialog(Settings &settings, TicketPreview &preview, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_settings(settings),
@@ -62,32 +47,54 @@ OptionsDialog::OptionsDialog(Settings &settings, TicketPreview &preview, QWidget
     setAutoFillBackground(true);
     setFixedSize(twips::toPixels(kClientWidth), twips::toPixels(kClientHeight));
 
-    auto *pages = new QButtonGroup(this);
-    pages->setExclusive(true);
-    for (int i = 0; i < 6; ++i) {
-        m_Frame1[i] = frame(this, indexed("Frame1", i), QString::fromUtf16(kPageCaptions[i]), 1455, 75, 8000, 5000);
-        m_Option1[i] = pageButton(this, indexed("Option1", i), QString::fromUtf16(kPageButtonCaptions[i]), 90,
-                                  kPageButtonTops[i], 1250, 833);
-        pages->addButton(m_Option1[i], i);
-        connect(m_Option1[i], &QPushButton::clicked, this, [this, i] { Option1_Click(i); });
-    }
-    m_Command4 = button(this, QStringLiteral("Command4"), QStringLiteral("OK"), 7995, 5145, 1380, 375);
-    connect(m_Command4, &QPushButton::clicked, this, &OptionsDialog::Command4_Click);
-
-    buildPage0(m_Frame1[0]);
-    buildPage1(m_Frame1[1]);
-    buildPage2(m_Frame1[2]);
-    buildPage3(m_Frame1[3]);
-    buildPage4(m_Frame1[4]);
-    buildPage5(m_Frame1[5]);
+    buildPages();
+    buildFoldersPage();
+    buildLabelsAndPicturesPage();
+    buildDigitsPage();
+    buildStopNamePage();
+    buildSoundsPage();
+    buildTicketPreviewPage();
     groupOptionButtons();
     buildFieldTable();
 
-    Form_Load();
-    Option1_Click(0);
+    fillLists();
+    showPage(0);
     connect(&m_preview, &TicketPreview::descriptionChanged, this, &OptionsDialog::showPluginDescription);
     showPluginDescription();
     showOptions(m_settings.options());
+}
+
+void OptionsDialog::buildPages()
+{
+    // All six pages lie at the same place; the one in front is shown.
+    using enum Kind;
+    const Control rows[] = {
+        {Frame, "Frame1(0)", u"運賃データと放送用データ", inTwips(1455, 75, 8000, 5000), nullptr, &m_pages[0]},
+        {PageButton, "Option1(0)", u"運賃データと　放送用データ", inTwips(90, 45, 1250, 833), nullptr,
+         &m_pageButtons[0]},
+        {Frame, "Frame1(1)", u"パネルと整理券番号表示", inTwips(1455, 75, 8000, 5000), nullptr, &m_pages[1]},
+        {PageButton, "Option1(1)", u"パネルと整理券番号表示", inTwips(90, 900, 1250, 833), nullptr, &m_pageButtons[1]},
+        {Frame, "Frame1(2)", u"デジタル部品と情報用数字", inTwips(1455, 75, 8000, 5000), nullptr, &m_pages[2]},
+        {PageButton, "Option1(2)", u"デジタル部品と情報用数字", inTwips(90, 1740, 1250, 833), nullptr,
+         &m_pageButtons[2]},
+        {Frame, "Frame1(3)", u"停名の設定", inTwips(1455, 75, 8000, 5000), nullptr, &m_pages[3]},
+        {PageButton, "Option1(3)", u"停名の設定", inTwips(90, 2580, 1250, 833), nullptr, &m_pageButtons[3]},
+        {Frame, "Frame1(4)", u"サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）",
+         inTwips(1455, 75, 8000, 5000), nullptr, &m_pages[4]},
+        {PageButton, "Option1(4)", u"サウンド", inTwips(90, 3420, 1250, 833), nullptr, &m_pageButtons[4]},
+        {Frame, "Frame1(5)", u"整理券プレビュー", inTwips(1455, 75, 8000, 5000), nullptr, &m_pages[5]},
+        {PageButton, "Option1(5)", u"　　整理券　　　プレビュー", inTwips(90, 4260, 1250, 833), nullptr,
+         &m_pageButtons[5]},
+        {Button, "Command4", u"OK", inTwips(7995, 5145, 1380, 375), nullptr, &m_okButton},
+    };
+    auto *pages = new QButtonGroup(this);
+    pages->setExclusive(true);
+    make(this, rows);
+    for (int i = 0; i < 6; ++i) {
+        pages->addButton(m_pageButtons[i], i);
+        connect(m_pageButtons[i], &QPushButton::clicked, this, [this, i] { showPage(i); });
+    }
+    connect(m_okButton, &QPushButton::clicked, this, &OptionsDialog::acceptOptions);
 }
 
 OptionsDialog::~OptionsDialog() = default;
@@ -103,25 +110,18 @@ void OptionsDialog::showOptions(const Options &options)
 {
     SettingsRecord record;
     record.options = toBlock(options);
-    for (const OptionField &field : m_fields) {
-        const QVariant value = settingsFieldValue(record, field.number);
-        if (field.type == OptionType::Text)
-            optionfield::setText(field, value.toString());
-        else
-            optionfield::setValue(field, value.toInt());
-    }
-    updateDegitPreview();
+    for (const OptionField &field : m_fields)
+        optionfield::show(field, settingsFieldValue(record, field.number));
+    updateDigitPreview();
 }
 
 Options OptionsDialog::chosenOptions() const
 {
     SettingsRecord record;
-    for (const OptionField &field : m_fields) {
-        if (field.type == OptionType::Text)
-            setSettingsFieldValue(record, field.number, optionfield::text(field));
-        else
-            setSettingsFieldValue(record, field.number, optionfield::value(field));
-    }
+    for (const OptionField &field : m_fields)
+        setSettingsFieldValue(record, field.number, optionfield::shown(field));
+    // The fields in file order, as the settings load takes them: an option
+    // group none of whose buttons is chosen stays without a choice.
     Options options;
     for (int number = kFirstOptionField; number <= kLastOptionField; ++number)
         applyOptionsBlockField(options, record.options, number);
@@ -141,15 +141,15 @@ void OptionsDialog::groupOptionButtons()
         for (QRadioButton *b : buttons)
             g->addButton(b);
     };
-    group({m_Option3[0], m_Option3[1]});
-    group({m_Option3[7], m_Option3[6]});
-    group({m_Option3[3], m_Option3[2]});
-    group({m_Option3[4], m_Option3[5]});
-    group({m_Option2[0], m_Option2[1]});
-    group({m_Option6[0], m_Option6[1]});
-    group({m_Option2[2], m_Option2[3]});
-    group({m_Option7[0], m_Option7[1]});
-    group({m_Option4[0], m_Option4[1], m_Option4[2]});
+    group({m_panelPictureOptions[0], m_panelPictureOptions[1]});
+    group({m_panelPictureOptions[7], m_panelPictureOptions[6]});
+    group({m_panelPictureOptions[3], m_panelPictureOptions[2]});
+    group({m_panelPictureOptions[4], m_panelPictureOptions[5]});
+    group({m_soundRuleOptions[0], m_soundRuleOptions[1]});
+    group({m_stepPlaybackOptions[0], m_stepPlaybackOptions[1]});
+    group({m_soundRuleOptions[2], m_soundRuleOptions[3]});
+    group({m_prePlaybackOptions[0], m_prePlaybackOptions[1]});
+    group({m_ticketDateOptions[0], m_ticketDateOptions[1], m_ticketDateOptions[2]});
 }
 
 const OptionField *OptionsDialog::optionField(int number) const
@@ -160,37 +160,30 @@ const OptionField *OptionsDialog::optionField(int number) const
     return nullptr;
 }
 
-void OptionsDialog::Form_Load()
+void OptionsDialog::fillLists()
 {
-    m_DegitPreview->setDigitSize(0);
     for (int i = 0; i < 4; ++i) {
-        m_Combo4[i]->clear();
-        for (int n = 1; n <= 50; ++n)
-            m_Combo4[i]->addItem(QString::number(n));
-        m_Combo4[i]->setCurrentIndex(0);
+        m_infoDigitLists[i]->clear();
+        for (int n = 1; n <= optionlists::kCells; ++n)
+            m_infoDigitLists[i]->addItem(QString::number(n));
+        m_infoDigitLists[i]->setCurrentIndex(0);
     }
-    for (QComboBox *columns : {m_Combo1, m_Combo4[4]}) {
+    for (QComboBox *columns : {m_stepSoundColumnList, m_infoDigitLists[4]}) {
         columns->clear();
-        for (int n = 1; n <= 150; ++n)
+        for (int n = 1; n <= optionlists::kDataColumns; ++n)
             columns->addItem(QString::number(n));
         columns->setCurrentIndex(0);
     }
-    AddComboItem();
-    m_Label10->setText(Clock::instance().now().date().toString(QStringLiteral("yyyy/MM/dd")));
+    fillTicketLabelStyles();
 }
 
-void OptionsDialog::Option1_Click(int index)
+void OptionsDialog::showPage(int index)
 {
-    if (index < 0 || index >= 6)
-        return;
-    m_Option1[index]->setChecked(true);
-    m_frontPage = index;
-    for (int i = 0; i < 6; ++i)
-        m_Frame1[i]->setVisible(i == index);
-    m_Frame1[index]->raise();
+    if (bringToFront(m_pageButtons, m_pages, index))
+        m_frontPage = index;
 }
 
-void OptionsDialog::Command4_Click()
+void OptionsDialog::acceptOptions()
 {
     m_settings.setOptions(chosenOptions());
     m_settings.applyDisplayOptions();
@@ -199,7 +192,7 @@ void OptionsDialog::Command4_Click()
 
 void OptionsDialog::reject()
 {
-    // There is no cancel: the options are live, and "OK" applies them.
+    // There is no cancel: "OK" is the way out, and it applies the options.
 }
 
 void OptionsDialog::closeEvent(QCloseEvent *event)
@@ -217,21 +210,20 @@ void OptionsDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-QString OptionsDialog::GetPathString(const QString &strDefPath)
+QString OptionsDialog::askFolder()
 {
-    Q_UNUSED(strDefPath);
     return chooseFolder(this, QStringLiteral("フォルダーを選択してください"));
 }
 
-void OptionsDialog::GetBtnColor(ColorButton *objBtn)
+void OptionsDialog::pickButtonColor(ColorButton *button)
 {
-    if (!objBtn)
+    if (!button)
         return;
-    // The custom colours of the settings record are live for the whole run.
+    // The colour picker's custom colours are kept in the settings for the whole run.
     static_assert(Settings::kCustomColors == kCustomColorCount);
-    qint32 c = objBtn->color();
+    qint32 c = button->color();
     if (chooseColor(this, c, m_settings.customColors().data()) != 0)
-        objBtn->setColor(c);
+        button->setColor(c);
 }
 
 QString OptionsDialog::pickFile(const QString &title, const QStringList &filterPairs)

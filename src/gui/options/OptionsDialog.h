@@ -12,7 +12,6 @@ class SevenSegmentCell;
 class Settings;
 class TicketPreview;
 struct Options;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -23,11 +22,15 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-// The options dialog "オプション". It is made the first time it is opened
-// and kept for the rest of the run. It shows the options of the settings
-// each time it opens; "OK", the only way out, writes them back and applies
-// the display options to the board. Six pages, chosen by the push-style
-// buttons on the left.
+// The options dialog "オプション", a view of the options of the settings. It
+// is made the first time it is opened and kept for the rest of the run. It
+// shows the options as they stand each time it opens; "OK", the only way
+// out, writes them back and applies the display options to the board.
+//
+// Six pages, chosen by the push-style buttons on the left: 0 the folders,
+// 1 the ticket-number labels and the panel pictures, 2 the digit cells'
+// colours and the information digits, 3 the stop-name display, 4 the sounds,
+// 5 the ticket preview.
 class OptionsDialog final : public QDialog
 {
     Q_OBJECT
@@ -44,119 +47,141 @@ public:
     void showOptions(const Options &options);
     Options chosenOptions() const;
 
-    // ---- the options, field by field (numbers of the settings file)
+    // ---- the options, field by field (the numbers of the settings file)
     const QList<OptionField> &optionFields() const { return m_fields; }
     // The field of a number 1..61, or nullptr.
     const OptionField *optionField(int number) const;
 
-    // ---- public methods
-    // Lets the user choose a folder; "" when cancelled. strDefPath is not used.
-    QString GetPathString(const QString &strDefPath);
+    // ---- what the controls do (also called by code, as a click would)
+    // Fills the lists of cells and data columns and the label styles.
+    void fillLists();
+    // Brings page index (0..5) to the front.
+    void showPage(int index);
+    // Brings the sound page's frame index to the front: 0 the sounds before
+    // an announcement, 1 the sounds at stepping.
+    void showSoundFrame(int index);
+    // "OK": the options written back, the display options applied, the dialog closed.
+    void acceptOptions();
+    void pickFolder(int index);
+    void openFolder(int index);
+    void updateTicketLabelFrame();
+    void updatePictureFrames();
+    void pickTicketLabelColor(int index);
+    void pickPictureFile(int index);
+    void pickDigitColor(int index);
+    void updateInfoDigitLists(int index);
+    void pickStopNameColor(int index);
+    void pickSoundFile(int index);
+    void updatePreviewFrame();
+    void pickPlugin();
+    void clearPlugin();
+    void pickFixedDate();
+
+    // Lets the user choose a folder; "" when cancelled.
+    QString askFolder();
     // Lets the user choose a new colour for a colour button, starting from its colour.
-    void GetBtnColor(ColorButton *objBtn);
-    // Fills Combo2 with the twelve ticket-number label styles and selects the first.
-    void AddComboItem();
-    // Gives digitPreview the colours of Command8(0..2), as a colour pick on
-    // page 2 does.
-    void updateDegitPreview();
+    void pickButtonColor(ColorButton *button);
+    // Fills the label style list with the twelve ticket-number label styles and selects the first.
+    void fillTicketLabelStyles();
+    // Gives the digit preview the colours of the three digit colour buttons.
+    void updateDigitPreview();
 
-    // ---- event handlers (also called by code, as a click would)
-    void Form_Load();
-    void Option1_Click(int index);
-    void Option5_Click(int index);
-    void Command4_Click();
-    void Command3_Click(int index);
-    void Command10_Click(int index);
-    void Check1_Click();
-    void Option3_Click(int index);
-    void Command5_Click(int index);
-    void Command6_Click(int index);
-    void Command8_Click(int index);
-    void Check3_Click(int index);
-    void Command9_Click(int index);
-    void cmdSelectSound_Click(int index);
-    void chkUseSeiriPrev_Click();
-    void Command1_Click();
-    void Command11_Click();
-    void Command7_Click();
-
-    // Which page frame is in front (0..5).
+    // Which page is in front (0..5).
     int frontPage() const { return m_frontPage; }
-    // Which sound frame of page 4 is in front (0 or 1).
+    // Which frame of the sound page is in front (0 or 1).
     int frontSoundFrame() const { return m_frontSoundFrame; }
 
     // ---- the window's controls
-    QPushButton *Option1(int index) const { return at(m_Option1, index); }
-    QGroupBox *Frame1(int index) const { return at(m_Frame1, index); }
-    QPushButton *Command4() const { return m_Command4; }
+    QPushButton *pageButton(int index) const { return at(m_pageButtons, index); }
+    QGroupBox *page(int index) const { return at(m_pages, index); }
+    QPushButton *okButton() const { return m_okButton; }
 
-    // page 0: folders
-    QLabel *Label3(int index) const { return at(m_Label3, index); }
-    QLineEdit *Text2(int index) const { return at(m_Text2, index); }
-    QPushButton *Command3(int index) const { return at(m_Command3, index); }
-    QPushButton *Command10(int index) const { return at(m_Command10, index); }
+    // page 0: folders (0 the fare data, 1 the announcement data)
+    QLabel *folderCaption(int index) const { return at(m_folderCaptions, index); }
+    QLineEdit *folderBox(int index) const { return at(m_folderBoxes, index); }
+    QPushButton *folderPickButton(int index) const { return at(m_folderPickButtons, index); }
+    QPushButton *openFolderButton(int index) const { return at(m_openFolderButtons, index); }
 
-    // page 1: panel and ticket-number labels
-    QCheckBox *Check1() const { return m_Check1; }
-    QGroupBox *Frame3() const { return m_Frame3; }
-    QLabel *Label15() const { return m_Label15; }
-    QLabel *Label4(int index) const { return at(m_Label4, index); }
-    ColorButton *Command5(int index) const { return at(m_Command5, index); }
-    QComboBox *Combo2() const { return m_Combo2; }
-    QCheckBox *Check2() const { return m_Check2; }
-    QGroupBox *Frame4() const { return m_Frame4; }
-    QRadioButton *Option3(int index) const { return at(m_Option3, index); }
-    QGroupBox *Frame6(int index) const { return at(m_Frame6, index); }
-    QLineEdit *txtSelectPanel(int index) const { return at(m_txtSelectPanel, index); }
-    QPushButton *Command6(int index) const { return at(m_Command6, index); }
-    QLabel *Label5(int index) const { return at(m_Label5, index); }
-    QLabel *Label12() const { return m_Label12; }
+    // page 1: ticket-number labels and panel pictures
+    QCheckBox *ticketLabelsBox() const { return m_ticketLabelsBox; }
+    QGroupBox *ticketLabelFrame() const { return m_ticketLabelFrame; }
+    QLabel *ticketLabelNote() const { return m_ticketLabelNote; }
+    // 1 the colours' heading, 2..4 OFF, ON1, ON2, 5 the style's heading
+    QLabel *ticketLabelCaption(int index) const { return at(m_ticketLabelCaptions, index); }
+    // 0 OFF, 1 ON1, 2 ON2
+    ColorButton *ticketLabelColorButton(int index) const { return at(m_ticketLabelColorButtons, index); }
+    QComboBox *ticketLabelStyleList() const { return m_ticketLabelStyleList; }
+    QCheckBox *leadingZeroBox() const { return m_leadingZeroBox; }
+    QGroupBox *panelPictureFrame() const { return m_panelPictureFrame; }
+    // 0 automatic, 1 individual; built-in and user file: 7 and 6 OFF, 3 and 2 ON1, 4 and 5 ON2
+    QRadioButton *panelPictureOption(int index) const { return at(m_panelPictureOptions, index); }
+    // 0 OFF, 1 ON1, 2 ON2 (also for the picture files and their buttons)
+    QGroupBox *pictureStateFrame(int index) const { return at(m_pictureStateFrames, index); }
+    QLineEdit *pictureFileBox(int index) const { return at(m_pictureFileBoxes, index); }
+    QPushButton *pictureFileButton(int index) const { return at(m_pictureFileButtons, index); }
+    // 1 the note on user pictures
+    QLabel *pictureNote(int index) const { return at(m_pictureNotes, index); }
+    QLabel *pictureNoteHighlight() const { return m_pictureNoteHighlight; }
 
-    // page 2: digit parts and information digits
-    QGroupBox *Frame5(int index) const { return at(m_Frame5, index); }
-    QLabel *Label6(int index) const { return at(m_Label6, index); }
-    ColorButton *Command8(int index) const { return at(m_Command8, index); }
-    SevenSegmentCell *digitPreview() const { return m_DegitPreview; }
-    QCheckBox *Check3(int index) const { return at(m_Check3, index); }
-    QComboBox *Combo4(int index) const { return at(m_Combo4, index); }
-    QLabel *Label7() const { return m_Label7; }
+    // page 2: digit cells and information digits
+    // 0 the colours, 1 the information digits
+    QGroupBox *digitFrame(int index) const { return at(m_digitFrames, index); }
+    // 0..2 the colours' captions, 3 the preview's
+    QLabel *digitColorCaption(int index) const { return at(m_digitColorCaptions, index); }
+    // 0 background, 1 unlit segments, 2 lit segments
+    ColorButton *digitColorButton(int index) const { return at(m_digitColorButtons, index); }
+    SevenSegmentCell *digitPreview() const { return m_digitPreview; }
+    // 0 stop order, 1 ticket number, 2 route number, 3 a data column, 4 stop order counted from 0
+    QCheckBox *infoDigitBox(int index) const { return at(m_infoDigitBoxes, index); }
+    // the cell of 0 stop order, 1 ticket number, 2 route number, 3 a data column; 4 that data column
+    QComboBox *infoDigitList(int index) const { return at(m_infoDigitLists, index); }
+    QLabel *infoDigitNote() const { return m_infoDigitNote; }
 
-    // page 3: stop-name display
-    QLabel *Label8(int index) const { return at(m_Label8, index); }
-    ColorButton *Command9(int index) const { return at(m_Command9, index); }
-    QLabel *Label9() const { return m_Label9; }
-    QComboBox *Combo3() const { return m_Combo3; }
-    QCheckBox *Check4() const { return m_Check4; }
+    // page 3: stop-name display (0 background, 1 lit dots)
+    QLabel *stopNameColorCaption(int index) const { return at(m_stopNameColorCaptions, index); }
+    ColorButton *stopNameColorButton(int index) const { return at(m_stopNameColorButtons, index); }
+    QLabel *fontCaption() const { return m_fontCaption; }
+    QComboBox *fontList() const { return m_fontList; }
+    QCheckBox *boldBox() const { return m_boldBox; }
 
     // page 4: sounds
-    QLabel *Label1(int index) const { return at(m_Label1, index); }
-    QLineEdit *txtSelectSound(int index) const { return at(m_txtSelectSound, index); }
-    QPushButton *cmdSelectSound(int index) const { return at(m_cmdSelectSound, index); }
-    QPushButton *Option5(int index) const { return at(m_Option5, index); }
-    QGroupBox *Frame2(int index) const { return at(m_Frame2, index); }
-    QGroupBox *Frame8() const { return m_Frame8; }
-    QGroupBox *Frame9() const { return m_Frame9; }
-    QRadioButton *Option2(int index) const { return at(m_Option2, index); }
-    QRadioButton *Option6(int index) const { return at(m_Option6, index); }
-    QRadioButton *Option7(int index) const { return at(m_Option7, index); }
-    QComboBox *Combo1() const { return m_Combo1; }
+    // captions: 0 route setting, 1 reset, 2 the data column, 3..5 its values 1..3,
+    // 7 the note, 9..11 the announcement flags 1..3
+    QLabel *soundCaption(int index) const { return at(m_soundCaptions, index); }
+    // sounds: 0 route setting, 1 reset, 3 before every announcement, 4..6 by the
+    // announcement's flag 1..3, 7 every step, 8..10 by the data column's value 1..3
+    QLineEdit *soundFileBox(int index) const { return at(m_soundFileBoxes, index); }
+    QPushButton *soundFileButton(int index) const { return at(m_soundFileButtons, index); }
+    // 0 the sounds before an announcement, 1 the sounds at stepping
+    QPushButton *soundFrameButton(int index) const { return at(m_soundFrameButtons, index); }
+    QGroupBox *soundFrame(int index) const { return at(m_soundFrames, index); }
+    QGroupBox *stepPlaybackFrame() const { return m_stepPlaybackFrame; }
+    QGroupBox *prePlaybackFrame() const { return m_prePlaybackFrame; }
+    // step sound: 0 always the same, 1 by a data column; before an announcement:
+    // 2 always the same, 3 by the announcement's flag
+    QRadioButton *soundRuleOption(int index) const { return at(m_soundRuleOptions, index); }
+    // 0 played to its end first, 1 played meanwhile
+    QRadioButton *stepPlaybackOption(int index) const { return at(m_stepPlaybackOptions, index); }
+    QRadioButton *prePlaybackOption(int index) const { return at(m_prePlaybackOptions, index); }
+    QComboBox *stepSoundColumnList() const { return m_stepSoundColumnList; }
 
     // page 5: ticket preview
-    QCheckBox *chkUseSeiriPrev() const { return m_chkUseSeiriPrev; }
-    QGroupBox *Frame10() const { return m_Frame10; }
-    QLabel *Label2() const { return m_Label2; }
-    QLineEdit *txtSeiriPlgDir() const { return m_txtSeiriPlgDir; }
-    QPushButton *Command1() const { return m_Command1; }
-    QPushButton *Command11() const { return m_Command11; }
-    QLabel *Label11() const { return m_Label11; }
-    QListWidget *List1() const { return m_List1; }
-    QLabel *Label13() const { return m_Label13; }
-    QPlainTextEdit *txtPlginComment() const { return m_txtPlginComment; }
-    QGroupBox *Frame7() const { return m_Frame7; }
-    QRadioButton *Option4(int index) const { return at(m_Option4, index); }
-    QLabel *Label14() const { return m_Label14; }
-    QLabel *Label10() const { return m_Label10; }
-    QPushButton *Command7() const { return m_Command7; }
+    QCheckBox *previewUsedBox() const { return m_previewUsedBox; }
+    QGroupBox *pluginFrame() const { return m_pluginFrame; }
+    QLabel *pluginCaption() const { return m_pluginCaption; }
+    QLineEdit *pluginFileBox() const { return m_pluginFileBox; }
+    QPushButton *pluginPickButton() const { return m_pluginPickButton; }
+    QPushButton *pluginClearButton() const { return m_pluginClearButton; }
+    QLabel *pluginPropertiesCaption() const { return m_pluginPropertiesCaption; }
+    QListWidget *pluginPropertyList() const { return m_pluginPropertyList; }
+    QLabel *pluginCommentCaption() const { return m_pluginCommentCaption; }
+    QPlainTextEdit *pluginCommentBox() const { return m_pluginCommentBox; }
+    QGroupBox *ticketDateFrame() const { return m_ticketDateFrame; }
+    // 0 the date of each drawing, 1 the date of the route setting, 2 a fixed date
+    QRadioButton *ticketDateOption(int index) const { return at(m_ticketDateOptions, index); }
+    QLabel *fixedDateCaption() const { return m_fixedDateCaption; }
+    QLabel *fixedDateLabel() const { return m_fixedDateLabel; }
+    QPushButton *fixedDateButton() const { return m_fixedDateButton; }
 
 public slots:
     // The dialog is left only by "OK": Escape and closing do nothing.
@@ -172,18 +197,33 @@ private:
         return index >= 0 && static_cast<std::size_t>(index) < N ? a[static_cast<std::size_t>(index)] : nullptr;
     }
 
-    // One builder per page (each in its own file), then the field table.
-    void buildPage0(QGroupBox *page);
-    void buildPage1(QGroupBox *page);
-    void buildPage2(QGroupBox *page);
-    void buildPage3(QGroupBox *page);
-    void buildPage4(QGroupBox *page);
-    void buildPage5(QGroupBox *page);
+    // Chooses buttons[index] and shows frames[index] alone, in front; an
+    // index outside them does nothing.
+    template <std::size_t N>
+    static bool bringToFront(const std::array<QPushButton *, N> &buttons, const std::array<QGroupBox *, N> &frames,
+                             int index)
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= N)
+            return false;
+        buttons[static_cast<std::size_t>(index)]->setChecked(true);
+        for (std::size_t i = 0; i < N; ++i)
+            frames[i]->setVisible(i == static_cast<std::size_t>(index));
+        frames[static_cast<std::size_t>(index)]->raise();
+        return true;
+    }
+
+    // The page buttons and the pages, then one builder per page (each in a
+    // file of its own), then the table of the option fields.
+    void buildPages();
+    void buildFoldersPage();
+    void buildLabelsAndPicturesPage();
+    void buildDigitsPage();
+    void buildStopNamePage();
+    void buildSoundsPage();
+    void buildTicketPreviewPage();
     void buildFieldTable();
     void groupOptionButtons();
-    // Connects page 5's plugin and date buttons to their handlers.
-    void connectPage5Plugin();
-    // Page 5's description of the plugin, as the ticket preview holds it.
+    // The ticket preview page's description of the plugin, as the ticket preview holds it.
     void showPluginDescription();
 
     // A file picker with the Windows filter pairs; "" when cancelled.
@@ -196,69 +236,69 @@ private:
     int m_frontPage = 0;
     int m_frontSoundFrame = 1;
 
-    std::array<QPushButton *, 6> m_Option1{};
-    std::array<QGroupBox *, 6> m_Frame1{};
-    QPushButton *m_Command4 = nullptr;
+    std::array<QPushButton *, 6> m_pageButtons{};
+    std::array<QGroupBox *, 6> m_pages{};
+    QPushButton *m_okButton = nullptr;
 
-    std::array<QLabel *, 2> m_Label3{};
-    std::array<QLineEdit *, 2> m_Text2{};
-    std::array<QPushButton *, 2> m_Command3{};
-    std::array<QPushButton *, 2> m_Command10{};
+    std::array<QLabel *, 2> m_folderCaptions{};
+    std::array<QLineEdit *, 2> m_folderBoxes{};
+    std::array<QPushButton *, 2> m_folderPickButtons{};
+    std::array<QPushButton *, 2> m_openFolderButtons{};
 
-    QCheckBox *m_Check1 = nullptr;
-    QGroupBox *m_Frame3 = nullptr;
-    QLabel *m_Label15 = nullptr;
-    std::array<QLabel *, 6> m_Label4{}; // 1..5
-    std::array<ColorButton *, 3> m_Command5{};
-    QComboBox *m_Combo2 = nullptr;
-    QCheckBox *m_Check2 = nullptr;
-    QGroupBox *m_Frame4 = nullptr;
-    std::array<QRadioButton *, 8> m_Option3{};
-    std::array<QGroupBox *, 3> m_Frame6{};
-    std::array<QLineEdit *, 3> m_txtSelectPanel{};
-    std::array<QPushButton *, 3> m_Command6{};
-    std::array<QLabel *, 2> m_Label5{}; // 1
-    QLabel *m_Label12 = nullptr;
+    QCheckBox *m_ticketLabelsBox = nullptr;
+    QGroupBox *m_ticketLabelFrame = nullptr;
+    QLabel *m_ticketLabelNote = nullptr;
+    std::array<QLabel *, 6> m_ticketLabelCaptions{}; // 1..5
+    std::array<ColorButton *, 3> m_ticketLabelColorButtons{};
+    QComboBox *m_ticketLabelStyleList = nullptr;
+    QCheckBox *m_leadingZeroBox = nullptr;
+    QGroupBox *m_panelPictureFrame = nullptr;
+    std::array<QRadioButton *, 8> m_panelPictureOptions{};
+    std::array<QGroupBox *, 3> m_pictureStateFrames{};
+    std::array<QLineEdit *, 3> m_pictureFileBoxes{};
+    std::array<QPushButton *, 3> m_pictureFileButtons{};
+    std::array<QLabel *, 2> m_pictureNotes{}; // 1
+    QLabel *m_pictureNoteHighlight = nullptr;
 
-    std::array<QGroupBox *, 2> m_Frame5{};
-    std::array<QLabel *, 4> m_Label6{};
-    std::array<ColorButton *, 3> m_Command8{};
-    SevenSegmentCell *m_DegitPreview = nullptr;
-    std::array<QCheckBox *, 5> m_Check3{};
-    std::array<QComboBox *, 5> m_Combo4{};
-    QLabel *m_Label7 = nullptr;
+    std::array<QGroupBox *, 2> m_digitFrames{};
+    std::array<QLabel *, 4> m_digitColorCaptions{};
+    std::array<ColorButton *, 3> m_digitColorButtons{};
+    SevenSegmentCell *m_digitPreview = nullptr;
+    std::array<QCheckBox *, 5> m_infoDigitBoxes{};
+    std::array<QComboBox *, 5> m_infoDigitLists{};
+    QLabel *m_infoDigitNote = nullptr;
 
-    std::array<QLabel *, 2> m_Label8{};
-    std::array<ColorButton *, 2> m_Command9{};
-    QLabel *m_Label9 = nullptr;
-    QComboBox *m_Combo3 = nullptr;
-    QCheckBox *m_Check4 = nullptr;
+    std::array<QLabel *, 2> m_stopNameColorCaptions{};
+    std::array<ColorButton *, 2> m_stopNameColorButtons{};
+    QLabel *m_fontCaption = nullptr;
+    QComboBox *m_fontList = nullptr;
+    QCheckBox *m_boldBox = nullptr;
 
-    std::array<QLabel *, 12> m_Label1{}; // 0..5, 7, 9..11
-    std::array<QLineEdit *, 11> m_txtSelectSound{};
-    std::array<QPushButton *, 11> m_cmdSelectSound{};
-    std::array<QPushButton *, 2> m_Option5{};
-    std::array<QGroupBox *, 2> m_Frame2{};
-    QGroupBox *m_Frame8 = nullptr;
-    QGroupBox *m_Frame9 = nullptr;
-    std::array<QRadioButton *, 4> m_Option2{};
-    std::array<QRadioButton *, 2> m_Option6{};
-    std::array<QRadioButton *, 2> m_Option7{};
-    QComboBox *m_Combo1 = nullptr;
+    std::array<QLabel *, 12> m_soundCaptions{};     // 0..5, 7, 9..11
+    std::array<QLineEdit *, 11> m_soundFileBoxes{}; // all but 2
+    std::array<QPushButton *, 11> m_soundFileButtons{};
+    std::array<QPushButton *, 2> m_soundFrameButtons{};
+    std::array<QGroupBox *, 2> m_soundFrames{};
+    QGroupBox *m_stepPlaybackFrame = nullptr;
+    QGroupBox *m_prePlaybackFrame = nullptr;
+    std::array<QRadioButton *, 4> m_soundRuleOptions{};
+    std::array<QRadioButton *, 2> m_stepPlaybackOptions{};
+    std::array<QRadioButton *, 2> m_prePlaybackOptions{};
+    QComboBox *m_stepSoundColumnList = nullptr;
 
-    QCheckBox *m_chkUseSeiriPrev = nullptr;
-    QGroupBox *m_Frame10 = nullptr;
-    QLabel *m_Label2 = nullptr;
-    QLineEdit *m_txtSeiriPlgDir = nullptr;
-    QPushButton *m_Command1 = nullptr;
-    QPushButton *m_Command11 = nullptr;
-    QLabel *m_Label11 = nullptr;
-    QListWidget *m_List1 = nullptr;
-    QLabel *m_Label13 = nullptr;
-    QPlainTextEdit *m_txtPlginComment = nullptr;
-    QGroupBox *m_Frame7 = nullptr;
-    std::array<QRadioButton *, 3> m_Option4{};
-    QLabel *m_Label14 = nullptr;
-    QLabel *m_Label10 = nullptr;
-    QPushButton *m_Command7 = nullptr;
+    QCheckBox *m_previewUsedBox = nullptr;
+    QGroupBox *m_pluginFrame = nullptr;
+    QLabel *m_pluginCaption = nullptr;
+    QLineEdit *m_pluginFileBox = nullptr;
+    QPushButton *m_pluginPickButton = nullptr;
+    QPushButton *m_pluginClearButton = nullptr;
+    QLabel *m_pluginPropertiesCaption = nullptr;
+    QListWidget *m_pluginPropertyList = nullptr;
+    QLabel *m_pluginCommentCaption = nullptr;
+    QPlainTextEdit *m_pluginCommentBox = nullptr;
+    QGroupBox *m_ticketDateFrame = nullptr;
+    std::array<QRadioButton *, 3> m_ticketDateOptions{};
+    QLabel *m_fixedDateCaption = nullptr;
+    QLabel *m_fixedDateLabel = nullptr;
+    QPushButton *m_fixedDateButton = nullptr;
 };

@@ -1,7 +1,8 @@
 // The options dialog's window, its pages and every control at its place with its caption.
-#include "OptionDialogFixture.h"
+#include "OptionsDialogTest.h"
 
 #include "core/platform/Color.h"
+#include "core/platform/FaceTable.h"
 #include "gui/board/SevenSegmentCell.h"
 #include "gui/options/ColorButton.h"
 
@@ -316,9 +317,11 @@ QStringList numbers(int first, int last)
     return out;
 }
 
+using OptionsDialogLayoutTest = OptionsDialogTest;
+
 } // namespace
 
-TEST_F(OptionDialogTest, WindowIsAFixedGreyDialogWithoutCloseButton)
+TEST_F(OptionsDialogLayoutTest, WindowIsAFixedGreyDialogWithoutCloseButton)
 {
     EXPECT_EQ(dlg().windowTitle(), QStringLiteral("オプション"));
     EXPECT_EQ(dlg().size(), QSize(638, 374));
@@ -334,7 +337,16 @@ TEST_F(OptionDialogTest, WindowIsAFixedGreyDialogWithoutCloseButton)
     EXPECT_EQ(shot.pixelColor(300, 360), QColor(192, 192, 192));
 }
 
-TEST_F(OptionDialogTest, EveryControlLiesAtItsPlace)
+TEST_F(OptionsDialogLayoutTest, EveryControlIsSetInTheDialogsFont)
+{
+    EXPECT_EQ(dlg().font(), faces::font(faces::Face::PGothic, 9));
+    for (QWidget *w : dlg().findChildren<QWidget *>()) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(w->font(), dlg().font());
+    }
+}
+
+TEST_F(OptionsDialogLayoutTest, EveryControlLiesAtItsPlace)
 {
     for (const Place &p : kPlaces) {
         SCOPED_TRACE(p.name);
@@ -352,7 +364,7 @@ TEST_F(OptionDialogTest, EveryControlLiesAtItsPlace)
     }
 }
 
-TEST_F(OptionDialogTest, NotesAreTallEnoughForTheirText)
+TEST_F(OptionsDialogLayoutTest, NotesAreTallEnoughForTheirText)
 {
     // Wrapped notes may grow below their designed height but never cut a line.
     for (const char *name : {"Label15", "Label5(1)", "Label7", "Label14", "Label1(7)", "Label2"}) {
@@ -367,7 +379,7 @@ TEST_F(OptionDialogTest, NotesAreTallEnoughForTheirText)
     }
 }
 
-TEST_F(OptionDialogTest, CaptionsAreTheSystemsOwn)
+TEST_F(OptionsDialogLayoutTest, CaptionsAreTheSystemsOwn)
 {
     for (const Caption &c : kCaptions) {
         SCOPED_TRACE(c.name);
@@ -377,7 +389,7 @@ TEST_F(OptionDialogTest, CaptionsAreTheSystemsOwn)
     }
 }
 
-TEST_F(OptionDialogTest, SentenceCaptionsReadAroundTheirLists)
+TEST_F(OptionsDialogLayoutTest, SentenceCaptionsReadAroundTheirLists)
 {
     // Each information-digit caption reads as a sentence: the check box's text,
     // then the list, then the rest of the sentence beside the list.
@@ -395,7 +407,7 @@ TEST_F(OptionDialogTest, SentenceCaptionsReadAroundTheirLists)
          {"Combo4(4)", "Check3(3).caption1", "Combo4(3)", "Check3(3).caption2"},
          {u"データの", u"列目の値を、", u"コマ目に表示する。"}},
     };
-    dlg().Option1_Click(2);
+    dlg().showPage(2);
     for (const Sentence &s : kSentences) {
         SCOPED_TRACE(s.check);
         auto *box = find<QCheckBox>(QString::fromLatin1(s.check));
@@ -425,20 +437,20 @@ TEST_F(OptionDialogTest, SentenceCaptionsReadAroundTheirLists)
     // Clicking the end of a sentence ticks its box.
     auto *tail = find<QLabel>(QStringLiteral("Check3(1).caption1"));
     ASSERT_NE(tail, nullptr);
-    EXPECT_FALSE(dlg().Check3(1)->isChecked());
+    EXPECT_FALSE(dlg().infoDigitBox(1)->isChecked());
     QTest::mouseClick(tail, Qt::LeftButton, {}, QPoint(5, tail->height() / 2));
-    EXPECT_TRUE(dlg().Check3(1)->isChecked());
+    EXPECT_TRUE(dlg().infoDigitBox(1)->isChecked());
 }
 
-TEST_F(OptionDialogTest, ListsHoldTheirItemsAtStartUp)
+TEST_F(OptionsDialogLayoutTest, ListsHoldTheirItemsAtStartUp)
 {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(itemsOf(dlg().Combo4(i)), numbers(1, 50));
-        EXPECT_EQ(dlg().Combo4(i)->currentIndex(), 0);
-        EXPECT_FALSE(dlg().Combo4(i)->isEditable());
+        EXPECT_EQ(itemsOf(dlg().infoDigitList(i)), numbers(1, 50));
+        EXPECT_EQ(dlg().infoDigitList(i)->currentIndex(), 0);
+        EXPECT_FALSE(dlg().infoDigitList(i)->isEditable());
     }
-    for (QComboBox *c : {dlg().Combo4(4), dlg().Combo1()}) {
+    for (QComboBox *c : {dlg().infoDigitList(4), dlg().stepSoundColumnList()}) {
         EXPECT_EQ(itemsOf(c), numbers(1, 150));
         EXPECT_EQ(c->currentIndex(), 0);
     }
@@ -450,18 +462,18 @@ TEST_F(OptionDialogTest, ListsHoldTheirItemsAtStartUp)
         QStringLiteral("「券無し」、1,2... 49"),      QStringLiteral("「券無し」、2,3... 50"),
         QStringLiteral("(無地)、1,2... 49"),          QStringLiteral("(無地)、2,3... 50"),
     };
-    EXPECT_EQ(itemsOf(dlg().Combo2()), styles);
-    EXPECT_EQ(dlg().Combo2()->currentIndex(), 0);
-    EXPECT_EQ(itemsOf(dlg().Combo3()), (QStringList{QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
-                                                    QStringLiteral("漢字はゴシック、それ以外は明朝"),
-                                                    QStringLiteral("漢字は明朝、それ以外はゴシック"),
-                                                    QStringLiteral("英数字はゴシック、それ以外は明朝")}));
+    EXPECT_EQ(itemsOf(dlg().ticketLabelStyleList()), styles);
+    EXPECT_EQ(dlg().ticketLabelStyleList()->currentIndex(), 0);
+    EXPECT_EQ(itemsOf(dlg().fontList()), (QStringList{QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
+                                                      QStringLiteral("漢字はゴシック、それ以外は明朝"),
+                                                      QStringLiteral("漢字は明朝、それ以外はゴシック"),
+                                                      QStringLiteral("英数字はゴシック、それ以外は明朝")}));
     // The font rule starts with no item chosen.
-    EXPECT_EQ(dlg().Combo3()->currentIndex(), -1);
-    EXPECT_TRUE(dlg().Combo3()->currentText().isEmpty());
+    EXPECT_EQ(dlg().fontList()->currentIndex(), -1);
+    EXPECT_TRUE(dlg().fontList()->currentText().isEmpty());
 }
 
-TEST_F(OptionDialogTest, PreviewDigitShows123InTheDesignedColours)
+TEST_F(OptionsDialogLayoutTest, PreviewDigitShows123InTheDesignedColours)
 {
     SevenSegmentCell *preview = dlg().digitPreview();
     ASSERT_NE(preview, nullptr);
@@ -472,126 +484,127 @@ TEST_F(OptionDialogTest, PreviewDigitShows123InTheDesignedColours)
     EXPECT_EQ(preview->size(), QSize(52, 20));
     EXPECT_EQ(preview->litPositions(),
               (QList<QChar>{QLatin1Char(' '), QLatin1Char('1'), QLatin1Char('2'), QLatin1Char('3')}));
-    EXPECT_EQ(preview->backColor(), dlg().Command8(0)->color());
-    EXPECT_EQ(preview->unlitColor(), dlg().Command8(1)->color());
-    EXPECT_EQ(preview->litColor(), dlg().Command8(2)->color());
+    EXPECT_EQ(preview->backColor(), dlg().digitColorButton(0)->color());
+    EXPECT_EQ(preview->unlitColor(), dlg().digitColorButton(1)->color());
+    EXPECT_EQ(preview->litColor(), dlg().digitColorButton(2)->color());
 }
 
-TEST_F(OptionDialogTest, FixedDateIsTheDayOfLoading)
+TEST_F(OptionsDialogLayoutTest, FixedDateIsTheDayOfTheStartUp)
 {
-    EXPECT_EQ(dlg().Label10()->text(), QStringLiteral("2026/03/07"));
-    EXPECT_TRUE(dlg().Label10()->alignment() & Qt::AlignRight);
-    EXPECT_NE(dlg().Label10()->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(dlg().fixedDateLabel()->text(), QStringLiteral("2026/03/07"));
+    EXPECT_TRUE(dlg().fixedDateLabel()->alignment() & Qt::AlignRight);
+    EXPECT_NE(dlg().fixedDateLabel()->frameShape(), QFrame::NoFrame);
 }
 
-TEST_F(OptionDialogTest, PluginCommentBoxIsReadOnlyAndGrey)
+TEST_F(OptionsDialogLayoutTest, PluginCommentBoxIsReadOnlyAndGrey)
 {
-    EXPECT_TRUE(dlg().txtPlginComment()->isReadOnly());
-    EXPECT_EQ(dlg().txtPlginComment()->palette().color(QPalette::Base), QColor(192, 192, 192));
+    EXPECT_TRUE(dlg().pluginCommentBox()->isReadOnly());
+    EXPECT_EQ(dlg().pluginCommentBox()->palette().color(QPalette::Base), QColor(192, 192, 192));
 }
 
-TEST_F(OptionDialogTest, ColourButtonsShowTheirDesignedColours)
+TEST_F(OptionsDialogLayoutTest, ColourButtonsShowTheirDesignedColours)
 {
     struct Designed
     {
         ColorButton *button;
         QColor colour;
     };
-    dlg().Option1_Click(1);
-    dlg().Check1()->setChecked(true);
-    const Designed page1[] = {{dlg().Command5(0), QColor(255, 255, 255)},
-                              {dlg().Command5(1), QColor(192, 255, 192)},
-                              {dlg().Command5(2), QColor(255, 192, 128)}};
+    dlg().showPage(1);
+    dlg().ticketLabelsBox()->setChecked(true);
+    const Designed page1[] = {{dlg().ticketLabelColorButton(0), QColor(255, 255, 255)},
+                              {dlg().ticketLabelColorButton(1), QColor(192, 255, 192)},
+                              {dlg().ticketLabelColorButton(2), QColor(255, 192, 128)}};
     for (const Designed &d : page1) {
         SCOPED_TRACE(d.button->objectName().toStdString());
         EXPECT_EQ(d.button->color(), colors::fromQColor(d.colour));
         EXPECT_EQ(d.button->grab().toImage().pixelColor(d.button->rect().center()), d.colour);
     }
-    dlg().Option1_Click(2);
-    const Designed page2[] = {{dlg().Command8(0), QColor(128, 128, 128)},
-                              {dlg().Command8(1), QColor(150, 150, 150)},
-                              {dlg().Command8(2), QColor(248, 210, 114)}};
+    dlg().showPage(2);
+    const Designed page2[] = {{dlg().digitColorButton(0), QColor(128, 128, 128)},
+                              {dlg().digitColorButton(1), QColor(150, 150, 150)},
+                              {dlg().digitColorButton(2), QColor(248, 210, 114)}};
     for (const Designed &d : page2) {
         SCOPED_TRACE(d.button->objectName().toStdString());
         EXPECT_EQ(d.button->grab().toImage().pixelColor(d.button->rect().center()), d.colour);
     }
-    dlg().Option1_Click(3);
-    EXPECT_EQ(dlg().Command9(0)->grab().toImage().pixelColor(dlg().Command9(0)->rect().center()),
+    dlg().showPage(3);
+    EXPECT_EQ(dlg().stopNameColorButton(0)->grab().toImage().pixelColor(dlg().stopNameColorButton(0)->rect().center()),
               QColor(128, 128, 128));
-    EXPECT_EQ(dlg().Command9(1)->grab().toImage().pixelColor(dlg().Command9(1)->rect().center()), QColor(255, 255, 0));
+    EXPECT_EQ(dlg().stopNameColorButton(1)->grab().toImage().pixelColor(dlg().stopNameColorButton(1)->rect().center()),
+              QColor(255, 255, 0));
 }
 
-TEST_F(OptionDialogTest, EveryPageIsReachableAndKeepsTheOthersValues)
+TEST_F(OptionsDialogLayoutTest, EveryPageIsReachableAndKeepsTheOthersValues)
 {
     // Page 0 is in front at first.
     EXPECT_EQ(dlg().frontPage(), 0);
-    EXPECT_TRUE(dlg().Frame1(0)->isVisible());
-    EXPECT_TRUE(dlg().Option1(0)->isChecked());
+    EXPECT_TRUE(dlg().page(0)->isVisible());
+    EXPECT_TRUE(dlg().pageButton(0)->isChecked());
 
-    dlg().Text2(0)->setText(QStringLiteral("/srv/fares"));
-    dlg().txtSelectSound(7)->setText(QStringLiteral("/srv/step.wav"));
+    dlg().folderBox(0)->setText(QStringLiteral("/srv/fares"));
+    dlg().soundFileBox(7)->setText(QStringLiteral("/srv/step.wav"));
     for (int page : {3, 1, 5, 2, 4, 0}) {
         SCOPED_TRACE(page);
-        QTest::mouseClick(dlg().Option1(page), Qt::LeftButton);
+        QTest::mouseClick(dlg().pageButton(page), Qt::LeftButton);
         EXPECT_EQ(dlg().frontPage(), page);
         for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(dlg().Frame1(i)->isVisible(), i == page) << "frame " << i;
-            EXPECT_EQ(dlg().Option1(i)->isChecked(), i == page) << "button " << i;
+            EXPECT_EQ(dlg().page(i)->isVisible(), i == page) << "frame " << i;
+            EXPECT_EQ(dlg().pageButton(i)->isChecked(), i == page) << "button " << i;
         }
         // The page in front is what a click in its area reaches.
-        const QPoint inside = dlg().Frame1(page)->geometry().center();
+        const QPoint inside = dlg().page(page)->geometry().center();
         EXPECT_EQ(dlg().childAt(inside)->window(), &dlg());
         QWidget *hit = dlg().childAt(inside);
         while (hit && hit->parentWidget() != &dlg())
             hit = hit->parentWidget();
-        EXPECT_EQ(hit, dlg().Frame1(page));
+        EXPECT_EQ(hit, dlg().page(page));
     }
-    EXPECT_EQ(dlg().Text2(0)->text(), QStringLiteral("/srv/fares"));
-    EXPECT_EQ(dlg().txtSelectSound(7)->text(), QStringLiteral("/srv/step.wav"));
+    EXPECT_EQ(dlg().folderBox(0)->text(), QStringLiteral("/srv/fares"));
+    EXPECT_EQ(dlg().soundFileBox(7)->text(), QStringLiteral("/srv/step.wav"));
 }
 
-TEST_F(OptionDialogTest, SoundPageSwitchesBetweenItsTwoFrames)
+TEST_F(OptionsDialogLayoutTest, SoundPageSwitchesBetweenItsTwoFrames)
 {
-    QTest::mouseClick(dlg().Option1(4), Qt::LeftButton);
-    EXPECT_TRUE(dlg().Option5(1)->isChecked());
-    EXPECT_TRUE(dlg().Frame2(1)->isVisible());
-    EXPECT_FALSE(dlg().Frame2(0)->isVisible());
-    QTest::mouseClick(dlg().Option5(0), Qt::LeftButton);
-    EXPECT_TRUE(dlg().Option5(0)->isChecked());
-    EXPECT_FALSE(dlg().Option5(1)->isChecked());
-    EXPECT_TRUE(dlg().Frame2(0)->isVisible());
-    EXPECT_FALSE(dlg().Frame2(1)->isVisible());
-    QTest::mouseClick(dlg().Option5(1), Qt::LeftButton);
-    EXPECT_TRUE(dlg().Frame2(1)->isVisible());
+    QTest::mouseClick(dlg().pageButton(4), Qt::LeftButton);
+    EXPECT_TRUE(dlg().soundFrameButton(1)->isChecked());
+    EXPECT_TRUE(dlg().soundFrame(1)->isVisible());
+    EXPECT_FALSE(dlg().soundFrame(0)->isVisible());
+    QTest::mouseClick(dlg().soundFrameButton(0), Qt::LeftButton);
+    EXPECT_TRUE(dlg().soundFrameButton(0)->isChecked());
+    EXPECT_FALSE(dlg().soundFrameButton(1)->isChecked());
+    EXPECT_TRUE(dlg().soundFrame(0)->isVisible());
+    EXPECT_FALSE(dlg().soundFrame(1)->isVisible());
+    QTest::mouseClick(dlg().soundFrameButton(1), Qt::LeftButton);
+    EXPECT_TRUE(dlg().soundFrame(1)->isVisible());
     EXPECT_EQ(dlg().frontSoundFrame(), 1);
 }
 
-TEST_F(OptionDialogTest, OptionGroupsAreSeparate)
+TEST_F(OptionsDialogLayoutTest, OptionGroupsAreSeparate)
 {
-    dlg().Option1_Click(4);
+    dlg().showPage(4);
     // Choosing in one group leaves the neighbouring group's choice alone.
-    QTest::mouseClick(dlg().Option2(1), Qt::LeftButton);
-    EXPECT_TRUE(dlg().Option2(1)->isChecked());
-    EXPECT_TRUE(dlg().Option6(1)->isChecked());
-    QTest::mouseClick(dlg().Option6(0), Qt::LeftButton);
-    EXPECT_TRUE(dlg().Option6(0)->isChecked());
-    EXPECT_TRUE(dlg().Option2(1)->isChecked());
-    EXPECT_TRUE(dlg().Option2(2)->isChecked()); // the other frame's group
-    EXPECT_TRUE(dlg().Option7(0)->isChecked());
+    QTest::mouseClick(dlg().soundRuleOption(1), Qt::LeftButton);
+    EXPECT_TRUE(dlg().soundRuleOption(1)->isChecked());
+    EXPECT_TRUE(dlg().stepPlaybackOption(1)->isChecked());
+    QTest::mouseClick(dlg().stepPlaybackOption(0), Qt::LeftButton);
+    EXPECT_TRUE(dlg().stepPlaybackOption(0)->isChecked());
+    EXPECT_TRUE(dlg().soundRuleOption(1)->isChecked());
+    EXPECT_TRUE(dlg().soundRuleOption(2)->isChecked()); // the other frame's group
+    EXPECT_TRUE(dlg().prePlaybackOption(0)->isChecked());
 
-    dlg().Option1_Click(1);
-    dlg().Option3(1)->click();
-    dlg().Option3(6)->click();
-    EXPECT_TRUE(dlg().Option3(1)->isChecked());
-    EXPECT_TRUE(dlg().Option3(6)->isChecked());
-    EXPECT_TRUE(dlg().Option3(3)->isChecked());
-    EXPECT_TRUE(dlg().Option3(4)->isChecked());
-    dlg().Option3(2)->click();
-    EXPECT_TRUE(dlg().Option3(6)->isChecked());
-    EXPECT_FALSE(dlg().Option3(3)->isChecked());
+    dlg().showPage(1);
+    dlg().panelPictureOption(1)->click();
+    dlg().panelPictureOption(6)->click();
+    EXPECT_TRUE(dlg().panelPictureOption(1)->isChecked());
+    EXPECT_TRUE(dlg().panelPictureOption(6)->isChecked());
+    EXPECT_TRUE(dlg().panelPictureOption(3)->isChecked());
+    EXPECT_TRUE(dlg().panelPictureOption(4)->isChecked());
+    dlg().panelPictureOption(2)->click();
+    EXPECT_TRUE(dlg().panelPictureOption(6)->isChecked());
+    EXPECT_FALSE(dlg().panelPictureOption(3)->isChecked());
 }
 
-TEST_F(OptionDialogTest, OkIsTheOnlyWayOut)
+TEST_F(OptionsDialogLayoutTest, OkIsTheOnlyWayOut)
 {
     ASSERT_TRUE(dlg().isVisible());
     QTest::keyClick(&dlg(), Qt::Key_Escape);
@@ -601,11 +614,11 @@ TEST_F(OptionDialogTest, OkIsTheOnlyWayOut)
     dlg().reject();
     EXPECT_TRUE(dlg().isVisible());
     // Enter in a path box does not leave either.
-    dlg().Text2(0)->setFocus();
-    QTest::keyClick(dlg().Text2(0), Qt::Key_Return);
+    dlg().folderBox(0)->setFocus();
+    QTest::keyClick(dlg().folderBox(0), Qt::Key_Return);
     EXPECT_TRUE(dlg().isVisible());
 
-    QTest::mouseClick(dlg().Command4(), Qt::LeftButton);
+    QTest::mouseClick(dlg().okButton(), Qt::LeftButton);
     EXPECT_FALSE(dlg().isVisible());
     EXPECT_EQ(dlg().result(), QDialog::Accepted);
 }
