@@ -3,6 +3,7 @@
 #include "core/board/PanelPicture.h"
 
 #include "core/platform/RtError.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -75,9 +76,7 @@ protected:
     QString write(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        testsupport::writeBytes(path, bytes);
         return path;
     }
     QTemporaryDir m_dir;
