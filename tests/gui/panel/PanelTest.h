@@ -22,6 +22,12 @@
 #include <QScrollBar>
 #include <QTest>
 
+// A ticket plugin shipped with the program, as the build copied it.
+inline QString sharedPlugin(const QString &name)
+{
+    return qEnvironmentVariable("KESTROVA_BUILD_DIR") + QStringLiteral("/share/kestrova/plugins/") + name;
+}
+
 class PanelTest : public ProgramTest
 {
 protected:

@@ -58,12 +58,6 @@ SettingsRecord withPanel(const Settings &settings, const PanelBlock &panel)
     return r;
 }
 
-// The ticket plugin shipped with the program, as the build copied it.
-QString standardPlugin()
-{
-    return qEnvironmentVariable("KESTROVA_BUILD_DIR") + QStringLiteral("/share/kestrova/plugins/standard.4SP");
-}
-
 } // namespace
 
 using ControlPanelTest = PanelTest;
@@ -209,9 +203,9 @@ TEST_F(ControlPanelTest, RightClickOnThePreviewOffersCopyWhichPutsItsDrawingOnTh
     useTestFolders();
     setOptions([](Options &o) {
         o.ticketPreviewUsed = true;
-        o.ticketPluginFile = standardPlugin();
+        o.ticketPluginFile = sharedPlugin(QStringLiteral("standard.4SP"));
     });
-    ASSERT_TRUE(preview().loadPlugin(standardPlugin()));
+    ASSERT_TRUE(preview().loadPlugin(sharedPlugin(QStringLiteral("standard.4SP"))));
     writeNumberedRoute(12, 3);
     setRouteByKeypad("12", "1");
     const QImage drawn = panel().ticketPreview()->image().convertToFormat(QImage::Format_RGB32);

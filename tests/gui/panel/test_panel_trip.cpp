@@ -7,12 +7,6 @@
 
 namespace {
 
-// The ticket plugins shipped with the program, as the build copied them.
-QString sharedPlugin(const QString &name)
-{
-    return qEnvironmentVariable("KESTROVA_BUILD_DIR") + QStringLiteral("/share/kestrova/plugins/") + name;
-}
-
 // Chooses digit d in a digit list: scrolled to it, a click on it.
 void chooseDigit(QListWidget *list, int d)
 {
