@@ -25,27 +25,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
 namespace {
-
-// The keypad buttons' shape in a 30 × 26 button: the rectangle from (2, 2) to
-// (28, 25), right and bottom edges excluded, so that the button's own border
-// is cut away, with each corner cut by a 2 × 2 ellipse, which takes the
-// corner pixel.
-QRegion keypadRegion()
-{
-    const QRect r(2, 2, 26, 23);
-    QRegion region(r);
-    region -= QRegion(r.left(), r.top(), 1, 1);
-    region -= QRegion(r.right(), r.top(), 1, 1);
-    region -= QRegion(r.left(), r.bottom(), 1, 1);
-    region -= QRegion(r.right(), r.bottom(), 1, 1);
-    return region;
-}
 
 // The digits chosen in a row of digit lists; a list with no choice gives none.
 template <typename Lists> QString chosenDigits(const Lists &lists)
@@ -85,16 +69,10 @@ ControlPanel::ControlPanel(Trip &trip, Settings &settings, AnnouncementTape &tap
     setAutoFillBackground(true);
     setFixedSize(clientWidthForOuterTwips(kClosedWidthTwips), kClientHeight);
 
-    createEntryPanels();
-    createTripControls();
-    createBacklight();
-    createScrollFrame();
-    createPreviewPane();
-    const QRegion shape = keypadRegion();
-    for (QPushButton *key : m_CommandButton1)
-        key->setMask(shape);
-    connectControls();
-    followTrip();
+    createControls();
+    setUpControls();
+    connectCommands();
+    followState();
 
     m_quitSequence = [] { QCoreApplication::exit(0); };
 }
@@ -102,13 +80,13 @@ ControlPanel::ControlPanel(Trip &trip, Settings &settings, AnnouncementTape &tap
 ControlPanel::~ControlPanel() = default;
 
 // The digit lists are list widgets of their own kind.
-QListWidget *ControlPanel::List2(int index) const
+QListWidget *ControlPanel::routeDigitList(int index) const
 {
-    return m_List2.at(index);
+    return m_routeDigitLists.at(index);
 }
-QListWidget *ControlPanel::List3(int index) const
+QListWidget *ControlPanel::sectionDigitList(int index) const
 {
-    return m_List3.at(index);
+    return m_sectionDigitLists.at(index);
 }
 
 int ControlPanel::hiddenEntryPanel() const
@@ -118,10 +96,10 @@ int ControlPanel::hiddenEntryPanel() const
 
 // ---- commands: every control sends its own
 
-void ControlPanel::connectControls()
+void ControlPanel::connectCommands()
 {
     for (int i = 0; i < 12; ++i) {
-        connect(m_CommandButton1[i], &QPushButton::clicked, this, [this, i] {
+        connect(m_keypadKeys[i], &QPushButton::clicked, this, [this, i] {
             if (i == kRouteKey)
                 m_trip.pressRouteKey();
             else if (i == kSectionKey)
@@ -130,155 +108,166 @@ void ControlPanel::connectControls()
                 m_trip.pressDigit(i);
         });
     }
-    for (DigitList *list : m_List2)
+    for (DigitList *list : m_routeDigitLists)
         connect(list, &DigitList::chosen, this, [this] { m_trip.chooseRouteListDigit(); });
-    for (DigitList *list : m_List3)
+    for (DigitList *list : m_sectionDigitLists)
         connect(list, &DigitList::chosen, this, [this] { m_trip.chooseSectionListDigit(); });
-    connect(m_Command1[0], &QPushButton::clicked, this, &ControlPanel::resetFromLists);
-    connect(m_Command1[1], &QPushButton::clicked, this, [this] { m_trip.setRouteFromKeypad(); });
-    connect(m_Command2[0], &QPushButton::clicked, this, [this] { m_trip.back(); });
-    connect(m_Command2[1], &QPushButton::clicked, this, [this] { m_trip.forward(); });
-    connect(m_cmdTapeNext, &QPushButton::clicked, this, [this] { m_trip.tapeNext(); });
-    connect(m_cmdTapeBack, &QPushButton::clicked, this, [this] { m_trip.tapeBack(); });
-    connect(m_cmdTapeStop, &QPushButton::clicked, this, [this] { m_trip.tapeStop(); });
-    connect(m_cmdTapeSet, &QPushButton::clicked, this, &ControlPanel::adjustVoice);
+    connect(m_listResetButton, &QPushButton::clicked, this, &ControlPanel::setRouteFromLists);
+    connect(m_keypadResetButton, &QPushButton::clicked, this, [this] { m_trip.setRouteFromKeypad(); });
+    connect(m_dataBackButton, &QPushButton::clicked, this, [this] { m_trip.back(); });
+    connect(m_dataForwardButton, &QPushButton::clicked, this, [this] { m_trip.forward(); });
+    connect(m_tapeNextButton, &QPushButton::clicked, this, [this] { m_trip.tapeNext(); });
+    connect(m_tapeBackButton, &QPushButton::clicked, this, [this] { m_trip.tapeBack(); });
+    connect(m_tapeStopButton, &QPushButton::clicked, this, [this] { m_trip.tapeStop(); });
+    connect(m_tapeAdjustButton, &QPushButton::clicked, this, &ControlPanel::adjustVoice);
     // A change of state sends the command, whether the user or the trip made it:
     // the trip ignores a state it already has.
-    connect(m_Check1, &QPushButton::toggled, this, [this](bool on) {
+    connect(m_displayClearButton, &QPushButton::toggled, this, [this](bool on) {
         if (on != m_trip.displayCleared())
             m_trip.setDisplayCleared(on);
     });
-    for (int i = 0; i < 3; ++i)
-        connect(m_Option4[i], &QPushButton::clicked, this, [this, i] { m_trip.setBacklight(Backlight(i)); });
-    connect(m_HScroll1[0], &QScrollBar::valueChanged, this, [this](int v) { m_settings.setScrollSpeed(v); });
-    connect(m_HScroll1[1], &QScrollBar::valueChanged, this, [this](int v) { m_settings.setScrollRest(v); });
-    connect(m_Check2, &QCheckBox::toggled, this, [this](bool on) { m_trip.setLateNight(on); });
-    connect(m_Check4, &QPushButton::toggled, this, [this](bool open) {
+    for (int i = 0; i < kBacklightStates; ++i)
+        connect(m_backlightButtons[static_cast<size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { m_trip.setBacklight(Backlight(i)); });
+    connect(m_scrollSpeedBar, &QScrollBar::valueChanged, this, [this](int v) { m_settings.setScrollSpeed(v); });
+    connect(m_scrollRestBar, &QScrollBar::valueChanged, this, [this](int v) { m_settings.setScrollRest(v); });
+    connect(m_lateNightBox, &QCheckBox::toggled, this, [this](bool on) { m_trip.setLateNight(on); });
+    connect(m_previewToggle, &QPushButton::toggled, this, [this](bool open) {
         m_settings.setPreviewOpen(open);
-        showPreviewOpen(open);
+        showPreviewPane(open);
     });
     for (int i = 0; i < 2; ++i)
-        connect(m_Frame1[i], &PanelFrame::doubleClicked, this, [this, i] { m_settings.setHiddenEntryPanel(i); });
-    connect(m_Command4, &QPushButton::clicked, this, &ControlPanel::openOptions);
-    connect(m_Command8, &QPushButton::clicked, this, &ControlPanel::showVersion);
-    connect(m_picSeirikenPrev, &PictureBox::mouseDown, this,
+        connect(m_entryPanels[i], &PanelFrame::doubleClicked, this, [this, i] { m_settings.setHiddenEntryPanel(i); });
+    connect(m_optionsButton, &QPushButton::clicked, this, &ControlPanel::openOptions);
+    connect(m_versionButton, &QPushButton::clicked, this, &ControlPanel::showVersion);
+    connect(m_ticketPreview, &PictureBox::mouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
                 if (button == Qt::RightButton)
-                    m_MnuHide->popup(m_picSeirikenPrev->mapToGlobal(QPoint(x, y)));
+                    m_previewMenu->popup(m_ticketPreview->mapToGlobal(QPoint(x, y)));
             });
-    connect(m_MnuHideCopy, &QAction::triggered, this, &ControlPanel::copyPreview);
-    connect(m_Combo1, &QComboBox::currentIndexChanged, this, [this](int i) { m_preview.chooseCompany(i); });
+    connect(m_copyPreviewAction, &QAction::triggered, this, &ControlPanel::copyPreview);
+    connect(m_companyList, &QComboBox::currentIndexChanged, this, [this](int i) { m_preview.chooseCompany(i); });
 }
 
-void ControlPanel::resetFromLists()
+void ControlPanel::setRouteFromLists()
 {
-    m_trip.setRoute(chosenDigits(m_List2), chosenDigits(m_List3));
+    m_trip.setRoute(chosenDigits(m_routeDigitLists), chosenDigits(m_sectionDigitLists));
 }
 
 // ---- what the panel shows
 
-void ControlPanel::followTrip()
+void ControlPanel::followState()
 {
-    connect(&m_trip, &Trip::keypadChanged, this, &ControlPanel::showKeypad);
+    connect(&m_trip, &Trip::keypadChanged, this, &ControlPanel::showKeypadDisplays);
     connect(&m_trip, &Trip::refused, this, [this](const QString &message) { modal::messageBox(this, message); });
-    connect(&m_trip, &Trip::steppingEnabledChanged, this, &ControlPanel::showEnabling);
-    connect(&m_trip, &Trip::displayClearedChanged, this, &ControlPanel::showEnabling);
-    connect(&m_trip, &Trip::backlightChanged, this, [this](Backlight state) {
-        m_Option4[static_cast<size_t>(state)]->setChecked(true);
-    });
-    connect(&m_tape, &AnnouncementTape::stateChanged, this, &ControlPanel::showTape);
-    connect(&m_settings, &Settings::scrollChanged, this, &ControlPanel::showScroll);
-    connect(&m_settings, &Settings::lateNightChanged, m_Check2, &QCheckBox::setChecked);
+    connect(&m_trip, &Trip::steppingEnabledChanged, this, &ControlPanel::enableTripControls);
+    connect(&m_trip, &Trip::displayClearedChanged, this, &ControlPanel::enableTripControls);
+    connect(&m_trip, &Trip::backlightChanged, this, &ControlPanel::showBacklight);
+    connect(&m_tape, &AnnouncementTape::stateChanged, this, &ControlPanel::showTapeState);
+    connect(&m_settings, &Settings::scrollChanged, this, &ControlPanel::showScrollValues);
+    connect(&m_settings, &Settings::lateNightChanged, m_lateNightBox, &QCheckBox::setChecked);
     connect(&m_settings, &Settings::previewOpenChanged, this, [this](bool open) {
-        m_Check4->setChecked(open);
-        showPreviewOpen(open);
+        m_previewToggle->setChecked(open);
+        showPreviewPane(open);
     });
     connect(&m_settings, &Settings::hiddenEntryPanelChanged, this, &ControlPanel::sendEntryPanelBack);
     connect(&m_settings, &Settings::panelPlaceRestored, this,
             [this](WindowPlace place) { moveToPlace(place.left, place.top); });
     connect(&m_preview, &TicketPreview::sizeChanged, this, [this](QSize size) {
-        m_picSeirikenPrev->resize(size);
+        m_ticketPreview->resize(size);
         showPreviewPicture();
     });
     connect(&m_preview, &TicketPreview::imageChanged, this, &ControlPanel::showPreviewPicture);
     connect(&m_preview, &TicketPreview::companiesChanged, this, &ControlPanel::showCompanies);
 
-    showKeypad();
-    showEnabling();
-    showTape();
-    showScroll();
-    m_Check2->setChecked(m_settings.panel().lateNight);
-    m_Check4->setChecked(m_settings.panel().previewOpen);
-    m_picSeirikenPrev->resize(m_preview.size());
+    showKeypadDisplays();
+    enableTripControls();
+    showBacklight(m_trip.backlight());
+    showTapeState();
+    showScrollValues();
+    m_lateNightBox->setChecked(m_settings.panel().lateNight);
+    m_previewToggle->setChecked(m_settings.panel().previewOpen);
+    showPreviewPane(m_settings.panel().previewOpen);
+    m_ticketPreview->resize(m_preview.size());
     showPreviewPicture();
     showCompanies();
 }
 
-void ControlPanel::showKeypad()
+void ControlPanel::showKeypadDisplays()
 {
-    m_Label2[0]->setText(m_trip.routeDisplay());
-    m_Label2[2]->setText(m_trip.sectionDisplay());
+    m_routeDisplay->setText(m_trip.routeDisplay());
+    m_sectionDisplay->setText(m_trip.sectionDisplay());
 }
 
-void ControlPanel::showEnabling()
+// Stepping and the display clear wait for the first route setting; while the
+// display is cleared, the entry panels, the step buttons and the scroll frame
+// wait for it to be released.
+void ControlPanel::enableTripControls()
 {
     const bool cleared = m_trip.displayCleared();
     const bool stepping = m_trip.steppingEnabled();
     {
-        const QSignalBlocker block(m_Check1);
-        m_Check1->setChecked(cleared);
+        const QSignalBlocker block(m_displayClearButton);
+        m_displayClearButton->setChecked(cleared);
     }
-    m_Check1->setEnabled(stepping);
-    for (QPushButton *step : m_Command2)
+    m_displayClearButton->setEnabled(stepping);
+    for (QPushButton *step : {m_dataBackButton, m_dataForwardButton})
         step->setEnabled(stepping && !cleared);
-    for (QWidget *w : {static_cast<QWidget *>(m_Frame1[0]), static_cast<QWidget *>(m_Frame1[1]),
-                       static_cast<QWidget *>(m_Frame6)})
+    for (QWidget *w : {static_cast<QWidget *>(m_entryPanels[0]), static_cast<QWidget *>(m_entryPanels[1]),
+                       static_cast<QWidget *>(m_scrollFrame)})
         w->setEnabled(!cleared);
 }
 
-void ControlPanel::showTape()
+void ControlPanel::showBacklight(Backlight state)
 {
-    m_grpTape->setTitle(m_tape.title());
-    m_grpTape->setEnabled(m_tape.frameEnabled());
-    for (QPushButton *b : {m_cmdTapeBack, m_cmdTapeNext, m_cmdTapeStop, m_cmdTapeSet})
+    m_backlightButtons[static_cast<size_t>(state)]->setChecked(true);
+}
+
+void ControlPanel::showTapeState()
+{
+    m_tapeFrame->setTitle(m_tape.title());
+    m_tapeFrame->setEnabled(m_tape.frameEnabled());
+    for (QPushButton *b : {m_tapeBackButton, m_tapeNextButton, m_tapeStopButton, m_tapeAdjustButton})
         b->setEnabled(m_tape.buttonsEnabled());
 }
 
-void ControlPanel::showScroll()
+void ControlPanel::showScrollValues()
 {
-    const qint32 values[2] = {m_settings.panel().scrollSpeed, m_settings.panel().scrollRest};
-    for (int i = 0; i < 2; ++i) {
-        m_HScroll1[i]->setValue(values[i]);
-        m_Label1[i]->setText(QString::number(values[i]));
-    }
+    const PanelState &panel = m_settings.panel();
+    m_scrollSpeedBar->setValue(panel.scrollSpeed);
+    m_scrollSpeedBox->setText(QString::number(panel.scrollSpeed));
+    m_scrollRestBar->setValue(panel.scrollRest);
+    m_scrollRestBox->setText(QString::number(panel.scrollRest));
 }
 
-void ControlPanel::showPreviewOpen(bool open)
+// The window widens to show the preview pane; the toggle's caption and tip
+// say what it does next.
+void ControlPanel::showPreviewPane(bool open)
 {
     setFixedSize(clientWidthForOuterTwips(open ? kOpenWidthTwips : kClosedWidthTwips), kClientHeight);
-    m_Check4->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
-    m_Check4->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
-                              : QStringLiteral("整理券プレビューを開きます"));
+    m_previewToggle->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
+    m_previewToggle->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
+                                     : QStringLiteral("整理券プレビューを開きます"));
 }
 
 void ControlPanel::showPreviewPicture()
 {
-    m_picSeirikenPrev->setImage(m_preview.image());
+    m_ticketPreview->setImage(m_preview.image());
 }
 
 void ControlPanel::showCompanies()
 {
-    const QSignalBlocker block(m_Combo1);
-    m_Combo1->clear();
-    m_Combo1->addItems(m_preview.companies());
-    m_Combo1->setCurrentIndex(m_preview.company());
+    const QSignalBlocker block(m_companyList);
+    m_companyList->clear();
+    m_companyList->addItems(m_preview.companies());
+    m_companyList->setCurrentIndex(m_preview.company());
 }
 
 void ControlPanel::sendEntryPanelBack(int index)
 {
     if (index < 0 || index > 1)
         return;
-    m_Frame1[static_cast<size_t>(index)]->lower();
+    m_entryPanels[static_cast<size_t>(index)]->lower();
 }
 
 // ---- the panel's own dialogs

@@ -23,6 +23,7 @@ class QScrollBar;
 class Settings;
 class TicketPreview;
 class Trip;
+enum class Backlight;
 
 // The operator's control panel "集中操作盤": route entry (keypad and list
 // panels), reset, data back and forward, display clear, backlight, scroll
@@ -30,8 +31,10 @@ class Trip;
 // and the pane with the boarding-ticket preview. Every control sends its
 // command to the trip or the settings and shows their state.
 //
-// Every control carries its name with the index in parentheses as objectName
-// ("Command2(1)", "Check1"), the names the glossary lists.
+// Every control keeps the name of the panel's original design as its
+// objectName, with an index in parentheses where the design has a row of
+// them ("Command2(1)", "Check1"): tests look controls up by it, and
+// docs/glossary.md lists each beside its accessor.
 class ControlPanel final : public QWidget
 {
     Q_OBJECT
@@ -50,51 +53,65 @@ public:
                  QWidget *parent = nullptr);
     ~ControlPanel() override;
 
-    // ---- entry panels
-    PanelFrame *Frame1(int index) const { return m_Frame1.at(index); } // 0 list panel, 1 keypad panel
-    QLabel *Label9() const { return m_Label9; }                        // the box behind the keypad displays
-    QLabel *Label2(int index) const { return m_Label2.at(index); }     // 0 route digits, 1 "-", 2 section digits
-    // The keypad: 0..9 the digits, 10 "系統", 11 "区間".
-    QPushButton *CommandButton1(int index) const { return m_CommandButton1.at(index); }
-    QPushButton *Command1(int index) const { return m_Command1.at(index); } // "リセット": 0 list panel, 1 keypad panel
-    QLabel *Label5() const { return m_Label5; }
-    QLabel *Label6() const { return m_Label6; }
-    QLabel *Label7() const { return m_Label7; }
-    QListWidget *List2(int index) const; // route digits, most significant first
-    QListWidget *List3(int index) const; // section digits, hundreds first
-    QWidget *Picture1() const { return m_Picture1; }
+    // ---- entry panels: the list panel and the keypad panel lie on each other
+    PanelFrame *entryPanel(int index) const { return m_entryPanels.at(index); } // 0 the list panel, 1 the keypad panel
+    // The keypad panel: the box behind its displays, the route and the
+    // section as entered with the dash between them, the keys and "リセット".
+    QLabel *keypadDisplayBox() const { return m_keypadDisplayBox; }
+    QLabel *routeDisplay() const { return m_routeDisplay; }
+    QLabel *displayDash() const { return m_displayDash; }
+    QLabel *sectionDisplay() const { return m_sectionDisplay; }
+    // 0..9 the digits, 10 "系統", 11 "区間".
+    QPushButton *keypadKey(int index) const { return m_keypadKeys.at(index); }
+    QPushButton *keypadResetButton() const { return m_keypadResetButton; }
+    // The list panel: its captions, a list for each digit of the route (most
+    // significant first) and of the section (hundreds first) with the dash
+    // between them, and "リセット".
+    QLabel *listPanelTitle() const { return m_listPanelTitle; }
+    QLabel *routeListCaption() const { return m_routeListCaption; }
+    QLabel *sectionListCaption() const { return m_sectionListCaption; }
+    QListWidget *routeDigitList(int index) const;
+    QListWidget *sectionDigitList(int index) const;
+    QWidget *listDash() const { return m_listDash; }
+    QPushButton *listResetButton() const { return m_listResetButton; }
 
     // ---- trip controls
-    QPushButton *Check1() const { return m_Check1; }                        // "表示消去", a toggle
-    QPushButton *Command2(int index) const { return m_Command2.at(index); } // 0 "データ戻し", 1 "データ送り"
-    QGroupBox *grpTape() const { return m_grpTape; }
-    QPushButton *cmdTapeBack() const { return m_cmdTapeBack; }
-    QPushButton *cmdTapeNext() const { return m_cmdTapeNext; }
-    QPushButton *cmdTapeStop() const { return m_cmdTapeStop; }
-    QPushButton *cmdTapeSet() const { return m_cmdTapeSet; }
+    QPushButton *displayClearButton() const { return m_displayClearButton; } // "表示消去", a toggle
+    QPushButton *dataBackButton() const { return m_dataBackButton; }         // "データ戻し"
+    QPushButton *dataForwardButton() const { return m_dataForwardButton; }   // "データ送り"
+    // The announcement tape's frame, its caption saying whether speech can be used.
+    QGroupBox *tapeFrame() const { return m_tapeFrame; }
+    QPushButton *tapeBackButton() const { return m_tapeBackButton; }
+    QPushButton *tapeNextButton() const { return m_tapeNextButton; }
+    QPushButton *tapeStopButton() const { return m_tapeStopButton; }
+    QPushButton *tapeAdjustButton() const { return m_tapeAdjustButton; } // the voice's adjustment dialog
 
     // ---- backlight
-    QGroupBox *Frame2() const { return m_Frame2; }
+    QGroupBox *backlightFrame() const { return m_backlightFrame; }
     // Push-style option buttons: 0 OFF, 1 ON1, 2 ON2.
-    QPushButton *Option4(int index) const { return m_Option4.at(index); }
+    QPushButton *backlightButton(int index) const { return m_backlightButtons.at(index); }
 
     // ---- scroll and late-night fare
-    PanelFrame *Frame6() const { return m_Frame6; }
-    QLabel *Label3() const { return m_Label3; }                            // "ｽｸﾛｰﾙ速度"
-    QLabel *Label8() const { return m_Label8; }                            // "ｽｸﾛｰﾙ間隔"
-    QScrollBar *HScroll1(int index) const { return m_HScroll1.at(index); } // 0 speed, 1 rest
-    QLabel *Label1(int index) const { return m_Label1.at(index); }         // the bars' value boxes
-    QCheckBox *Check2() const { return m_Check2; }                         // "深夜料金"
+    PanelFrame *scrollFrame() const { return m_scrollFrame; }
+    QLabel *scrollSpeedCaption() const { return m_scrollSpeedCaption; } // "ｽｸﾛｰﾙ速度"
+    QLabel *scrollRestCaption() const { return m_scrollRestCaption; }   // "ｽｸﾛｰﾙ間隔"
+    QScrollBar *scrollSpeedBar() const { return m_scrollSpeedBar; }
+    QScrollBar *scrollRestBar() const { return m_scrollRestBar; }
+    // The bars' value boxes.
+    QLabel *scrollSpeedBox() const { return m_scrollSpeedBox; }
+    QLabel *scrollRestBox() const { return m_scrollRestBox; }
+    QCheckBox *lateNightBox() const { return m_lateNightBox; } // "深夜料金"
 
-    // ---- buttons and preview pane
-    QPushButton *Command4() const { return m_Command4; } // "設定..."
-    QPushButton *Command8() const { return m_Command8; } // "ﾊﾞｰｼﾞｮﾝ"
-    QPushButton *Check4() const { return m_Check4; }     // ">>" / "<<", a toggle
-    QLabel *Label4() const { return m_Label4; }
-    PictureBox *picSeirikenPrev() const { return m_picSeirikenPrev; }
-    QComboBox *Combo1() const { return m_Combo1; } // company list of the ticket plugin
-    QMenu *MnuHide() const { return m_MnuHide; }
-    QAction *MnuHideCopy() const { return m_MnuHideCopy; }
+    // ---- buttons and the preview pane
+    QPushButton *optionsButton() const { return m_optionsButton; } // "設定..."
+    QPushButton *versionButton() const { return m_versionButton; } // "ﾊﾞｰｼﾞｮﾝ"
+    QPushButton *previewToggle() const { return m_previewToggle; } // ">>" / "<<", a toggle
+    QLabel *previewCaption() const { return m_previewCaption; }
+    PictureBox *ticketPreview() const { return m_ticketPreview; }
+    QComboBox *companyList() const { return m_companyList; } // the companies of the ticket plugin
+    // The preview's menu, with its one command "コピー(&C)".
+    QMenu *previewMenu() const { return m_previewMenu; }
+    QAction *copyPreviewAction() const { return m_copyPreviewAction; }
 
     // The entry panel last sent to the back (0 lists, 1 keypad).
     int hiddenEntryPanel() const;
@@ -124,20 +141,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void createEntryPanels();
-    void createTripControls();
-    void createBacklight();
-    void createScrollFrame();
-    void createPreviewPane();
-    void connectControls();
-    void followTrip();
+    void createControls();
+    void setUpControls();
+    void connectCommands();
+    void followState();
 
-    void resetFromLists();
-    void showKeypad();
-    void showEnabling();
-    void showTape();
-    void showScroll();
-    void showPreviewOpen(bool open);
+    void setRouteFromLists();
+    void showKeypadDisplays();
+    void enableTripControls();
+    void showBacklight(Backlight state);
+    void showTapeState();
+    void showScrollValues();
+    void showPreviewPane(bool open);
     void showPreviewPicture();
     void showCompanies();
     void sendEntryPanelBack(int index);
@@ -152,49 +167,55 @@ private:
     TicketPreview &m_preview;
 
     // ---- entry panels
-    std::array<PanelFrame *, 2> m_Frame1{};
-    QLabel *m_Label9 = nullptr;
-    std::array<QLabel *, 3> m_Label2{};
-    std::array<QPushButton *, 12> m_CommandButton1{};
-    std::array<QPushButton *, 2> m_Command1{};
-    QLabel *m_Label5 = nullptr;
-    QLabel *m_Label6 = nullptr;
-    QLabel *m_Label7 = nullptr;
-    std::array<DigitList *, 5> m_List2{};
-    std::array<DigitList *, 3> m_List3{};
-    QWidget *m_Picture1 = nullptr;
+    std::array<PanelFrame *, 2> m_entryPanels{};
+    QLabel *m_keypadDisplayBox = nullptr;
+    QLabel *m_routeDisplay = nullptr;
+    QLabel *m_displayDash = nullptr;
+    QLabel *m_sectionDisplay = nullptr;
+    std::array<QPushButton *, 12> m_keypadKeys{};
+    QPushButton *m_keypadResetButton = nullptr;
+    QLabel *m_listPanelTitle = nullptr;
+    QLabel *m_routeListCaption = nullptr;
+    QLabel *m_sectionListCaption = nullptr;
+    std::array<DigitList *, 5> m_routeDigitLists{};
+    std::array<DigitList *, 3> m_sectionDigitLists{};
+    QWidget *m_listDash = nullptr;
+    QPushButton *m_listResetButton = nullptr;
 
     // ---- trip controls
-    QPushButton *m_Check1 = nullptr;
-    std::array<QPushButton *, 2> m_Command2{};
-    QGroupBox *m_grpTape = nullptr;
-    QPushButton *m_cmdTapeBack = nullptr;
-    QPushButton *m_cmdTapeNext = nullptr;
-    QPushButton *m_cmdTapeStop = nullptr;
-    QPushButton *m_cmdTapeSet = nullptr;
+    QPushButton *m_displayClearButton = nullptr;
+    QPushButton *m_dataBackButton = nullptr;
+    QPushButton *m_dataForwardButton = nullptr;
+    QGroupBox *m_tapeFrame = nullptr;
+    QPushButton *m_tapeBackButton = nullptr;
+    QPushButton *m_tapeNextButton = nullptr;
+    QPushButton *m_tapeStopButton = nullptr;
+    QPushButton *m_tapeAdjustButton = nullptr;
 
     // ---- backlight
-    QGroupBox *m_Frame2 = nullptr;
-    std::array<QPushButton *, 3> m_Option4{};
+    QGroupBox *m_backlightFrame = nullptr;
+    std::array<QPushButton *, 3> m_backlightButtons{};
     QButtonGroup *m_backlightGroup = nullptr;
 
     // ---- scroll frame
-    PanelFrame *m_Frame6 = nullptr;
-    QLabel *m_Label3 = nullptr;
-    QLabel *m_Label8 = nullptr;
-    std::array<QScrollBar *, 2> m_HScroll1{};
-    std::array<QLabel *, 2> m_Label1{};
-    QCheckBox *m_Check2 = nullptr;
+    PanelFrame *m_scrollFrame = nullptr;
+    QLabel *m_scrollSpeedCaption = nullptr;
+    QLabel *m_scrollRestCaption = nullptr;
+    QScrollBar *m_scrollSpeedBar = nullptr;
+    QScrollBar *m_scrollRestBar = nullptr;
+    QLabel *m_scrollSpeedBox = nullptr;
+    QLabel *m_scrollRestBox = nullptr;
+    QCheckBox *m_lateNightBox = nullptr;
 
-    // ---- buttons and preview pane
-    QPushButton *m_Command4 = nullptr;
-    QPushButton *m_Command8 = nullptr;
-    QPushButton *m_Check4 = nullptr;
-    QLabel *m_Label4 = nullptr;
-    PictureBox *m_picSeirikenPrev = nullptr;
-    QComboBox *m_Combo1 = nullptr;
-    QMenu *m_MnuHide = nullptr;
-    QAction *m_MnuHideCopy = nullptr;
+    // ---- buttons and the preview pane
+    QPushButton *m_optionsButton = nullptr;
+    QPushButton *m_versionButton = nullptr;
+    QPushButton *m_previewToggle = nullptr;
+    QLabel *m_previewCaption = nullptr;
+    PictureBox *m_ticketPreview = nullptr;
+    QComboBox *m_companyList = nullptr;
+    QMenu *m_previewMenu = nullptr;
+    QAction *m_copyPreviewAction = nullptr;
 
     std::function<void()> m_quitSequence;
     std::function<void()> m_openOptions;

@@ -3,6 +3,7 @@
 #include "core/board/PanelPicture.h"
 
 #include "core/platform/RtError.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -69,15 +70,13 @@ int errorOf(const QString &path)
     return 0;
 }
 
-class PanelPicture : public ::testing::Test
+class PanelPictureTest : public ::testing::Test
 {
 protected:
     QString write(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        testsupport::writeBytes(path, bytes);
         return path;
     }
     QTemporaryDir m_dir;
@@ -85,7 +84,7 @@ protected:
 
 } // namespace
 
-TEST_F(PanelPicture, BmpGifAndJpegLoadByTheirContents)
+TEST_F(PanelPictureTest, BmpGifAndJpegLoadByTheirContents)
 {
     const QString bmp = write(QStringLiteral("a.bmp"), encoded(testImage(691, 249), "BMP"));
     const QImage fromBmp = panelpicture::load(bmp);
@@ -108,7 +107,7 @@ TEST_F(PanelPicture, BmpGifAndJpegLoadByTheirContents)
     EXPECT_EQ(panelpicture::load(misnamed).size(), QSize(8, 8));
 }
 
-TEST_F(PanelPicture, FailuresCarryTheirErrorNumbers)
+TEST_F(PanelPictureTest, FailuresCarryTheirErrorNumbers)
 {
     struct Case
     {
@@ -139,7 +138,7 @@ TEST_F(PanelPicture, FailuresCarryTheirErrorNumbers)
     }
 }
 
-TEST_F(PanelPicture, AFileThatCannotBeOpenedIsAnAccessError)
+TEST_F(PanelPictureTest, AFileThatCannotBeOpenedIsAnAccessError)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not hold for root";

@@ -1,18 +1,6 @@
 // The control panel's window, its controls at their places, colours and the
 // keypad's shape.
-#include "PanelFixture.h"
-
-#include "gui/panel/PanelWidgets.h"
-#include "gui/sound/AnnouncementTape.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QMenu>
-#include <QPushButton>
-#include <QScrollBar>
+#include "PanelTest.h"
 
 namespace {
 
@@ -141,14 +129,14 @@ template <typename Test> int countPixels(const QImage &image, const QRect &area,
 
 } // namespace
 
-using PanelLayout = PanelFixture;
+using ControlPanelLayoutTest = PanelTest;
 
-TEST_F(PanelLayout, WindowIsTheFixedBlackControlPanel)
+TEST_F(ControlPanelLayoutTest, WindowIsTheFixedBlackControlPanel)
 {
-    EXPECT_EQ(ctl().windowTitle(), QStringLiteral("集中操作盤"));
-    EXPECT_EQ(ctl().size(), QSize(353, 173));
-    EXPECT_EQ(ctl().minimumSize(), ctl().maximumSize()); // not resizable
-    const Qt::WindowFlags flags = ctl().windowFlags();
+    EXPECT_EQ(panel().windowTitle(), QStringLiteral("集中操作盤"));
+    EXPECT_EQ(panel().size(), QSize(353, 173));
+    EXPECT_EQ(panel().minimumSize(), panel().maximumSize()); // not resizable
+    const Qt::WindowFlags flags = panel().windowFlags();
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
@@ -158,100 +146,109 @@ TEST_F(PanelLayout, WindowIsTheFixedBlackControlPanel)
     EXPECT_EQ(ControlPanel::clientWidthForOuterTwips(ControlPanel::kClosedWidthTwips), 353);
 }
 
-TEST_F(PanelLayout, EveryControlAtItsPlace)
+TEST_F(ControlPanelLayoutTest, EveryControlAtItsPlace)
 {
     for (const Place &p : kPlaces) {
         SCOPED_TRACE(p.name);
-        auto *w = ctl().findChild<QWidget *>(QString::fromUtf8(p.name));
+        auto *w = panel().findChild<QWidget *>(QString::fromUtf8(p.name));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->geometry(), p.rect);
         ASSERT_NE(w->parentWidget(), nullptr);
         EXPECT_EQ(w->parentWidget()->objectName(), QString::fromUtf8(p.parent));
     }
-    EXPECT_EQ(ctl().Label4()->pos(), QPoint(358, 9));
+    EXPECT_EQ(panel().previewCaption()->pos(), QPoint(358, 9));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(ctl().Option4(i)->size(), QSize(34, 22));
-    EXPECT_EQ(ctl().cmdTapeBack()->size(), QSize(39, 46));
-    EXPECT_EQ(ctl().cmdTapeNext()->size(), QSize(39, 46));
-    EXPECT_EQ(ctl().cmdTapeStop()->size(), QSize(39, 20));
-    EXPECT_EQ(ctl().cmdTapeSet()->size(), QSize(39, 20));
-    for (QWidget *w : {static_cast<QWidget *>(ctl().Option4(0)), static_cast<QWidget *>(ctl().HScroll1(0)),
-                       static_cast<QWidget *>(ctl().Check2())})
-        EXPECT_TRUE(ctl().findChild<QWidget *>(w->objectName()) == w);
+        EXPECT_EQ(panel().backlightButton(i)->size(), QSize(34, 22));
+    EXPECT_EQ(panel().tapeBackButton()->size(), QSize(39, 46));
+    EXPECT_EQ(panel().tapeNextButton()->size(), QSize(39, 46));
+    EXPECT_EQ(panel().tapeStopButton()->size(), QSize(39, 20));
+    EXPECT_EQ(panel().tapeAdjustButton()->size(), QSize(39, 20));
+    for (QWidget *w :
+         {static_cast<QWidget *>(panel().backlightButton(0)), static_cast<QWidget *>(panel().scrollSpeedBar()),
+          static_cast<QWidget *>(panel().lateNightBox())})
+        EXPECT_TRUE(panel().findChild<QWidget *>(w->objectName()) == w);
     // The preview pane lies beyond the closed width.
-    EXPECT_GE(ctl().Label4()->x(), ctl().width());
-    EXPECT_GE(ctl().picSeirikenPrev()->x(), ctl().width());
+    EXPECT_GE(panel().previewCaption()->x(), panel().width());
+    EXPECT_GE(panel().ticketPreview()->x(), panel().width());
 }
 
-TEST_F(PanelLayout, CaptionsAndStartState)
+TEST_F(ControlPanelLayoutTest, CaptionsAndStartState)
 {
     for (const auto &c : kCaptions) {
         SCOPED_TRACE(c.name);
-        auto *w = ctl().findChild<QWidget *>(QString::fromUtf8(c.name));
+        auto *w = panel().findChild<QWidget *>(QString::fromUtf8(c.name));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(textOf(w), QString::fromUtf8(c.text));
     }
-    EXPECT_EQ(ctl().Check4()->toolTip(), QStringLiteral("整理券プレビューを開きます"));
-    EXPECT_TRUE(ctl().Check1()->isCheckable());
-    EXPECT_TRUE(ctl().Check4()->isCheckable());
+    EXPECT_EQ(panel().previewToggle()->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+    EXPECT_TRUE(panel().displayClearButton()->isCheckable());
+    EXPECT_TRUE(panel().previewToggle()->isCheckable());
     // Disabled until the first route setting gets through.
-    EXPECT_FALSE(ctl().Check1()->isEnabled());
-    EXPECT_FALSE(ctl().Command2(0)->isEnabled());
-    EXPECT_FALSE(ctl().Command2(1)->isEnabled());
+    EXPECT_FALSE(panel().displayClearButton()->isEnabled());
+    EXPECT_FALSE(panel().dataBackButton()->isEnabled());
+    EXPECT_FALSE(panel().dataForwardButton()->isEnabled());
     // The tape frame says whether speech could be started; its buttons wait for a route.
-    EXPECT_EQ(ctl().grpTape()->title(),
-              TapeAvailable() ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
-    EXPECT_EQ(ctl().grpTape()->isEnabled(), TapeAvailable());
-    for (QPushButton *b : {ctl().cmdTapeBack(), ctl().cmdTapeNext(), ctl().cmdTapeStop(), ctl().cmdTapeSet()})
+    ASSERT_TRUE(tape().available()) << "the tests' voice";
+    EXPECT_EQ(panel().tapeFrame()->title(), QStringLiteral("音合使用可"));
+    EXPECT_TRUE(panel().tapeFrame()->isEnabled());
+    const QPushButton *tapeButtons[] = {panel().tapeBackButton(), panel().tapeNextButton(), panel().tapeStopButton(),
+                                        panel().tapeAdjustButton()};
+    for (const QPushButton *b : tapeButtons)
+        EXPECT_FALSE(b->isEnabled());
+    // Where no voice can be made, the frame says so and cannot be used.
+    tape().init([]() -> std::unique_ptr<Voice> { return nullptr; });
+    EXPECT_EQ(panel().tapeFrame()->title(), QStringLiteral("音合使用不可"));
+    EXPECT_FALSE(panel().tapeFrame()->isEnabled());
+    for (const QPushButton *b : tapeButtons)
         EXPECT_FALSE(b->isEnabled());
     // Backlight OFF selected, the three buttons exclusive.
-    EXPECT_TRUE(ctl().Option4(0)->isChecked());
-    EXPECT_FALSE(ctl().Option4(1)->isChecked());
-    EXPECT_EQ(ctl().BacklightMode(), 0);
+    EXPECT_TRUE(panel().backlightButton(0)->isChecked());
+    EXPECT_FALSE(panel().backlightButton(1)->isChecked());
+    EXPECT_EQ(trip().backlight(), Backlight::Off);
     // Scroll bars: 2000 at the left end to 1 at the right, 3000 to 0.
-    EXPECT_EQ(ctl().HScroll1(0)->minimum(), 1);
-    EXPECT_EQ(ctl().HScroll1(0)->maximum(), 2000);
-    EXPECT_EQ(ctl().HScroll1(0)->value(), 1);
-    EXPECT_EQ(ctl().HScroll1(1)->minimum(), 0);
-    EXPECT_EQ(ctl().HScroll1(1)->maximum(), 3000);
-    EXPECT_EQ(ctl().HScroll1(1)->value(), 0);
+    EXPECT_EQ(panel().scrollSpeedBar()->minimum(), 1);
+    EXPECT_EQ(panel().scrollSpeedBar()->maximum(), 2000);
+    EXPECT_EQ(panel().scrollSpeedBar()->value(), 1);
+    EXPECT_EQ(panel().scrollRestBar()->minimum(), 0);
+    EXPECT_EQ(panel().scrollRestBar()->maximum(), 3000);
+    EXPECT_EQ(panel().scrollRestBar()->value(), 0);
     // The digit lists hold "0" to "9", nothing chosen.
     for (int i = 0; i < 5; ++i) {
-        ASSERT_EQ(ctl().List2(i)->count(), 10);
-        EXPECT_EQ(ctl().List2(i)->item(9)->text(), QStringLiteral("9"));
-        EXPECT_TRUE(ctl().List2(i)->selectedItems().isEmpty());
+        ASSERT_EQ(panel().routeDigitList(i)->count(), 10);
+        EXPECT_EQ(panel().routeDigitList(i)->item(9)->text(), QStringLiteral("9"));
+        EXPECT_TRUE(panel().routeDigitList(i)->selectedItems().isEmpty());
     }
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(ctl().List3(i)->count(), 10);
-    EXPECT_EQ(ctl().Label2(0)->text(), QString());
-    EXPECT_EQ(ctl().Label2(2)->text(), QString());
-    EXPECT_EQ(ctl().Label2(0)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    EXPECT_EQ(ctl().Label2(2)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    EXPECT_EQ(ctl().hiddenEntryPanel(), 0);
-    EXPECT_EQ(ctl().MnuHideCopy()->text(), QStringLiteral("コピー(&C)"));
-    EXPECT_EQ(ctl().MnuHide()->actions().size(), 1);
+        EXPECT_EQ(panel().sectionDigitList(i)->count(), 10);
+    EXPECT_EQ(panel().routeDisplay()->text(), QString());
+    EXPECT_EQ(panel().sectionDisplay()->text(), QString());
+    EXPECT_EQ(panel().routeDisplay()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(panel().sectionDisplay()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(panel().hiddenEntryPanel(), 0);
+    EXPECT_EQ(panel().copyPreviewAction()->text(), QStringLiteral("コピー(&C)"));
+    EXPECT_EQ(panel().previewMenu()->actions().size(), 1);
 }
 
-TEST_F(PanelLayout, KeypadPanelInFrontAtFirstStart)
+TEST_F(ControlPanelLayoutTest, KeypadPanelInFrontAtFirstStart)
 {
-    const QPoint inside = inPanel(ctl().Frame1(1), QPoint(5, 100));
-    QWidget *top = ctl().childAt(inside);
+    const QPoint inside = inPanel(panel().entryPanel(1), QPoint(5, 100));
+    QWidget *top = panel().childAt(inside);
     ASSERT_NE(top, nullptr);
-    EXPECT_TRUE(top == ctl().Frame1(1) || ctl().Frame1(1)->isAncestorOf(top));
+    EXPECT_TRUE(top == panel().entryPanel(1) || panel().entryPanel(1)->isAncestorOf(top));
 }
 
-TEST_F(PanelLayout, KeypadButtonsAreShapedByTheirRegion)
+TEST_F(ControlPanelLayoutTest, KeypadButtonsAreShapedByTheirRegion)
 {
     QRegion expected(2, 2, 26, 23);
     for (QPoint corner : {QPoint(2, 2), QPoint(27, 2), QPoint(2, 24), QPoint(27, 24)})
         expected -= QRegion(corner.x(), corner.y(), 1, 1);
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(ctl().CommandButton1(i)->mask(), expected);
+        EXPECT_EQ(panel().keypadKey(i)->mask(), expected);
     }
     // On screen: the cut margin shows the black panel, the region shows the key's face.
     const QImage image = grabPanel();
-    const QPoint origin = inPanel(ctl().CommandButton1(5));
+    const QPoint origin = inPanel(panel().keypadKey(5));
     auto at = [&](int x, int y) { return image.pixelColor(origin + QPoint(x, y)); };
     EXPECT_TRUE(isBlack(at(0, 0)));
     EXPECT_TRUE(isBlack(at(1, 12)));
@@ -263,27 +260,27 @@ TEST_F(PanelLayout, KeypadButtonsAreShapedByTheirRegion)
     EXPECT_FALSE(isBlack(at(4, 12)));
 }
 
-TEST_F(PanelLayout, ColoursOfTheDesign)
+TEST_F(ControlPanelLayoutTest, ColoursOfTheDesign)
 {
     const QImage image = grabPanel();
     auto area = [&](QWidget *w, QRect inner) { return QRect(inPanel(w, inner.topLeft()), inner.size()); };
     // Yellow step buttons, green tape buttons, the grey tape frame.
     for (int i = 0; i < 2; ++i) {
-        QWidget *b = ctl().Command2(i);
+        QWidget *b = i == 0 ? panel().dataBackButton() : panel().dataForwardButton();
         EXPECT_GE(countPixels(image, area(b, QRect(4, 4, 6, 6)), isYellow), 30) << i;
     }
-    for (QWidget *b : {ctl().cmdTapeBack(), ctl().cmdTapeNext()})
+    for (QWidget *b : {panel().tapeBackButton(), panel().tapeNextButton()})
         EXPECT_GE(countPixels(image, area(b, QRect(4, 4, 6, 6)), isGreen), 30);
-    const QColor tapeFrame = image.pixelColor(inPanel(ctl().grpTape(), QPoint(0, 50)));
+    const QColor tapeFrame = image.pixelColor(inPanel(panel().tapeFrame(), QPoint(0, 50)));
     EXPECT_EQ(tapeFrame, QColor(150, 150, 150));
     // The late-night box: navy ground, light yellow text.
-    const QRect late = area(ctl().Check2(), ctl().Check2()->rect());
+    const QRect late = area(panel().lateNightBox(), panel().lateNightBox()->rect());
     EXPECT_EQ(image.pixelColor(late.right() - 2, late.top() + 2), QColor(0, 0, 128));
     EXPECT_GT(
         countPixels(image, late, [](const QColor &c) { return c.red() > 200 && c.green() > 200 && c.blue() > 120; }),
         10);
     // The value boxes: light orange digits on black.
-    const QRect box = area(ctl().Label1(0), ctl().Label1(0)->rect().adjusted(2, 2, -2, -2));
+    const QRect box = area(panel().scrollSpeedBox(), panel().scrollSpeedBox()->rect().adjusted(2, 2, -2, -2));
     EXPECT_GT(countPixels(
                   image, box,
                   [](const QColor &c) { return c.red() > 200 && c.green() > 120 && c.blue() < 180 && c.blue() > 60; }),
@@ -292,18 +289,18 @@ TEST_F(PanelLayout, ColoursOfTheDesign)
     // The backlight buttons' captions: black, red, blue.
     auto reddish = [](const QColor &c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; };
     auto bluish = [](const QColor &c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; };
-    EXPECT_GT(countPixels(image, area(ctl().Option4(1), ctl().Option4(1)->rect()), reddish), 5);
-    EXPECT_GT(countPixels(image, area(ctl().Option4(2), ctl().Option4(2)->rect()), bluish), 5);
-    EXPECT_EQ(countPixels(image, area(ctl().Option4(0), ctl().Option4(0)->rect()), reddish), 0);
+    EXPECT_GT(countPixels(image, area(panel().backlightButton(1), panel().backlightButton(1)->rect()), reddish), 5);
+    EXPECT_GT(countPixels(image, area(panel().backlightButton(2), panel().backlightButton(2)->rect()), bluish), 5);
+    EXPECT_EQ(countPixels(image, area(panel().backlightButton(0), panel().backlightButton(0)->rect()), reddish), 0);
     // The keypad's words are yellow, its digits light grey.
-    EXPECT_GT(countPixels(image, area(ctl().CommandButton1(10), QRect(3, 3, 24, 21)), isYellow), 5);
+    EXPECT_GT(countPixels(image, area(panel().keypadKey(10), QRect(3, 3, 24, 21)), isYellow), 5);
     auto lightGrey = [](const QColor &c) { return c.red() > 190 && c.green() > 190 && c.blue() > 190; };
-    EXPECT_GT(countPixels(image, area(ctl().CommandButton1(8), QRect(3, 3, 24, 21)), lightGrey), 10);
+    EXPECT_GT(countPixels(image, area(panel().keypadKey(8), QRect(3, 3, 24, 21)), lightGrey), 10);
 }
 
-TEST_F(PanelLayout, PreviewIsAWhitePictureOfItsSize)
+TEST_F(ControlPanelLayoutTest, PreviewIsAWhitePictureOfItsSize)
 {
-    PictureBox *pic = ctl().picSeirikenPrev();
+    PictureBox *pic = panel().ticketPreview();
     EXPECT_EQ(pic->image().size(), QSize(220, 93));
     EXPECT_EQ(pic->image().pixelColor(0, 0), QColor(Qt::white));
     EXPECT_EQ(pic->image().pixelColor(219, 92), QColor(Qt::white));

@@ -1,11 +1,13 @@
-// The control panel acting on the fare board: its load, the scroll bars on
-// the stop-name display, the options button, and the backlight switching.
-#include "ThreeWindows.h"
+// The control panel acting on the fare board: the scroll bars on the
+// stop-name display, the options and version buttons, and the backlight
+// buttons switching the board's picture and label colour.
+#include "PanelTest.h"
 
+#include "core/board/BacklightPicture.h"
 #include "gui/board/LabelColor.h"
-#include "gui/options/ColorButton.h"
 
 #include <QBuffer>
+#include <QtEndian>
 
 namespace {
 
@@ -27,107 +29,119 @@ QByteArray bmp(const QImage &image)
 
 } // namespace
 
-using PanelOnBoard = ThreeWindows;
+using ControlPanelOnBoardTest = PanelTest;
 
-TEST_F(PanelOnBoard, LoadCaptionsTheBoardAndSetsUpTheTape)
+TEST_F(ControlPanelOnBoardTest, TheBoardIsCaptionedAndTheTapeSetUp)
 {
     EXPECT_EQ(board().windowTitle(), QStringLiteral("Kestrova - 型番:") + appinfo::modelName());
     // The tape frame says whether speech can be used, and is usable only then.
-    EXPECT_EQ(ctl().grpTape()->title(),
-              TapeAvailable() ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
-    EXPECT_EQ(ctl().grpTape()->isEnabled(), TapeAvailable());
-    EXPECT_FALSE(ctl().cmdTapeNext()->isEnabled());
+    for (bool available : {true, false}) {
+        SCOPED_TRACE(available);
+        if (!available)
+            tape().init([]() -> std::unique_ptr<Voice> { return nullptr; });
+        ASSERT_EQ(tape().available(), available);
+        EXPECT_EQ(panel().tapeFrame()->title(),
+                  available ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
+        EXPECT_EQ(panel().tapeFrame()->isEnabled(), available);
+        EXPECT_FALSE(panel().tapeNextButton()->isEnabled());
+    }
 }
 
-TEST_F(PanelOnBoard, EitherScrollBarSetsBothScrollProperties)
+TEST_F(ControlPanelOnBoardTest, EitherScrollBarSetsBothScrollProperties)
 {
     StopNameDisplay *chimei = board().stopNameDisplay();
-    ctl().HScroll1(1)->setValue(1200);
+    panel().scrollRestBar()->setValue(1200);
     EXPECT_EQ(chimei->scrollStartWait(), 1200);
     EXPECT_EQ(chimei->speed(), 1);
-    ctl().HScroll1(0)->setValue(40);
+    panel().scrollSpeedBar()->setValue(40);
     EXPECT_EQ(chimei->speed(), 40);
     EXPECT_EQ(chimei->scrollStartWait(), 1200);
     // The ends of both bars.
-    ctl().HScroll1(0)->triggerAction(QAbstractSlider::SliderToMinimum);
+    panel().scrollSpeedBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(chimei->speed(), 1);
-    ctl().HScroll1(1)->triggerAction(QAbstractSlider::SliderToMinimum);
+    panel().scrollRestBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(chimei->scrollStartWait(), 0);
-    ctl().HScroll1(0)->triggerAction(QAbstractSlider::SliderToMaximum);
+    panel().scrollSpeedBar()->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(chimei->speed(), 2000);
     // The saved values reach the display as a user's change would.
-    ControlPanel::CtrlDataInfo info = ctl().GetCtrlDataInfo();
-    info.scrollSpeed = 7;
-    info.scrollRest = 900;
-    ctl().SetCtrlDataInfo(info);
+    SettingsRecord saved = settings().record();
+    saved.panel.scrollSpeed = 7;
+    saved.panel.scrollRest = 900;
+    ASSERT_EQ(settings().apply(saved).outcome, Settings::LoadResult::Outcome::Loaded);
     EXPECT_EQ(chimei->speed(), 7);
     EXPECT_EQ(chimei->scrollStartWait(), 900);
 }
 
-TEST_F(PanelOnBoard, OptionsAreShownModallyWithBoardAndPanelDisabledThenTheStopNameIsSetAgain)
+TEST_F(ControlPanelOnBoardTest, OptionsAreShownModallyWithBoardAndPanelDisabledThenTheStopNameIsSetAgain)
 {
+    useTestFolders();
     writeNumberedRoute(12, 3);
     setRouteByKeypad("12", "2");
     ASSERT_TRUE(showsStopName(QStringLiteral("停2")));
+    ASSERT_EQ(program().optionsDialog(), nullptr) << "made on first use";
     bool shown = false;
     bool boardEnabled = true;
     bool panelEnabled = true;
     modal::pushHandler([&](QDialog &d) {
-        shown = &d == &options();
+        shown = &d == program().optionsDialog();
         boardEnabled = board().isEnabled();
-        panelEnabled = ctl().isEnabled();
+        panelEnabled = panel().isEnabled();
         // A new background colour blanks the display until the name is set again.
         board().stopNameDisplay()->setBackColor(colors::rgb(0, 0, 90));
         return int(QDialog::Accepted);
     });
-    click(ctl().Command4());
+    click(panel().optionsButton());
     EXPECT_TRUE(shown);
     EXPECT_FALSE(boardEnabled);
     EXPECT_FALSE(panelEnabled);
     EXPECT_TRUE(board().isEnabled());
-    EXPECT_TRUE(ctl().isEnabled());
+    EXPECT_TRUE(panel().isEnabled());
     EXPECT_TRUE(showsStopName(QStringLiteral("停2")));
 }
 
-TEST_F(PanelOnBoard, VersionBoxDisablesTheBoardWhileItIsOpen)
+TEST_F(ControlPanelOnBoardTest, VersionBoxDisablesTheBoardWhileItIsOpen)
 {
     bool boardEnabled = true;
     modal::pushHandler([&](QDialog &) {
         boardEnabled = board().isEnabled();
         return int(QDialog::Accepted);
     });
-    click(ctl().Command8());
+    click(panel().versionButton());
     EXPECT_FALSE(boardEnabled);
     EXPECT_TRUE(board().isEnabled());
 }
 
-class Backlight : public ThreeWindows
+class BacklightButtonsTest : public PanelTest
 {
 protected:
     void SetUp() override
     {
-        ThreeWindows::SetUp();
+        PanelTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (int i = 0; i < 3; ++i)
             board().setStoredPicture(i, solid(kBuiltIn[i]));
-        options().Command5(0)->setColor(kLabel[0]);
-        options().Command5(1)->setColor(kLabel[1]);
-        options().Command5(2)->setColor(kLabel[2]);
+        setOptions([this](Options &o) {
+            for (size_t i = 0; i < 3; ++i)
+                o.ticketLabelColors[i] = kLabel[i];
+        });
         m_userPanel = path(QStringLiteral("user.bmp"));
         writeFile(QStringLiteral("user.bmp"), bmp(solid(QColor(1, 2, 3), QSize(100, 50))));
         writeFile(QStringLiteral("text.bmp"), QByteArray("this is no picture\n"));
         writeFile(QStringLiteral("huge.bmp"), hugeBmpHeader());
     }
 
-    // Individual panels: for each state (OFF, ON1, ON2) a user file or "" for built-in.
+    // Individual panels: for each state (OFF, ON1, ON2) a user file, or a
+    // null string for the built-in picture.
     void individual(const QString (&files)[3])
     {
-        const int userOption[3] = {6, 2, 5};
-        const int builtInOption[3] = {7, 3, 4};
-        options().Option3(1)->setChecked(true);
-        for (int i = 0; i < 3; ++i) {
-            options().Option3(files[i].isNull() ? builtInOption[i] : userOption[i])->setChecked(true);
-            options().txtSelectPanel(i)->setText(files[i]);
-        }
+        setOptions([&files](Options &o) {
+            o.panelPictureRule = PanelPictureRule::Individual;
+            for (size_t i = 0; i < 3; ++i) {
+                o.panelPictureSources[i] = files[i].isNull() ? PictureSource::BuiltIn : PictureSource::UserFile;
+                o.panelPictureFiles[i] = files[i];
+            }
+        });
     }
 
     QColor picture() { return board().picture().pixelColor(5, 5); }
@@ -161,23 +175,25 @@ protected:
     QString m_userPanel;
 };
 
-TEST_F(Backlight, AutomaticAssignmentShowsTheBuiltInPanelsWhateverThePathsSay)
+TEST_F(BacklightButtonsTest, AutomaticAssignmentShowsTheBuiltInPanelsWhateverThePathsSay)
 {
-    options().Option3(0)->setChecked(true);
-    for (int i = 0; i < 3; ++i)
-        options().txtSelectPanel(i)->setText(m_userPanel);
+    setOptions([this](Options &o) {
+        o.panelPictureRule = PanelPictureRule::Automatic;
+        o.panelPictureSources = {PictureSource::UserFile, PictureSource::UserFile, PictureSource::UserFile};
+        o.panelPictureFiles = {m_userPanel, m_userPanel, m_userPanel};
+    });
     for (int i : {1, 2, 0}) {
         SCOPED_TRACE(i);
-        click(ctl().Option4(i));
-        EXPECT_TRUE(ctl().Option4(i)->isChecked());
-        EXPECT_EQ(ctl().BacklightMode(), i);
+        click(panel().backlightButton(i));
+        EXPECT_TRUE(panel().backlightButton(i)->isChecked());
+        EXPECT_EQ(trip().backlight(), Backlight(i));
         EXPECT_EQ(picture(), kBuiltIn[i]);
         EXPECT_TRUE(allLabels(kLabel[i]));
     }
     EXPECT_TRUE(modal::records().isEmpty());
 }
 
-TEST_F(Backlight, TableOfIndividualSettings)
+TEST_F(BacklightButtonsTest, TableOfIndividualSettings)
 {
     const QString missing = path(QStringLiteral("missing.bmp"));
     const QString text = path(QStringLiteral("text.bmp"));
@@ -202,9 +218,9 @@ TEST_F(Backlight, TableOfIndividualSettings)
         SCOPED_TRACE(c.what);
         modal::clearRecords();
         individual({QString(), c.file, QString()});
-        click(ctl().Option4(0));
+        click(panel().backlightButton(0));
         ASSERT_EQ(picture(), kBuiltIn[0]);
-        click(ctl().Option4(1));
+        click(panel().backlightButton(1));
         EXPECT_EQ(picture(), c.picture);
         EXPECT_TRUE(allLabels(kLabel[1])); // also after an error
         if (c.error == 0) {
@@ -213,58 +229,19 @@ TEST_F(Backlight, TableOfIndividualSettings)
         }
         ASSERT_EQ(modal::records().size(), 1);
         const modal::Record &r = modal::records().first();
-        EXPECT_EQ(r.text, ControlPanel::backlightErrorText(c.error));
+        EXPECT_EQ(r.text, backlight::errorText(c.error));
         EXPECT_EQ(r.title, QStringLiteral("エラー"));
         EXPECT_EQ(r.icon, modal::Icon::Critical);
         EXPECT_EQ(r.buttons, modal::Buttons::Ok);
     }
 }
 
-TEST_F(Backlight, BuiltInOnTwoShowsItsOwnPicture)
+TEST_F(BacklightButtonsTest, BuiltInOnTwoShowsItsOwnPicture)
 {
     individual({m_userPanel, m_userPanel, QString()});
-    click(ctl().Option4(2));
+    click(panel().backlightButton(2));
     EXPECT_EQ(picture(), kBuiltIn[2]);
-    click(ctl().Option4(0));
+    click(panel().backlightButton(0));
     EXPECT_EQ(picture(), QColor(1, 2, 3));
     EXPECT_TRUE(allLabels(kLabel[0]));
-}
-
-TEST(BacklightError, TextsByNumber)
-{
-    const QString head = QStringLiteral("エラーです。\n\nエラーコード：");
-    const struct
-    {
-        int number;
-        QString tail;
-    } cases[] = {
-        {7, QStringLiteral("　内部的なエラーです。Talvenkoへ報告してください。エラー場所：frmCtl.Option4_Click()")},
-        {28, QStringLiteral("　内部的なエラーです。Talvenkoへ報告してください。エラー場所：frmCtl.Option4_Click()")},
-        {51, QStringLiteral("　内部的なエラーです。Talvenkoへ報告してください。エラー場所：frmCtl.Option4_Click()")},
-        {53, QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。")},
-        {75, QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。")},
-        {76, QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。")},
-        {57, QStringLiteral("　デバイスエラーもしくは準備が出来ていません。")},
-        {68, QStringLiteral("　デバイスエラーもしくは準備が出来ていません。")},
-        {481, QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。")},
-        {5, QString()},
-        {380, QString()},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.number);
-        EXPECT_EQ(ControlPanel::backlightErrorText(c.number), head + QString::number(c.number) + c.tail);
-    }
-}
-
-TEST(BacklightFileExists, OnlyExistingFiles)
-{
-    QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("a.gif")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    EXPECT_TRUE(ControlPanel::FileExists(f.fileName()));
-    EXPECT_FALSE(ControlPanel::FileExists(dir.path()));
-    EXPECT_FALSE(ControlPanel::FileExists(dir.filePath(QStringLiteral("b.gif"))));
-    EXPECT_FALSE(ControlPanel::FileExists(QString()));
-    EXPECT_FALSE(ControlPanel::FileExists(QStringLiteral("/dev/null")));
 }

@@ -1,0 +1,264 @@
+// The control panel as the trip's view: each control sends its command to
+// the trip (or the settings, the tape, the ticket preview), and the panel
+// shows their state. The trip's own rules are the core's tests.
+#include "PanelTest.h"
+
+#include "gui/sound/VoiceDialog.h"
+
+namespace {
+
+// Chooses digit d in a digit list: scrolled to it, a click on it.
+void chooseDigit(QListWidget *list, int d)
+{
+    QListWidgetItem *item = list->item(d);
+    list->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+} // namespace
+
+class PanelOnTripTest : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        recordSounds();
+        PanelTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        useTestFolders();
+        setOptions([](Options &o) {
+            o.routeSettingSound = QStringLiteral("route.wav");
+            o.resetSound = QStringLiteral("key.wav");
+            o.stepSound = QStringLiteral("step.wav");
+        });
+        writeNumberedRoute(12, 4);
+        writeTape(12, {QStringLiteral("一つ目,0,0"), QStringLiteral("二つ目,1,0")});
+    }
+
+    // What the trip allows now, as the panel shows it.
+    struct Enabling
+    {
+        bool clear = false;
+        bool back = false;
+        bool forward = false;
+        bool entryPanels = false;
+        bool scrollFrame = false;
+        bool tapeFrame = false;
+
+        friend bool operator==(const Enabling &, const Enabling &) = default;
+    };
+    Enabling enabling()
+    {
+        ControlPanel &p = panel();
+        return {p.displayClearButton()->isEnabled(), p.dataBackButton()->isEnabled(),
+                p.dataForwardButton()->isEnabled(),  p.entryPanel(0)->isEnabled() && p.entryPanel(1)->isEnabled(),
+                p.scrollFrame()->isEnabled(),        p.tapeFrame()->isEnabled()};
+    }
+};
+
+TEST_F(PanelOnTripTest, KeypadKeysFillTheDisplaysAndItsResetSetsTheRoute)
+{
+    keypad("R12");
+    EXPECT_EQ(panel().routeDisplay()->text(), QStringLiteral("12"));
+    EXPECT_EQ(panel().sectionDisplay()->text(), QString());
+    keypad("S3");
+    EXPECT_EQ(panel().sectionDisplay()->text(), QStringLiteral("3"));
+    EXPECT_EQ(panel().displayDash()->text(), QStringLiteral("-"));
+    // Every key sends its press: 系統, 1, 2, 区間, 3.
+    EXPECT_EQ(sounds().playedOn(QStringLiteral("S1")), QStringList(5, QStringLiteral("key.wav")));
+    // 系統 starts the route afresh.
+    keypad("R");
+    EXPECT_EQ(panel().routeDisplay()->text(), QString());
+    keypad("12");
+    click(panel().keypadResetButton());
+    EXPECT_EQ(trip().routeText(), QStringLiteral("12"));
+    EXPECT_EQ(trip().sectionNo(), 3);
+    EXPECT_EQ(trip().shownRow(), 3);
+    EXPECT_TRUE(showsStopName(QStringLiteral("停3")));
+    // The trip's refusal is the panel's message box.
+    modal::clearRecords();
+    keypad("R99S1");
+    click(panel().keypadResetButton());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("指定した系統のデータがありません...")});
+    EXPECT_EQ(trip().routeText(), QStringLiteral("12"));
+}
+
+TEST_F(PanelOnTripTest, TheListsChooseTheDigitsTheirResetSets)
+{
+    // Route 012 from the last three route lists, section 2 from the last section list.
+    chooseDigit(panel().routeDigitList(2), 0);
+    chooseDigit(panel().routeDigitList(3), 1);
+    chooseDigit(panel().routeDigitList(4), 2);
+    EXPECT_EQ(sounds().playedOn(QStringLiteral("S1")), QStringList(3, QStringLiteral("key.wav")))
+        << "a route list sends the route list's choice";
+    sounds().clear();
+    chooseDigit(panel().sectionDigitList(2), 2);
+    EXPECT_EQ(sounds().playedOn(QStringLiteral("S1")), QStringList{QStringLiteral("route.wav")})
+        << "a section list sends the section list's choice";
+    click(panel().listResetButton());
+    EXPECT_EQ(trip().routeText(), QStringLiteral("012"));
+    EXPECT_EQ(trip().sectionNo(), 2);
+    EXPECT_EQ(trip().shownRow(), 2);
+    // The keypad's displays are the keypad's: the lists leave them alone.
+    EXPECT_EQ(panel().routeDisplay()->text(), QString());
+}
+
+TEST_F(PanelOnTripTest, SteppingAndTheDisplayClearWaitForTheFirstRouteSetting)
+{
+    const Enabling before{false, false, false, true, true, true};
+    ASSERT_EQ(enabling(), before);
+    // A refused setting leaves them waiting; the tape, read first, found no
+    // announcements for the route and cannot be used.
+    setRouteByKeypad("99", "1");
+    EXPECT_EQ(enabling(), (Enabling{false, false, false, true, true, false}));
+    // They wait through the lamp test, and stay usable through a later one.
+    QList<Enabling> duringLampTest;
+    m_clock.m_onWait = [&](int) { duringLampTest << enabling(); };
+    setRouteByKeypad("12", "1");
+    const Enabling usable{true, true, true, true, true, true};
+    EXPECT_EQ(enabling(), usable);
+    setRouteByKeypad("12", "2");
+    ASSERT_EQ(duringLampTest.size(), 2);
+    EXPECT_EQ(duringLampTest[0], before);
+    EXPECT_EQ(duringLampTest[1], usable);
+}
+
+TEST_F(PanelOnTripTest, TheDisplayClearHoldsTheEntryStepAndScrollControlsUntilReleased)
+{
+    setRouteByKeypad("12", "1");
+    click(panel().displayClearButton());
+    EXPECT_TRUE(trip().displayCleared());
+    EXPECT_TRUE(panel().displayClearButton()->isChecked());
+    EXPECT_EQ(enabling(), (Enabling{true, false, false, false, false, false}));
+    EXPECT_TRUE(cellBlank(1));
+
+    click(panel().displayClearButton());
+    EXPECT_FALSE(trip().displayCleared());
+    EXPECT_FALSE(panel().displayClearButton()->isChecked());
+    EXPECT_EQ(enabling(), (Enabling{true, true, true, true, true, true}));
+    EXPECT_EQ(fare(1), QVariant::fromValue<qint16>(11));
+
+    // Where no voice could be made the tape frame stays disabled after the release.
+    tape().init([]() -> std::unique_ptr<Voice> { return nullptr; });
+    click(panel().displayClearButton());
+    click(panel().displayClearButton());
+    EXPECT_EQ(enabling(), (Enabling{true, true, true, true, true, false}));
+}
+
+TEST_F(PanelOnTripTest, TheDataButtonsStepTheTrip)
+{
+    setRouteByKeypad("12", "2");
+    sounds().clear();
+    click(panel().dataForwardButton());
+    EXPECT_EQ(trip().shownRow(), 3);
+    click(panel().dataForwardButton());
+    EXPECT_EQ(trip().shownRow(), 4);
+    click(panel().dataBackButton());
+    EXPECT_EQ(trip().shownRow(), 3);
+    EXPECT_TRUE(showsStopName(QStringLiteral("停3")));
+    EXPECT_EQ(sounds().playedOn(QStringLiteral("S2")), QStringList(3, QStringLiteral("step.wav")));
+}
+
+TEST_F(PanelOnTripTest, TheTapeButtonsSendTheTapesCommands)
+{
+    const QPushButton *buttons[] = {panel().tapeBackButton(), panel().tapeNextButton(), panel().tapeStopButton(),
+                                    panel().tapeAdjustButton()};
+    for (const QPushButton *b : buttons)
+        ASSERT_FALSE(b->isEnabled());
+    setRouteByKeypad("12", "1");
+    for (const QPushButton *b : buttons)
+        EXPECT_TRUE(b->isEnabled());
+    ASSERT_NE(voice(), nullptr);
+
+    click(panel().tapeNextButton());
+    EXPECT_EQ(voice()->spoken(), QStringList{QStringLiteral("一つ目")});
+    EXPECT_EQ(trip().shownRow(), 1);
+    click(panel().tapeNextButton()); // its step flag steps the stop too
+    EXPECT_EQ(voice()->spoken().last(), QStringLiteral("二つ目"));
+    EXPECT_EQ(trip().shownRow(), 2);
+    click(panel().tapeBackButton());
+    EXPECT_EQ(voice()->spoken().last(), QStringLiteral("一つ目"));
+    EXPECT_EQ(trip().shownRow(), 2);
+
+    const int stops = voice()->stops();
+    click(panel().tapeStopButton());
+    EXPECT_EQ(voice()->stops(), stops + 1);
+
+    QString title;
+    QWidget *owner = nullptr;
+    modal::pushHandler([&](QDialog &d) {
+        if (qobject_cast<VoiceDialog *>(&d)) {
+            title = d.windowTitle();
+            owner = d.parentWidget();
+        }
+        return int(QDialog::Rejected);
+    });
+    click(panel().tapeAdjustButton());
+    EXPECT_EQ(title, QStringLiteral("音声の調節"));
+    EXPECT_EQ(owner, &panel());
+}
+
+TEST_F(PanelOnTripTest, TheBacklightButtonsSendTheStateAndShowTheTrips)
+{
+    click(panel().backlightButton(1));
+    EXPECT_EQ(trip().backlight(), Backlight::On1);
+    click(panel().backlightButton(2));
+    EXPECT_EQ(trip().backlight(), Backlight::On2);
+    trip().setBacklight(Backlight::Off);
+    EXPECT_TRUE(panel().backlightButton(0)->isChecked());
+    EXPECT_FALSE(panel().backlightButton(1)->isChecked());
+    EXPECT_FALSE(panel().backlightButton(2)->isChecked());
+}
+
+TEST_F(PanelOnTripTest, TheLateNightBoxSendsTheFareRuleAndShowsTheSettings)
+{
+    setRouteByKeypad("12", "1");
+    click(panel().lateNightBox());
+    EXPECT_TRUE(settings().panel().lateNight);
+    click(panel().dataForwardButton());
+    EXPECT_EQ(fare(1), QVariant::fromValue<qint16>(24)) << "the next stop's fares doubled";
+    settings().setLateNight(false);
+    EXPECT_FALSE(panel().lateNightBox()->isChecked());
+}
+
+TEST_F(PanelOnTripTest, TheCompanyListShowsThePluginsCompaniesAndSendsTheChoice)
+{
+    EXPECT_EQ(panel().companyList()->count(), 0);
+    ASSERT_TRUE(preview().loadPlugin(sharedPlugin(QStringLiteral("barcode-company.4SP"))));
+    QStringList shown;
+    for (int i = 0; i < panel().companyList()->count(); ++i)
+        shown << panel().companyList()->itemText(i);
+    EXPECT_EQ(shown, preview().companies());
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(panel().companyList()->currentIndex(), 0);
+    panel().companyList()->setCurrentIndex(2);
+    EXPECT_EQ(preview().company(), 2);
+    // The names of a plugin loaded again are added; the choice stays shown.
+    ASSERT_TRUE(preview().loadPlugin(sharedPlugin(QStringLiteral("barcode-company.4SP"))));
+    EXPECT_EQ(panel().companyList()->count(), 6);
+    EXPECT_EQ(panel().companyList()->currentIndex(), 2);
+    EXPECT_EQ(preview().company(), 2);
+    // The list starts afresh when the preview's does.
+    ASSERT_TRUE(preview().loadPlugin(sharedPlugin(QStringLiteral("standard.4SP")), true));
+    EXPECT_EQ(panel().companyList()->count(), 0);
+    EXPECT_EQ(preview().company(), -1);
+}
+
+TEST_F(PanelOnTripTest, ThePreviewShowsTheTicketDrawnAtTheStopAtItsSize)
+{
+    const QString plugin = sharedPlugin(QStringLiteral("barcode-company.4SP"));
+    ASSERT_TRUE(preview().loadPlugin(plugin));
+    EXPECT_EQ(panel().ticketPreview()->size(), preview().size());
+    setOptions([&plugin](Options &o) {
+        o.ticketPreviewUsed = true;
+        o.ticketPluginFile = plugin;
+    });
+    setRouteByKeypad("12", "1");
+    const QImage first = preview().image();
+    EXPECT_EQ(panel().ticketPreview()->image(), first.convertToFormat(panel().ticketPreview()->image().format()));
+    click(panel().dataForwardButton());
+    EXPECT_NE(preview().image(), first) << "drawn afresh at the next stop";
+    EXPECT_EQ(panel().ticketPreview()->image(),
+              preview().image().convertToFormat(panel().ticketPreview()->image().format()));
+}
