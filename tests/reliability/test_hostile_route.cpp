@@ -2,12 +2,10 @@
 // user sees of each: the message, the board, the step buttons and the tape
 // frame. After every one of them a sound route still loads and steps.
 #include "HostileBytes.h"
+#include "gui/panel/PanelTest.h"
 #include "support/TestSupport.h"
-#include "panel/ThreeWindows.h"
 
 #include "core/platform/ShiftJis.h"
-#include "core/sound/SpeechEngine.h"
-#include "gui/sound/AnnouncementTape.h"
 
 #include <QElapsedTimer>
 
@@ -24,26 +22,23 @@ const QString kNoStops = QString::fromUtf16(u"指定した系統はデータの�
 const QString kSectionTooHigh =
     QString::fromUtf16(u"指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.");
 
-class HostileRoute : public ThreeWindows
+class HostileRoute : public PanelTest
 {
 protected:
     void SetUp() override
     {
-        ThreeWindows::SetUp();
-        appinfo::setExecutablePath(path(QStringLiteral("K100")));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
-        TapeReset();
-        ctl().Form_Load(); // hands the tape its frame and starts the speech
+        realVoice(); // the announcements go through the real speech
+        PanelTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        useTestFolders();
         writeFile(QStringLiteral("K100.in4"), m_settings);
     }
     void TearDown() override
     {
         // None of it touched the saved settings.
-        QFile f(path(QStringLiteral("K100.in4")));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), m_settings);
-        TapeReset();
-        ThreeWindows::TearDown();
+        EXPECT_EQ(testsupport::readBytes(path(QStringLiteral("K100.in4"))), m_settings);
+        PanelTest::TearDown();
     }
 
     // Sets route 12 section 1 from the keypad and returns the messages it showed.
@@ -62,7 +57,7 @@ protected:
         setRouteByKeypad("7", "1");
         EXPECT_TRUE(messages().isEmpty());
         EXPECT_TRUE(showsStopName(QStringLiteral("停1")));
-        click(ctl().Command2(1));
+        click(panel().dataForwardButton());
         EXPECT_TRUE(showsStopName(QStringLiteral("停2")));
         EXPECT_EQ(fare(3).toInt(), 32);
     }
@@ -144,10 +139,10 @@ TEST_F(HostileRoute, FareFilesOfEveryShapeGiveTheirMessageOrTheirStops)
         }
         // Stepping forward to the end and back never leaves the rows stored.
         for (int i = 0; i < 6; ++i)
-            click(ctl().Command2(1));
+            click(panel().dataForwardButton());
         EXPECT_LT(routedata::cursor().index, qMax<int>(1, routedata::cursor().count));
         for (int i = 0; i < 8; ++i)
-            click(ctl().Command2(0));
+            click(panel().dataBackButton());
         EXPECT_GE(routedata::cursor().index, 0);
     }
     expectASoundRouteStillWorks();
@@ -160,10 +155,10 @@ TEST_F(HostileRoute, TheRowsAfterACutFileAreEmptyAndTheNameCutAtTheEndIsShownAsF
     b += sjis::fromUnicode(u(u"途中で"));
     writeFile(QStringLiteral("12.hy3"), b);
     ASSERT_TRUE(setRoute12().isEmpty());
-    click(ctl().Command2(1));
+    click(panel().dataForwardButton());
     EXPECT_TRUE(showsStopName(u(u"途中で")));
     EXPECT_EQ(fare(1).toInt(), 0);
-    click(ctl().Command2(1));
+    click(panel().dataForwardButton());
     EXPECT_TRUE(showsStopName(QString())) << "the third stop was never there: an empty name";
 }
 
@@ -172,7 +167,7 @@ TEST_F(HostileRoute, TheRowsAfterACutFileAreEmptyAndTheNameCutAtTheEndIsShownAsF
 TEST_F(HostileRoute, AnnouncementFilesOfEveryShapeNeverStopTheRouteSetting)
 {
     writeNumberedRoute(12, 4);
-    const bool speech = TapeAvailable();
+    const bool speech = tape().available();
     const QByteArray hugeLine = sjis::fromUnicode(QLatin1Char('"') + QString(400000, QChar(u'長')) +
                                                   QStringLiteral("\",1,1\r\n次は終点です。,0,0\r\n"));
     const QString fifo = path(QStringLiteral("pipe-target"));
@@ -207,16 +202,16 @@ TEST_F(HostileRoute, AnnouncementFilesOfEveryShapeNeverStopTheRouteSetting)
         }
         EXPECT_TRUE(setRoute12().isEmpty()) << "the tape says nothing";
         EXPECT_TRUE(showsStopName(QStringLiteral("停1"))) << "the route is set whatever the tape file holds";
-        EXPECT_EQ(ctl().grpTape()->isEnabled(), speech && c.loads);
+        EXPECT_EQ(panel().tapeFrame()->isEnabled(), speech && c.loads);
         if (c.loads) {
-            EXPECT_EQ(GetTapeCount(), c.count);
+            EXPECT_EQ(tape().count(), c.count);
         }
         // Every tape step ends, spoken or silent, and the bus steps with a flag of 1.
         QElapsedTimer t;
         t.start();
-        TapeNext();
-        TapeNext();
-        TapeStop();
+        trip().tapeNext();
+        trip().tapeNext();
+        trip().tapeStop();
         EXPECT_LT(t.elapsed(), 5000) << "a tape step held the program";
     }
 }

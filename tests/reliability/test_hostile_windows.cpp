@@ -2,9 +2,10 @@
 // them: panel pictures, ticket plugins and sound files. None may crash, hang
 // or change more than its own operation.
 #include "HostileBytes.h"
+#include "gui/panel/PanelTest.h"
 #include "support/TestSupport.h"
-#include "panel/ThreeWindows.h"
 
+#include "core/board/BacklightPicture.h"
 #include "core/sound/SoundChannels.h"
 #include "core/ticket/TicketPlugin.h"
 #include "gui/board/LabelColor.h"
@@ -24,20 +25,26 @@ using namespace hostile;
 
 // ---- panel pictures ---------------------------------------------------------
 
-class HostilePictures : public ThreeWindows
+class HostilePictures : public PanelTest
 {
 protected:
     void SetUp() override
     {
-        ThreeWindows::SetUp();
+        PanelTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (int i = 0; i < 3; ++i)
             board().setStoredPicture(i, solid(kBuiltIn[i], QSize(691, 249)));
-        options().Command5(1)->setColor(kOn1Label);
-        // ON1 is a user panel; OFF stays built in.
-        options().Option3(1)->setChecked(true);
-        options().Option3(7)->setChecked(true);
-        options().Option3(2)->setChecked(true);
-        options().Option3(4)->setChecked(true);
+        // ON1 is a user panel; OFF and ON2 stay built in.
+        setOptions([this](Options &o) {
+            o.ticketLabelColors[1] = kOn1Label;
+            o.panelPictureRule = PanelPictureRule::Individual;
+            o.panelPictureSources = {PictureSource::BuiltIn, PictureSource::UserFile, PictureSource::BuiltIn};
+        });
+    }
+    void useOn1Picture(const QString &file)
+    {
+        setOptions([&file](Options &o) { o.panelPictureFiles[1] = file; });
     }
     QColor picture() { return board().picture().pixelColor(5, 5); }
     bool labelsHaveOn1Colour()
@@ -85,11 +92,11 @@ TEST_F(HostilePictures, NoFileThatIsNoUsablePictureReplacesThePanel)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(QLatin1String(c.name), c.bytes);
-        options().txtSelectPanel(1)->setText(path(QLatin1String(c.name)));
-        click(ctl().Option4(0));
+        useOn1Picture(path(QLatin1String(c.name)));
+        click(panel().backlightButton(0));
         ASSERT_EQ(picture(), kBuiltIn[0]);
         modal::clearRecords();
-        click(ctl().Option4(1));
+        click(panel().backlightButton(1));
         EXPECT_TRUE(labelsHaveOn1Colour()) << "the labels follow the backlight whatever the picture";
         if (!c.refused) {
             // A JPEG cut short decodes what is there; the rest is grey.
@@ -99,7 +106,7 @@ TEST_F(HostilePictures, NoFileThatIsNoUsablePictureReplacesThePanel)
         }
         EXPECT_EQ(picture(), kBuiltIn[0]) << "the previous picture stays";
         ASSERT_EQ(modal::records().size(), 1);
-        EXPECT_EQ(modal::records()[0].text, ControlPanel::backlightErrorText(481));
+        EXPECT_EQ(modal::records()[0].text, backlight::errorText(481));
         EXPECT_EQ(modal::records()[0].title, u(u"エラー"));
     }
 }
@@ -112,10 +119,10 @@ TEST_F(HostilePictures, APipeOrADeviceInPlaceOfThePictureNeverBlocks)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
     for (const QString &p : {fifo, device, m_dir.path()}) {
         SCOPED_TRACE(p.toStdString());
-        options().txtSelectPanel(1)->setText(p);
-        click(ctl().Option4(0));
+        useOn1Picture(p);
+        click(panel().backlightButton(0));
         modal::clearRecords();
-        click(ctl().Option4(1)); // returns: nothing is read from the pipe or the device
+        click(panel().backlightButton(1)); // returns: nothing is read from the pipe or the device
         EXPECT_EQ(picture(), kBuiltIn[0]);
         EXPECT_TRUE(labelsHaveOn1Colour());
     }
@@ -123,15 +130,18 @@ TEST_F(HostilePictures, APipeOrADeviceInPlaceOfThePictureNeverBlocks)
 
 // ---- ticket plugins -----------------------------------------------------------
 
-class HostilePlugins : public ThreeWindows
+class HostilePlugins : public PanelTest
 {
 protected:
     void SetUp() override
     {
-        ThreeWindows::SetUp();
+        PanelTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_good = QStringLiteral(KESTROVA_SOURCE_DIR "/assets/plugins/barcode-company.4SP");
-        ASSERT_NE(options().SetPlgin(m_good), 0);
-        options().txtSeiriPlgDir()->setText(m_good);
+        ASSERT_TRUE(preview().loadPlugin(m_good));
+        setOptions([this](Options &o) { o.ticketPluginFile = m_good; });
+        optionsDialog().showOptions(settings().options());
     }
     // Chooses path in the plugin file dialog of the options' page 5.
     void choose(const QString &file)
@@ -143,13 +153,13 @@ protected:
             fd->selectFile(file);
             return int(QDialog::Accepted);
         });
-        options().Command1_Click();
+        optionsDialog().pickPlugin();
     }
     QStringList propertyLines()
     {
         QStringList out;
-        for (int i = 0; i < options().List1()->count(); ++i)
-            out << options().List1()->item(i)->text();
+        for (int i = 0; i < optionsDialog().pluginPropertyList()->count(); ++i)
+            out << optionsDialog().pluginPropertyList()->item(i)->text();
         return out;
     }
     QString m_good;
@@ -199,9 +209,10 @@ TEST_F(HostilePlugins, AFileThatIsNoPluginIsRefusedWithItsMessageAndTheOldPlugin
         ASSERT_EQ(modal::records().size(), 1);
         EXPECT_EQ(modal::records()[0].text, u(u"指定したファイルはプラグインでないか、内容が不正です"));
         EXPECT_EQ(modal::records()[0].title, u(u"プラグインロードエラー"));
-        EXPECT_EQ(options().txtSeiriPlgDir()->text(), m_good);
+        EXPECT_EQ(optionsDialog().pluginFileBox()->text(), m_good);
         EXPECT_EQ(propertyLines(), before);
-        EXPECT_EQ(options().SetPlgin(file), 0) << "and at the settings load: no message, nothing loaded";
+        EXPECT_FALSE(preview().loadPlugin(file)) << "and at the settings load: no message, nothing loaded";
+        EXPECT_EQ(propertyLines(), before);
     }
 }
 

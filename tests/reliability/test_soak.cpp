@@ -6,7 +6,7 @@
 // thousand steps.
 //
 // KESTROVA_SOAK_STEPS sets the number of steps (10 000 by default).
-#include "panel/ThreeWindows.h"
+#include "gui/panel/PanelTest.h"
 #include "sound/SoundTestUtil.h"
 
 #include "core/platform/ShiftJis.h"
@@ -51,24 +51,23 @@ int soakSteps()
     return ok && n >= 2000 ? n : 10000;
 }
 
-class Soak : public ThreeWindows
+class Soak : public PanelTest
 {
 protected:
     void SetUp() override
     {
-        ThreeWindows::SetUp();
-        appinfo::setExecutablePath(path(QStringLiteral("K100")));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
-        TapeReset();
+        realVoice(); // the announcements go through the real speech
         closeAllSounds();
-        ctl().Form_Load();
+        PanelTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        useTestFolders();
     }
     void TearDown() override
     {
         closeAllSounds();
-        TapeRelease();
-        TapeReset();
-        ThreeWindows::TearDown();
+        tape().release();
+        PanelTest::TearDown();
         mixer::shutdown();
     }
 
@@ -87,9 +86,9 @@ TEST_F(Soak, TenThousandStepsLeakNothingAndHoldTheirMemory)
     const QString names[] = {QStringLiteral("霞野ニュータウン中央"), QStringLiteral("市役所前北口バス停"),
                              QStringLiteral("本町三丁目商店街入口"), QStringLiteral("汐見台駅西口ロータリー"),
                              QStringLiteral("県立図書館前公園通り"), QStringLiteral("総合病院正面玄関前")};
-    QList<TestStop> stops;
+    QList<testfiles::TestStop> stops;
     for (int i = 0; i < 24; ++i) {
-        TestStop s{names[i % 6] + QString::number(i), qint16(i + 1), {}};
+        testfiles::TestStop s{names[i % 6] + QString::number(i), qint16(i + 1), {}};
         for (int k = 1; k <= 60; ++k)
             s.columns.append(qint16(k == 60 ? 1 + i % 3 : 150 + 10 * ((i + k) % 50)));
         stops.append(s);
@@ -104,27 +103,30 @@ TEST_F(Soak, TenThousandStepsLeakNothingAndHoldTheirMemory)
     writeFile(QStringLiteral("12tp.csv"), tape);
 
     // A sound for every occasion, on every channel, of every kind.
-    options().txtSelectSound(0)->setText(tone("route.wav", 440, 0.3));
-    options().txtSelectSound(1)->setText(tone("key.wav", 660, 0.2));
-    options().txtSelectSound(8)->setText(tone("step1.wav", 500, 0.4));
-    options().txtSelectSound(9)->setText(tone("step2.mp3", 550, 0.4));
     writeFile(QStringLiteral("step3.mid"), soundtest::midiFile({60, 64}, 48));
-    options().txtSelectSound(10)->setText(path(QStringLiteral("step3.mid")));
-    options().txtSelectSound(3)->setText(tone("pre.wav", 700, 0.3));
-    options().Option2(1)->setChecked(true); // the step sound chosen by the data column
-    options().Combo1()->setCurrentIndex(59);
-    options().Option6(1)->setChecked(true); // played while the fares change
-    options().Option7(1)->setChecked(true); // the pre-announcement sound plays while speaking
-    // The ticket preview drawn at every stop.
-    options().txtSeiriPlgDir()->setText(QStringLiteral(KESTROVA_SOURCE_DIR "/assets/plugins/barcode-company.4SP"));
-    options().chkUseSeiriPrev()->setChecked(true);
+    const QString sounds[] = {tone("route.wav", 440, 0.3), tone("key.wav", 660, 0.2), tone("step1.wav", 500, 0.4),
+                              tone("step2.mp3", 550, 0.4), path(QStringLiteral("step3.mid")),
+                              tone("pre.wav", 700, 0.3)};
+    setOptions([&sounds](Options &o) {
+        o.routeSettingSound = sounds[0];
+        o.resetSound = sounds[1];
+        o.stepSoundsByColumnValue = {sounds[2], sounds[3], sounds[4]};
+        o.preAnnouncementSound = sounds[5];
+        o.stepSoundRule = StepSoundRule::ByDataColumn; // the step sound chosen by the data column
+        o.stepSoundColumnIndex = 59;
+        o.stepSoundPlayback = Playback::Meanwhile;      // played while the fares change
+        o.preAnnouncementPlayback = Playback::Meanwhile; // the pre-announcement sound plays while speaking
+        // The ticket preview drawn at every stop.
+        o.ticketPluginFile = QStringLiteral(KESTROVA_SOURCE_DIR "/assets/plugins/barcode-company.4SP");
+        o.ticketPreviewUsed = true;
+    });
     // Scrolling fast and without rests, so the long names really move.
-    ctl().HScroll1(1)->setValue(0);
-    ctl().HScroll1(0)->setValue(400);
+    panel().scrollRestBar()->setValue(0);
+    panel().scrollSpeedBar()->setValue(400);
 
     setRouteByKeypad("12", "1");
     ASSERT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
-    ASSERT_TRUE(ctl().grpTape()->isEnabled()) << "speech is needed for the soak";
+    ASSERT_TRUE(panel().tapeFrame()->isEnabled()) << "speech is needed for the soak";
 
     const int steps = soakSteps();
     const int window = 1000;
@@ -142,11 +144,11 @@ TEST_F(Soak, TenThousandStepsLeakNothingAndHoldTheirMemory)
         else if (index <= 0)
             forward = 1;
         if (step % 3 == 2)
-            click(forward ? ctl().cmdTapeNext() : ctl().cmdTapeBack());
+            click(forward ? panel().tapeNextButton() : panel().tapeBackButton());
         else
-            click(ctl().Command2(forward));
+            click(forward ? panel().dataForwardButton() : panel().dataBackButton());
         if (step % 50 == 0)
-            click(ctl().CommandButton1(11)); // a keypad key: its sound on S1
+            click(panel().keypadKey(11)); // a keypad key: its sound on S1
         // Time passes and the name scrolls.
         m_clock.advance(40);
         const double before = chimei->stripTop();
@@ -162,7 +164,7 @@ TEST_F(Soak, TenThousandStepsLeakNothingAndHoldTheirMemory)
             lastPeak = qMax(lastPeak, inUse);
     }
     EXPECT_GT(passes, steps / 2) << "the names scrolled";
-    EXPECT_EQ(TapeSpokenLog().size(), 256) << "the tape spoke, and its log keeps the latest announcements only";
+    EXPECT_EQ(tape().spokenLog().size(), 256) << "the tape spoke, and its log keeps the latest announcements only";
     RecordProperty("heap_peak_after_first_thousand", QString::number(firstPeak).toStdString());
     RecordProperty("heap_peak_of_last_thousand", QString::number(lastPeak).toStdString());
     std::printf("heap in use, peak of steps %d..%d: %lld bytes; of the last %d steps: %lld bytes\n", window, 2 * window,
