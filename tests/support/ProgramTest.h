@@ -25,6 +25,7 @@
 #include "gui/stopname/StopNameDisplay.h"
 #include "support/Recorders.h"
 #include "support/TestFiles.h"
+#include "support/WatchingClock.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,21 +36,6 @@
 
 #include <functional>
 #include <memory>
-
-// A manual clock that can look at the program while it waits.
-class WatchingClock final : public ManualClock
-{
-public:
-    void waitExcludingInput(int ms) override
-    {
-        ++m_waits;
-        if (m_onWait)
-            m_onWait(ms);
-        ManualClock::waitExcludingInput(ms);
-    }
-    std::function<void(int)> m_onWait;
-    int m_waits = 0;
-};
 
 class ProgramTest : public ::testing::Test
 {
