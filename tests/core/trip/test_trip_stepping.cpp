@@ -310,3 +310,116 @@ TEST_F(TripInterruptedDisplayTest, TheLaterCommandKeepsWhatItShows)
     EXPECT_TRUE(cellBlank(1));
     EXPECT_EQ(trip().stopName(), QString());
 }
+
+// While the display is cleared the panel locks route entry, stepping, the
+// tape and the late-night fare: the trip takes none of them from any driver.
+TEST_F(TripDisplayClearTest, WhileClearedTheTripTakesNoEntryStepTapeOrLateNightCommand)
+{
+    writeNumberedRoute(12, 6);
+    writeTape(12, {QStringLiteral("\"one\",1,1"), QStringLiteral("\"two\",1,1")});
+    const QString sound = path(QStringLiteral("any.wav"));
+    setOptions([&](Options &o) {
+        o.resetSound = sound;
+        o.routeSettingSound = sound;
+        o.stepSoundRule = StepSoundRule::Always;
+        o.stepSound = sound;
+        o.preAnnouncementRule = PreAnnouncementRule::Always;
+        o.preAnnouncementSound = sound;
+    });
+    setRouteByKeypad("12", "3");
+    trip().forward();
+    trip().setDisplayCleared(true);
+    const int waits = m_clock.m_waits;
+    const int voiceStops = m_voice->stops();
+    m_sound.clear();
+
+    const struct
+    {
+        const char *what;
+        std::function<void(Trip &)> command;
+    } commands[] = {
+        {"data forward", [](Trip &t) { t.forward(); }},
+        {"data back", [](Trip &t) { t.back(); }},
+        {"tape next", [](Trip &t) { t.tapeNext(); }},
+        {"tape back", [](Trip &t) { t.tapeBack(); }},
+        {"tape stop", [](Trip &t) { t.tapeStop(); }},
+        {"a digit", [](Trip &t) { t.pressDigit(7); }},
+        {"系統", [](Trip &t) { t.pressRouteKey(); }},
+        {"区間", [](Trip &t) { t.pressSectionKey(); }},
+        {"a route list", [](Trip &t) { t.chooseRouteListDigit(); }},
+        {"a section list", [](Trip &t) { t.chooseSectionListDigit(); }},
+        {"the keypad's reset", [](Trip &t) { t.setRouteFromKeypad(); }},
+        {"the lists' reset", [](Trip &t) { t.setRoute(QStringLiteral("12"), QStringLiteral("1")); }},
+        {"late-night fare", [](Trip &t) { t.setLateNight(true); }},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.what);
+        c.command(trip());
+        EXPECT_EQ(cursor().index, 3);
+        EXPECT_EQ(trip().shownRow(), 4);
+        EXPECT_EQ(tape().position(), 0);
+        EXPECT_EQ(m_voice->stops(), voiceStops);
+        EXPECT_EQ(trip().routeDisplay(), QStringLiteral("12"));
+        EXPECT_EQ(trip().sectionDisplay(), QStringLiteral("3"));
+        EXPECT_FALSE(trip().routeEntryMode());
+        EXPECT_EQ(trip().routeText(), QStringLiteral("12"));
+        EXPECT_EQ(trip().sectionNo(), 3);
+        EXPECT_FALSE(settings().panel().lateNight);
+        EXPECT_TRUE(m_sound.played().isEmpty());
+        EXPECT_EQ(m_clock.m_waits, waits);
+        EXPECT_TRUE(cellBlank(10));
+        EXPECT_EQ(trip().stopName(), QString());
+        EXPECT_TRUE(m_refusals.isEmpty());
+    }
+    // Still taken: the backlight, and the clear's own release.
+    trip().setBacklight(Backlight::On1);
+    EXPECT_EQ(trip().backlight(), Backlight::On1);
+    trip().setDisplayCleared(false);
+    EXPECT_EQ(trip().stopName(), QStringLiteral("停4"));
+    trip().tapeNext();
+    EXPECT_EQ(tape().position(), 1);
+    EXPECT_EQ(cursor().index, 4);
+}
+
+// Before a route setting has reached its lamp test, data forward and back and
+// the display clear are not yet usable, even with rows in the table (a
+// setting that failed while it stored them).
+TEST_F(TripSteppingTest, NothingStepsOrClearsBeforeTheFirstLampTest)
+{
+    QList<testfiles::TestStop> stops;
+    for (int row = 1; row <= 302; ++row)
+        stops.append({QStringLiteral("停%1").arg(row), qint16(row), {qint16(row)}});
+    writeRoute(40, stops);
+    setRouteByKeypad("40", "1");
+    ASSERT_EQ(m_refusals.size(), 1);
+    ASSERT_EQ(cursor().count, 301);
+    ASSERT_FALSE(trip().steppingEnabled());
+    QSignalSpy shown(&trip(), &Trip::stopShown);
+    QSignalSpy cleared(&trip(), &Trip::displayClearedChanged);
+    trip().forward();
+    trip().back();
+    trip().setDisplayCleared(true);
+    EXPECT_EQ(cursor().index, 0);
+    EXPECT_EQ(shown.count(), 0);
+    EXPECT_EQ(trip().shownRow(), 0);
+    EXPECT_FALSE(trip().displayCleared());
+    EXPECT_EQ(cleared.count(), 0);
+}
+
+// After an announcement file failed to load the tape's frame is off: its
+// buttons do nothing, though the previous route's announcements are kept.
+TEST_F(TripSteppingTest, TheTapeButtonsDoNothingWhileTheTapeIsOff)
+{
+    writeNumberedRoute(12, 3);
+    writeNumberedRoute(13, 3);
+    writeTape(12, {QStringLiteral("\"one\",1,0"), QStringLiteral("\"two\",1,0")});
+    setRouteByKeypad("12", "1");
+    setRouteByKeypad("13", "1"); // no announcement file
+    ASSERT_FALSE(tape().frameEnabled());
+    ASSERT_EQ(tape().count(), 2);
+    trip().tapeNext();
+    trip().tapeBack();
+    EXPECT_EQ(tape().position(), 0);
+    EXPECT_TRUE(tape().spokenLog().isEmpty());
+    EXPECT_EQ(cursor().index, 0);
+}
