@@ -10,8 +10,8 @@
 #include "core/sound/SoundOutput.h"
 #include "core/sound/SpeechEngine.h"
 #include "core/sound/Voice.h"
+#include "support/FolderTest.h"
 #include "support/Recorders.h"
-#include "support/TestFiles.h"
 #include "support/WatchingClock.h"
 
 #include <QFile>
@@ -29,7 +29,7 @@ QString u16(const char16_t *s)
     return QString::fromUtf16(s);
 }
 
-class AnnouncementTapeTest : public ::testing::Test
+class AnnouncementTapeTest : public FolderTest
 {
 protected:
     void SetUp() override
@@ -89,14 +89,10 @@ protected:
     }
 
     // The sound files of the pre-announcement sounds: 3 "always", 4..6 the flags 1..3.
-    QString soundPath(int n) const { return m_folder + QStringLiteral("s%1.wav").arg(n); }
-    void writeTape(const QString &name, const char16_t *text)
-    {
-        testsupport::writeBytes(m_folder + name, sjis::fromUnicode(u16(text)));
-    }
+    QString soundPath(int n) const { return path(QStringLiteral("s%1.wav").arg(n)); }
+    void writeTapeText(const QString &name, const char16_t *text) { writeFile(name, sjis::fromUnicode(u16(text))); }
     void load(const char *route) { tape().load(m_folder, QString::fromLatin1(route)); }
 
-    QTemporaryDir m_dir;
     QByteArray m_oldConfig;
     QString m_folder;
     WatchingClock m_clock;
@@ -136,7 +132,7 @@ TEST_F(AnnouncementTapeTest, InitTellsWhetherSpeechIsUsable)
     EXPECT_EQ(changed.count(), 1);
 
     // Without the voice the file is still read at each route setting, but nothing is enabled.
-    writeTape(QStringLiteral("12tp.csv"), kThree);
+    writeTapeText(QStringLiteral("12tp.csv"), kThree);
     load("12");
     EXPECT_EQ(tape().count(), 3);
     EXPECT_FALSE(tape().frameEnabled());
@@ -173,7 +169,7 @@ TEST_F(AnnouncementTapeTest, OnWindowsVistaTheTapeIsOffAndNoFileIsRead)
     EXPECT_FALSE(tape().frameEnabled());
     EXPECT_EQ(tape().title(), u16(u"音合使用不可"));
     EXPECT_EQ(tape().voice(), nullptr);
-    writeTape(QStringLiteral("12tp.csv"), kThree);
+    writeTapeText(QStringLiteral("12tp.csv"), kThree);
     load("12");
     EXPECT_EQ(tape().count(), 0);
 
@@ -186,7 +182,7 @@ TEST_F(AnnouncementTapeTest, OnWindowsVistaTheTapeIsOffAndNoFileIsRead)
 TEST_F(AnnouncementTapeTest, ALoadEnablesTheButtonsAndAFailedLoadKeepsWhatItMust)
 {
     initRecordingVoice();
-    writeTape(QStringLiteral("12tp.csv"), kThree);
+    writeTapeText(QStringLiteral("12tp.csv"), kThree);
     load("12");
     EXPECT_EQ(tape().count(), 3);
     EXPECT_EQ(tape().position(), 0);
@@ -214,7 +210,7 @@ TEST_F(AnnouncementTapeTest, ALoadEnablesTheButtonsAndAFailedLoadKeepsWhatItMust
     EXPECT_EQ(tape().spokenLog(), QStringList({u16(u"次は、市役所前です。")}));
 
     // A file that fails in its third record: the new count, the records read so far, the failing record's number.
-    writeTape(QStringLiteral("7tp.csv"), u"あ,0,0\r\nい,1,0\r\nう,0,40000\r\nえ,0,0\r\n");
+    writeTapeText(QStringLiteral("7tp.csv"), u"あ,0,0\r\nい,1,0\r\nう,0,40000\r\nえ,0,0\r\n");
     load("7");
     EXPECT_FALSE(tape().frameEnabled());
     EXPECT_EQ(tape().count(), 4);
@@ -223,7 +219,7 @@ TEST_F(AnnouncementTapeTest, ALoadEnablesTheButtonsAndAFailedLoadKeepsWhatItMust
     EXPECT_EQ(tape().soundFlag(4), 0);
 
     // The case of the name does not matter: the options write the pattern as "*****Tp.csv".
-    writeTape(QStringLiteral("5Tp.csv"), u"あ,0,0\r\n");
+    writeTapeText(QStringLiteral("5Tp.csv"), u"あ,0,0\r\n");
     load("5");
     EXPECT_TRUE(tape().frameEnabled());
     EXPECT_EQ(tape().count(), 1);
@@ -233,7 +229,7 @@ TEST_F(AnnouncementTapeTest, ALoadEnablesTheButtonsAndAFailedLoadKeepsWhatItMust
 TEST_F(AnnouncementTapeTest, StepsThroughTheAnnouncementsAndStopsAtTheEnds)
 {
     initRecordingVoice();
-    writeTape(QStringLiteral("12tp.csv"), kThree);
+    writeTapeText(QStringLiteral("12tp.csv"), kThree);
     load("12");
     const QString e1 = u16(u"次は駅前です。"), e2 = u16(u"次は、市役所前です。"), e3 = u16(u"終点です。");
     const struct
@@ -258,14 +254,14 @@ TEST_F(AnnouncementTapeTest, StepsThroughTheAnnouncementsAndStopsAtTheEnds)
     EXPECT_EQ(m_voice->spoken(), (QStringList{e2, e3, e2, e1, e2}));
 
     // A second route with a shorter file: the tape stops at its last line.
-    writeTape(QStringLiteral("3tp.csv"), u"一つ目,0,0\r\n二つ目,0,0\r\n");
+    writeTapeText(QStringLiteral("3tp.csv"), u"一つ目,0,0\r\n二つ目,0,0\r\n");
     load("3");
     for (int i = 0; i < 4; ++i)
         tape().next();
     EXPECT_EQ(tape().position(), 2);
 
     // An empty file: nothing to step onto.
-    writeTape(QStringLiteral("4tp.csv"), u"");
+    writeTapeText(QStringLiteral("4tp.csv"), u"");
     load("4");
     tape().clearSpokenLog();
     tape().next();
@@ -277,7 +273,7 @@ TEST_F(AnnouncementTapeTest, StepsThroughTheAnnouncementsAndStopsAtTheEnds)
 TEST_F(AnnouncementTapeTest, PlaysThePreAnnouncementSoundChosenByTheOptions)
 {
     initRecordingVoice();
-    writeTape(QStringLiteral("12tp.csv"), u"あ,0,1\r\nい,0,2\r\nう,0,3\r\nえ,0,0\r\nお,0,4\r\nか,0,-1\r\n");
+    writeTapeText(QStringLiteral("12tp.csv"), u"あ,0,1\r\nい,0,2\r\nう,0,3\r\nえ,0,0\r\nお,0,4\r\nか,0,-1\r\n");
     const auto s3 = [this](int n) { return PlayedSound{soundPath(n), QStringLiteral("S3"), false}; };
     const auto s2 = [this](int n) { return PlayedSound{soundPath(n), QStringLiteral("S2"), false}; };
     // By the announcement's flag, or with no rule chosen by a settings file, likewise:
@@ -309,7 +305,7 @@ TEST_F(AnnouncementTapeTest, PlaysThePreAnnouncementSoundChosenByTheOptions)
 TEST_F(AnnouncementTapeTest, APreAnnouncementSoundPlayedToItsEndComesBeforeTheSpeech)
 {
     initRecordingVoice();
-    writeTape(QStringLiteral("12tp.csv"), u"あ,0,1\r\nい,0,1\r\nう,0,1\r\nえ,1,1\r\n");
+    writeTapeText(QStringLiteral("12tp.csv"), u"あ,0,1\r\nい,0,1\r\nう,0,1\r\nえ,1,1\r\n");
     load("12");
     qsizetype spokenWhilePlaying = -1;
     m_sound.setOnPlay([&](const PlayedSound &) { spokenWhilePlaying = m_voice->spoken().size(); });
@@ -338,8 +334,8 @@ TEST_F(AnnouncementTapeTest, ThroughTheMixerASoundPlayedToItsEndIsWaitedFor)
     MixerSoundOutput mixer;
     makeTape(mixer);
     initRecordingVoice();
-    testsupport::writeBytes(soundPath(4), testfiles::silentWav(1600)); // 0.2 s at 8 kHz
-    writeTape(QStringLiteral("12tp.csv"), u"あ,0,1\r\nい,0,1\r\n");
+    writeFile(QStringLiteral("s4.wav"), testfiles::silentWav(1600)); // 0.2 s at 8 kHz
+    writeTapeText(QStringLiteral("12tp.csv"), u"あ,0,1\r\nい,0,1\r\n");
     load("12");
     qsizetype spokenAtFirstWait = -1;
     m_clock.m_onWait = [&](int) {
@@ -368,7 +364,7 @@ TEST_F(AnnouncementTapeTest, ThroughTheMixerASoundPlayedToItsEndIsWaitedFor)
 TEST_F(AnnouncementTapeTest, SpeaksTheAnnouncementAndStopsOnRequest)
 {
     initRecordingVoice();
-    writeTape(QStringLiteral("12tp.csv"), kThree);
+    writeTapeText(QStringLiteral("12tp.csv"), kThree);
     load("12");
     tape().next();
     EXPECT_EQ(m_voice->spoken(), QStringList{u16(u"次は駅前です。")});
@@ -392,7 +388,7 @@ TEST_F(AnnouncementTapeTest, TheSynthesizedVoiceSpeaksTheKanaOfTheAnnouncement)
 {
     initSynthesizedVoice();
     ASSERT_TRUE(tape().available());
-    writeTape(QStringLiteral("12tp.csv"), kThree);
+    writeTapeText(QStringLiteral("12tp.csv"), kThree);
     load("12");
     tape().next();
     EXPECT_EQ(engine().lastKana(), u16(u"ツギワエキマエデス。"));
@@ -415,7 +411,7 @@ TEST_F(AnnouncementTapeTest, TheSynthesizedVoiceSpeaksTheKanaOfTheAnnouncement)
 TEST_F(AnnouncementTapeTest, AfterReleaseTheStepsGoOnWithoutAVoice)
 {
     initRecordingVoice();
-    writeTape(QStringLiteral("12tp.csv"), kThree);
+    writeTapeText(QStringLiteral("12tp.csv"), kThree);
     load("12");
     tape().release();
     tape().next();

@@ -11,18 +11,16 @@
 #include "core/sound/AnnouncementTape.h"
 #include "core/ticket/TicketPreview.h"
 #include "core/trip/Trip.h"
+#include "support/FolderTest.h"
 #include "support/Recorders.h"
-#include "support/TestFiles.h"
 #include "support/WatchingClock.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
-class TripTest : public ::testing::Test
+class TripTest : public FolderTest
 {
 protected:
     void SetUp() override
@@ -67,20 +65,6 @@ protected:
         settings().setOptions(o);
     }
 
-    // ---- files in the test's folder
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-    void writeFile(const QString &name, const QByteArray &bytes) { testsupport::writeBytes(path(name), bytes); }
-    void writeRoute(int route, const QList<testfiles::TestStop> &stops)
-    {
-        writeFile(QString::number(route) + QStringLiteral(".hy3"), testfiles::fareFileBytes(stops));
-    }
-    // A route of n stops "停1".. whose fare in cell k is 10 × k + row.
-    void writeNumberedRoute(int route, int n) { writeRoute(route, testfiles::numberedStops(n)); }
-    void writeTape(int route, const QStringList &lines)
-    {
-        writeFile(QString::number(route) + QStringLiteral("tp.csv"), testfiles::tapeFileBytes(lines));
-    }
-
     // ---- commands
     // Presses keypad keys: digits, 'R' for 系統 and 'S' for 区間.
     void keypad(const char *keys)
@@ -112,7 +96,6 @@ protected:
     bool cellAllLit(int cell) { return trip().cell(cell).kind == CellContent::Kind::AllLit; }
     RouteCursor cursor() const { return routedata::cursor(); }
 
-    QTemporaryDir m_dir;
     WatchingClock m_clock;
     RecordingSound m_sound;
     TicketPreview m_preview;
