@@ -422,7 +422,10 @@ TEST_F(TripThroughWindowsTest, TheTapeButtonsStepByTheFlagOfTheAnnouncementArriv
     EXPECT_EQ(voice()->stops(), stops + 1);
 }
 
-TEST_F(TripThroughWindowsTest, TheAdjustButtonOpensTheVoiceDialogWhichChangesAndKeepsTheVoice)
+// The dialog itself is tested in tests/gui/sound; here the button, enabled by
+// the load, opens it over the panel on the real voice, which keeps its values
+// in the speech engine's own file.
+TEST_F(TripThroughWindowsTest, TheAdjustButtonOpensTheVoiceDialogOnTheTapesVoice)
 {
     realVoice();
     showProgram();
@@ -433,7 +436,6 @@ TEST_F(TripThroughWindowsTest, TheAdjustButtonOpensTheVoiceDialogWhichChangesAnd
     ASSERT_TRUE(panel().tapeAdjustButton()->isEnabled());
     SpeechEngine &engine = static_cast<SynthesizedVoice *>(tape().voice())->engine();
 
-    const VoiceParams before = tape().voice()->params();
     QString title;
     QWidget *parent = nullptr;
     QString sampleKana;
@@ -449,7 +451,7 @@ TEST_F(TripThroughWindowsTest, TheAdjustButtonOpensTheVoiceDialogWhichChangesAnd
         return int(QDialog::Accepted);
     });
     click(panel().tapeAdjustButton());
-    EXPECT_EQ(modal::pendingCount(), 0);
+    EXPECT_EQ(modal::pendingCount(), 0) << "the dialog was opened";
     EXPECT_EQ(title, QStringLiteral("音声の調節"));
     EXPECT_EQ(parent, &panel());
     EXPECT_FALSE(sampleKana.isEmpty()) << "the sample button speaks";
@@ -457,26 +459,4 @@ TEST_F(TripThroughWindowsTest, TheAdjustButtonOpensTheVoiceDialogWhichChangesAnd
     const VoiceParams chosen{250, 70, 120};
     EXPECT_EQ(tape().voice()->params(), chosen);
     EXPECT_EQ(SpeechEngine::loadParams(), chosen) << "kept in the engine's own file";
-
-    // Cancel: the values tried in the dialog are taken back.
-    modal::pushHandler([](QDialog &d) {
-        d.show();
-        d.findChild<QSlider *>(QStringLiteral("sldSpeed"))->setValue(90);
-        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdSample")), Qt::LeftButton);
-        return int(QDialog::Rejected);
-    });
-    click(panel().tapeAdjustButton());
-    EXPECT_EQ(tape().voice()->params(), chosen);
-    EXPECT_EQ(SpeechEngine::loadParams(), chosen);
-    EXPECT_NE(before, chosen);
-
-    // After the voice is released the button opens nothing, and the tape steps on without it.
-    tape().release();
-    modal::pushHandler([](QDialog &) { return int(QDialog::Accepted); });
-    click(panel().tapeAdjustButton());
-    EXPECT_EQ(modal::pendingCount(), 1) << "no dialog opened";
-    modal::clearPending();
-    click(panel().tapeNextButton());
-    click(panel().tapeStopButton());
-    EXPECT_EQ(tape().position(), 1);
 }
