@@ -23,8 +23,10 @@
 #include "gui/panel/ControlPanel.h"
 #include "gui/platform/Modal.h"
 #include "gui/stopname/StopNameDisplay.h"
+#include "support/FolderTest.h"
 #include "support/Recorders.h"
 #include "support/TestFiles.h"
+#include "support/WatchingClock.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,22 +38,7 @@
 #include <functional>
 #include <memory>
 
-// A manual clock that can look at the program while it waits.
-class WatchingClock final : public ManualClock
-{
-public:
-    void waitExcludingInput(int ms) override
-    {
-        ++m_waits;
-        if (m_onWait)
-            m_onWait(ms);
-        ManualClock::waitExcludingInput(ms);
-    }
-    std::function<void(int)> m_onWait;
-    int m_waits = 0;
-};
-
-class ProgramTest : public ::testing::Test
+class ProgramTest : public FolderTest
 {
 protected:
     void SetUp() override
@@ -173,28 +160,7 @@ protected:
         });
     }
 
-    // ---- files
-
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-    void writeFile(const QString &name, const QByteArray &bytes) { testsupport::writeBytes(path(name), bytes); }
-    // Writes <route>.hy3 with the given stops.
-    void writeRoute(int route, const QList<testfiles::TestStop> &stops)
-    {
-        writeFile(QString::number(route) + QStringLiteral(".hy3"), testfiles::fareFileBytes(stops));
-    }
-    // A route of n stops "停1".. whose fare in cell k is 10 × k + row.
-    void writeNumberedRoute(int route, int n) { writeRoute(route, testfiles::numberedStops(n)); }
-    // Writes <route>tp.csv with one announcement a line ("text,step flag,sound flag").
-    void writeTape(int route, const QStringList &lines)
-    {
-        writeFile(QString::number(route) + QStringLiteral("tp.csv"), testfiles::tapeFileBytes(lines));
-    }
-    // A short, silent WAV file; returns its path.
-    QString writeSound(const QString &name)
-    {
-        writeFile(name, testfiles::silentWav());
-        return path(name);
-    }
+    // ---- files (and those of FolderTest)
 
     QString settingsPath() const { return m_dir.filePath(QStringLiteral("K100.in4")); }
     bool settingsExist() const { return QFile::exists(settingsPath()); }
@@ -269,7 +235,6 @@ protected:
         return reference.strip() == shown->strip();
     }
 
-    QTemporaryDir m_dir;
     QByteArray m_oldConfig;
     WatchingClock m_clock;
     std::unique_ptr<Program> m_program;

@@ -108,7 +108,7 @@ void AnnouncementTape::next()
     try {
         const Options &o = m_settings.options();
         playBefore(o.preAnnouncementRule == PreAnnouncementRule::Always ? o.preAnnouncementSound
-                                                                         : flagSound(soundFlag(m_pos)),
+                                                                        : flagSound(soundFlag(m_pos)),
                    QStringLiteral("S3"));
         speak(m_pos);
     } catch (const std::exception &) {

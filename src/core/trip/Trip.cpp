@@ -61,10 +61,22 @@ void Trip::setStopName(const QString &name)
     emit stopNameChanged(name);
 }
 
+// ---- what the unit takes in its state
+
+// While the display is cleared, route entry (the keypad, the lists and their
+// reset), stepping, the tape and the late-night fare are locked on the panel:
+// the trip takes none of them from any other driver either.
+bool Trip::entryLocked() const
+{
+    return m_displayCleared;
+}
+
 // ---- the keypad
 
 void Trip::pressDigit(int digit)
 {
+    if (entryLocked())
+        return;
     // Every key sounds, 系統 and 区間 included.
     m_sound.play(m_settings.options().resetSound, kKeyChannel, false);
     if (digit < 0 || digit > 9)
@@ -80,6 +92,8 @@ void Trip::pressDigit(int digit)
 
 void Trip::pressRouteKey()
 {
+    if (entryLocked())
+        return;
     m_sound.play(m_settings.options().resetSound, kKeyChannel, false);
     m_routeEntryMode = true;
     m_routeDisplay.clear();
@@ -88,6 +102,8 @@ void Trip::pressRouteKey()
 
 void Trip::pressSectionKey()
 {
+    if (entryLocked())
+        return;
     m_sound.play(m_settings.options().resetSound, kKeyChannel, false);
     m_routeEntryMode = false;
     m_sectionDisplay.clear();
@@ -96,11 +112,15 @@ void Trip::pressSectionKey()
 
 void Trip::chooseRouteListDigit()
 {
+    if (entryLocked())
+        return;
     m_sound.play(m_settings.options().resetSound, kKeyChannel, false);
 }
 
 void Trip::chooseSectionListDigit()
 {
+    if (entryLocked())
+        return;
     m_sound.play(m_settings.options().routeSettingSound, kKeyChannel, false);
 }
 
@@ -113,6 +133,8 @@ void Trip::setRouteFromKeypad()
 
 void Trip::setRoute(const QString &routeText, const QString &sectionText)
 {
+    if (entryLocked())
+        return;
     const Options &options = m_settings.options();
     // The folders, each ended by its separator.
     const QString fareFolder = trip::folderWithSeparator(options.fareFolder);
@@ -166,9 +188,9 @@ void Trip::setRoute(const QString &routeText, const QString &sectionText)
     } catch (const RtError &e) {
         // A transfer that fails part way (more rows than the table holds) has
         // already replaced the table with the rows it stored.
-        const qint16 rows =
-            transferring ? static_cast<qint16>(qMin<qsizetype>(reader.records().size(), RouteTable::kRows))
-                         : rowsStored;
+        const qint16 rows = transferring
+                                ? static_cast<qint16>(qMin<qsizetype>(reader.records().size(), RouteTable::kRows))
+                                : rowsStored;
         if (cursor.index >= rows)
             cursor.index = static_cast<qint16>(qMax(0, rows - 1));
         refuse(e.number() == RtError::FileNotFound ? kNoRouteData : e.description(), rows, transferring);
@@ -318,40 +340,61 @@ void Trip::step(int direction)
     showStop(cursor.index + 1);
 }
 
+// Data forward and back can be used from the first lamp test on, and not
+// while the display is cleared.
 void Trip::forward()
 {
-    step(+1);
+    if (m_steppingEnabled && !entryLocked())
+        step(+1);
 }
 
 void Trip::back()
 {
-    step(-1);
+    if (m_steppingEnabled && !entryLocked())
+        step(-1);
 }
 
-// The flag of the announcement arrived at decides whether the stop steps too.
+// The tape's buttons can be used while its frame and its buttons are: once an
+// announcement file has loaded, never after a load that failed, nor while the
+// display is cleared. The flag of the announcement arrived at decides whether
+// the stop steps too, as data forward or back would step it.
+bool Trip::tapeUsable() const
+{
+    return m_tape.frameEnabled() && m_tape.buttonsEnabled() && !entryLocked();
+}
+
 void Trip::tapeNext()
 {
+    if (!tapeUsable())
+        return;
     m_tape.next();
     if (m_tape.stepFlag(m_tape.position()) == 1)
-        forward();
+        step(+1);
 }
 
 void Trip::tapeBack()
 {
+    if (!tapeUsable())
+        return;
     m_tape.back();
     if (m_tape.stepFlag(m_tape.position()) == 1)
-        back();
+        step(-1);
 }
 
 void Trip::tapeStop()
 {
-    m_tape.stop();
+    if (tapeUsable())
+        m_tape.stop();
 }
 
 // ---- display clear, late-night fare, backlight
 
 void Trip::setDisplayCleared(bool cleared)
 {
+    // The clear can be used from the first lamp test on; a state the display
+    // already has changes nothing.
+    if (!m_steppingEnabled || cleared == m_displayCleared)
+        return;
     ++m_displays;
     m_displayCleared = cleared;
     emit displayClearedChanged(cleared);
@@ -367,6 +410,8 @@ void Trip::setDisplayCleared(bool cleared)
 
 void Trip::setLateNight(bool on)
 {
+    if (entryLocked())
+        return;
     m_settings.setLateNight(on);
 }
 

@@ -67,6 +67,10 @@ public:
     void setRouteFromKeypad();
 
     // ---- stepping, the tape and the display clear
+    // Each command is taken only where the control panel lets it be used:
+    // stepping and the display clear from the first lamp test on, the tape's
+    // buttons while the tape is usable, and nothing of route entry, stepping,
+    // the tape or the late-night fare while the display is cleared.
     void forward();
     void back();
     void tapeNext();
@@ -116,6 +120,8 @@ private:
     void setAllCells(const CellContent &content);
     void setStopName(const QString &name);
     void step(int direction);
+    bool entryLocked() const;
+    bool tapeUsable() const;
     QString ticketDate() const;
 
     Settings &m_settings;

@@ -1,5 +1,5 @@
+#include "FareBytes.h"
 #include "support/TestSupport.h"
-#include "route/FareBytes.h"
 
 #include "core/platform/FileIo.h"
 #include "core/platform/RtError.h"
