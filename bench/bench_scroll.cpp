@@ -4,10 +4,10 @@
 #include "Figures.h"
 #include "RunScenarios.h"
 
+#include "app/Program.h"
 #include "core/platform/Clock.h"
 #include "core/route/FareFile.h"
 #include "core/route/RouteData.h"
-#include "app/Program.h"
 #include "core/settings/Settings.h"
 #include "core/trip/Trip.h"
 #include "gui/board/FareBoard.h"

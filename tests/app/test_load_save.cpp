@@ -4,6 +4,7 @@
 #include "support/ProgramTest.h"
 
 #include "gui/options/ColorButton.h"
+#include "gui/panel/PanelWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

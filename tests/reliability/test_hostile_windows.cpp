@@ -12,6 +12,7 @@
 #include "gui/options/ColorButton.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include <cstring>

@@ -5,9 +5,9 @@
 // this test binary stands in for fsync() and rename(): when the child asks, it
 // reports where it is on a pipe and waits there for the kill. Otherwise they
 // do what the system calls do.
-#include "support/TestSupport.h"
 #include "core/platform/RtError.h"
 #include "core/settings/SettingsFile.h"
+#include "support/TestSupport.h"
 
 #include <QDateTime>
 #include <QDir>

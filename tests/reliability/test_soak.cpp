@@ -10,9 +10,9 @@
 #include "sound/SoundTestUtil.h"
 
 #include "core/platform/ShiftJis.h"
+#include "core/sound/AnnouncementTape.h"
 #include "core/sound/SoundChannels.h"
 #include "core/sound/SoundMixer.h"
-#include "gui/sound/AnnouncementTape.h"
 
 #include <QGroupBox>
 
@@ -95,18 +95,18 @@ TEST_F(Soak, TenThousandStepsLeakNothingAndHoldTheirMemory)
     }
     writeRoute(12, stops);
     // Announcements that step the fares too, each long enough to be cut off.
-    QByteArray tape;
+    QByteArray announcements;
     for (int i = 0; i < 24; ++i)
-        tape += sjis::fromUnicode(QStringLiteral("\"次は、%1です。お降りの方はお知らせください。\",1,%2\r\n")
-                                      .arg(names[i % 6])
-                                      .arg(1 + i % 3));
-    writeFile(QStringLiteral("12tp.csv"), tape);
+        announcements += sjis::fromUnicode(QStringLiteral("\"次は、%1です。お降りの方はお知らせください。\",1,%2\r\n")
+                                               .arg(names[i % 6])
+                                               .arg(1 + i % 3));
+    writeFile(QStringLiteral("12tp.csv"), announcements);
 
     // A sound for every occasion, on every channel, of every kind.
     writeFile(QStringLiteral("step3.mid"), soundtest::midiFile({60, 64}, 48));
-    const QString sounds[] = {tone("route.wav", 440, 0.3), tone("key.wav", 660, 0.2), tone("step1.wav", 500, 0.4),
-                              tone("step2.mp3", 550, 0.4), path(QStringLiteral("step3.mid")),
-                              tone("pre.wav", 700, 0.3)};
+    const QString sounds[] = {tone("route.wav", 440, 0.3),       tone("key.wav", 660, 0.2),
+                              tone("step1.wav", 500, 0.4),       tone("step2.mp3", 550, 0.4),
+                              path(QStringLiteral("step3.mid")), tone("pre.wav", 700, 0.3)};
     setOptions([&sounds](Options &o) {
         o.routeSettingSound = sounds[0];
         o.resetSound = sounds[1];
@@ -114,7 +114,7 @@ TEST_F(Soak, TenThousandStepsLeakNothingAndHoldTheirMemory)
         o.preAnnouncementSound = sounds[5];
         o.stepSoundRule = StepSoundRule::ByDataColumn; // the step sound chosen by the data column
         o.stepSoundColumnIndex = 59;
-        o.stepSoundPlayback = Playback::Meanwhile;      // played while the fares change
+        o.stepSoundPlayback = Playback::Meanwhile;       // played while the fares change
         o.preAnnouncementPlayback = Playback::Meanwhile; // the pre-announcement sound plays while speaking
         // The ticket preview drawn at every stop.
         o.ticketPluginFile = QStringLiteral(KESTROVA_SOURCE_DIR "/assets/plugins/barcode-company.4SP");

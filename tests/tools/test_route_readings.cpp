@@ -1,5 +1,5 @@
 // kestrova-route readings: the readings of announcements, through the program's own readings.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "core/platform/ShiftJis.h"
 

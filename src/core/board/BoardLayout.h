@@ -11,7 +11,6 @@
 // generator and the tests all read it from here.
 namespace boardlayout {
 
-constexpr qint16 kCellDigits = 4;      // digit positions of a fare cell
 constexpr int kCells = 50;             // fare cells and labels 1..50 (index 0 exists, hidden)
 constexpr QSize kClientSize{690, 248}; // 10350 × 3720 twips
 constexpr QSize kPanelPictureSize{691, 249};

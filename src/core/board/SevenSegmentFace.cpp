@@ -12,22 +12,6 @@
 #include <cmath>
 
 namespace sevenseg {
-
-qint16 keptZeroMode(qint16 zeroMode)
-{
-    return zeroMode >= 4 ? qint16(0) : zeroMode;
-}
-
-qint16 keptShift(qint16 shift, qint16 digitCount)
-{
-    return static_cast<qint16>(qMax(qMin<int>(shift, digitCount - 1), 0));
-}
-
-qint16 keptFillZero(qint16 fillZero, qint16 digitCount)
-{
-    return qMin(fillZero, digitCount);
-}
-
 SizeRow sizeRow(qint16 degitSize)
 {
     static const SizeRow kRows[4] = {

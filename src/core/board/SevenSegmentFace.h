@@ -32,13 +32,6 @@ faces::Face faceForStyle(qint16 degitStyle);
 
 // Extra spacing between characters and the weight, fixed once per run. On
 // Linux there is no consumer-line system: no extra spacing, bold.
-// The digit settings a cell of digitCount positions keeps of the values it is
-// given: a zero mode of 4 or more is 0; the shift lies between 0 and the last
-// position; the zero fill is at most the positions.
-qint16 keptZeroMode(qint16 zeroMode);
-qint16 keptShift(qint16 shift, qint16 digitCount);
-qint16 keptFillZero(qint16 fillZero, qint16 digitCount);
-
 struct PlatformRule
 {
     int extraSpacing;

@@ -75,12 +75,12 @@ struct Options
     qint32 cellBackColor = colors::rgb(128, 128, 128);
     qint32 unlitSegmentColor = colors::rgb(150, 150, 150);
     qint32 litSegmentColor = colors::rgb(248, 210, 114);
-    InfoDigit stopOrderDigit;         // the stop's place in the route
-    bool stopOrderFromZero = false;   // counted from 0 instead of 1
-    InfoDigit ticketNumberDigit;      // the stop's ticket number
-    InfoDigit routeNumberDigit;       // the route as entered
-    InfoDigit dataColumnDigit;        // the value of a data column
-    int dataColumnIndex = 0;          // that column as a list index (0 is column 1)
+    InfoDigit stopOrderDigit;       // the stop's place in the route
+    bool stopOrderFromZero = false; // counted from 0 instead of 1
+    InfoDigit ticketNumberDigit;    // the stop's ticket number
+    InfoDigit routeNumberDigit;     // the route as entered
+    InfoDigit dataColumnDigit;      // the value of a data column
+    int dataColumnIndex = 0;        // that column as a list index (0 is column 1)
 
     // ---- stop-name display
     qint32 stopNameBackColor = colors::rgb(128, 128, 128);
@@ -94,8 +94,8 @@ struct Options
     StepSoundRule stepSoundRule = StepSoundRule::Always;
     Playback stepSoundPlayback = Playback::Meanwhile;
     QString stepSound;
-    int stepSoundColumnIndex = 0;                    // list index, 0 is data column 1
-    std::array<QString, 3> stepSoundsByColumnValue;  // for the values 1, 2, 3
+    int stepSoundColumnIndex = 0;                   // list index, 0 is data column 1
+    std::array<QString, 3> stepSoundsByColumnValue; // for the values 1, 2, 3
     PreAnnouncementRule preAnnouncementRule = PreAnnouncementRule::Always;
     Playback preAnnouncementPlayback = Playback::ToTheEnd;
     QString preAnnouncementSound;

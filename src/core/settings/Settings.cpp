@@ -1,7 +1,5 @@
 #include "core/settings/Settings.h"
 
-#include "core/board/BoardLayout.h"
-#include "core/board/SevenSegmentFace.h"
 #include "core/platform/Clock.h"
 #include "core/settings/SettingsFile.h"
 
@@ -69,8 +67,7 @@ template <class Choice> void optionFromFile(Choice &group, Choice button, qint16
 // What a fare cell keeps of the digit settings it is given.
 CellDigitSettings keptByACell(const CellDigitSettings &d)
 {
-    return {sevenseg::keptShift(d.shift, boardlayout::kCellDigits), sevenseg::keptZeroMode(d.zeroMode),
-            sevenseg::keptFillZero(d.fillZero, boardlayout::kCellDigits)};
+    return d.keptBy(CellDigitSettings::kFareCellDigits);
 }
 
 } // namespace

@@ -121,6 +121,23 @@ struct CellDigitSettings
     qint16 zeroMode = 0;
     qint16 fillZero = 0;
 
+    // The digit positions of a fare cell.
+    static constexpr qint16 kFareCellDigits = 4;
+
+    // What a cell of digitCount positions keeps of the values it is given: a
+    // zero mode of 4 or more is 0; the shift lies between 0 and the last
+    // position; the zero fill is at most the positions.
+    static qint16 keptZeroMode(qint16 zeroMode) { return zeroMode >= 4 ? qint16(0) : zeroMode; }
+    static qint16 keptShift(qint16 shift, qint16 digitCount)
+    {
+        return static_cast<qint16>(qMax(qMin<int>(shift, digitCount - 1), 0));
+    }
+    static qint16 keptFillZero(qint16 fillZero, qint16 digitCount) { return qMin(fillZero, digitCount); }
+    CellDigitSettings keptBy(qint16 digitCount) const
+    {
+        return {keptShift(shift, digitCount), keptZeroMode(zeroMode), keptFillZero(fillZero, digitCount)};
+    }
+
     friend bool operator==(const CellDigitSettings &, const CellDigitSettings &) = default;
 };
 

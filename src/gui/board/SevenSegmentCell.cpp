@@ -3,6 +3,7 @@
 #include "core/platform/Color.h"
 #include "core/platform/PixelArt.h"
 #include "core/platform/PropertyBag.h"
+#include "core/settings/SettingsRecord.h"
 #include "gui/board/DigitSettingsDialog.h"
 
 #include <QHash>
@@ -118,19 +119,19 @@ void SevenSegmentCell::setBackColor(qint32 color)
 
 void SevenSegmentCell::setFillZero(qint16 fillZero)
 {
-    m_fillZero = sevenseg::keptFillZero(fillZero, m_digitCount);
+    m_fillZero = CellDigitSettings::keptFillZero(fillZero, m_digitCount);
     emit propertyChanged(QStringLiteral("FillZero"));
 }
 
 void SevenSegmentCell::setZeroMode(qint16 zeroMode)
 {
-    m_zeroMode = sevenseg::keptZeroMode(zeroMode);
+    m_zeroMode = CellDigitSettings::keptZeroMode(zeroMode);
     emit propertyChanged(QStringLiteral("ZeroMode"));
 }
 
 void SevenSegmentCell::setShift(qint16 shift)
 {
-    m_shift = sevenseg::keptShift(shift, m_digitCount);
+    m_shift = CellDigitSettings::keptShift(shift, m_digitCount);
     emit propertyChanged(QStringLiteral("Shift"));
 }
 

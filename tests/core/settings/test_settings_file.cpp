@@ -1,8 +1,8 @@
-#include "support/TestSupport.h"
 #include "core/platform/Clock.h"
 #include "core/platform/RtError.h"
 #include "core/platform/ShiftJis.h"
 #include "core/settings/SettingsFile.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

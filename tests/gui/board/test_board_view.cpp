@@ -81,6 +81,11 @@ TEST_F(BoardViewTest, TheBoardShowsTheTripsLampTestFaresAndStopName)
 
 TEST_F(BoardViewTest, TheDisplayClearStopsTheClockAndItsEndRestartsAShownClock)
 {
+    // The display clear is used only once a route is set.
+    useTestFolders();
+    writeNumberedRoute(12, 3);
+    trip().setRoute(QStringLiteral("12"), QStringLiteral("1"));
+    ASSERT_TRUE(trip().steppingEnabled());
     board().clockCell(0)->setValue(9.0);
     board().clockCell(1)->setValue(30.0);
     board().clockTimer()->start();
