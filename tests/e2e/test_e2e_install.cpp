@@ -178,8 +178,8 @@ TEST_F(E2eInstall, AnOrdinaryUsersFirstStartShowsNoErrorAndRunsTheSamples)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         SettingsRecord r;
         decodeSettings(f.readAll(), r);
-        EXPECT_EQ(r.OptionInfo.FareDataDir, prefix + QStringLiteral("/share/kestrova/samples"));
-        EXPECT_EQ(r.OptionInfo.TapeDataDir, prefix + QStringLiteral("/share/kestrova/samples"));
+        EXPECT_EQ(r.options.fareFolder, prefix + QStringLiteral("/share/kestrova/samples"));
+        EXPECT_EQ(r.options.tapeFolder, prefix + QStringLiteral("/share/kestrova/samples"));
     }
 }
 

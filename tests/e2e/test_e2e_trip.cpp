@@ -140,16 +140,16 @@ TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
     ASSERT_EQ(saved.size(), firstStartSettingsSize());
     SettingsRecord r;
     decodeSettings(saved, r);
-    EXPECT_EQ(r.OptionInfo.FareDataDir, samplesFolder());
-    EXPECT_EQ(r.OptionInfo.TapeDataDir, samplesFolder());
-    const QDate day = QDate::fromString(r.OptionInfo.FixedDate, QStringLiteral("yyyy/MM/dd"));
+    EXPECT_EQ(r.options.fareFolder, samplesFolder());
+    EXPECT_EQ(r.options.tapeFolder, samplesFolder());
+    const QDate day = QDate::fromString(r.options.fixedDate, QStringLiteral("yyyy/MM/dd"));
     EXPECT_TRUE(day == QDate::currentDate() || day == QDate::currentDate().addDays(-1))
-        << r.OptionInfo.FixedDate.toStdString();
-    EXPECT_EQ(r.FormInfo, (FormInfoBlock{0, 0}));
-    EXPECT_EQ(r.CtrlDataInfo.Left, panel.x() * 15);
-    EXPECT_EQ(r.CtrlDataInfo.Top, panel.y() * 15);
-    EXPECT_EQ(r.CtrlDataInfo.ScrollSpeed, 1);
-    EXPECT_EQ(r.CtrlDataInfo.PreviewOpen, 0);
+        << r.options.fixedDate.toStdString();
+    EXPECT_EQ(r.board, (BoardBlock{0, 0}));
+    EXPECT_EQ(r.panel.left, panel.x() * 15);
+    EXPECT_EQ(r.panel.top, panel.y() * 15);
+    EXPECT_EQ(r.panel.scrollSpeed, 1);
+    EXPECT_EQ(r.panel.previewOpen, 0);
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST(FirstStart, NoConfigFolderOrNoKestrovaFolderInItIsNoSettingsFile)
     const ConfigHome home(config);
 
     SettingsRecord record = SettingsRecord::startup();
-    record.OptionInfo.FareDataDir = QStringLiteral("untouched");
+    record.options.fareFolder = QStringLiteral("untouched");
     const SettingsRecord before = record;
     EXPECT_FALSE(readSettingsFileIfAny(record)) << "no ~/.config at all";
     ASSERT_TRUE(QDir().mkpath(config));
@@ -76,7 +76,7 @@ TEST(FirstStart, NoConfigFolderOrNoKestrovaFolderInItIsNoSettingsFile)
 
     // A file there is read; a folder in its place is a fault, reported.
     SettingsRecord saved = SettingsRecord::startup();
-    saved.OptionInfo.TapeDataDir = QStringLiteral("/srv/tapes");
+    saved.options.tapeFolder = QStringLiteral("/srv/tapes");
     writeSettingsFile(config + QStringLiteral("/kestrova/kestrova.in4"), saved);
     EXPECT_TRUE(readSettingsFileIfAny(record));
     EXPECT_EQ(record, saved);
@@ -95,10 +95,10 @@ TEST(FirstStart, FoldersAreTheShippedSamplesWhenThereAreAny)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     appinfo::setExecutablePath(dir.filePath(QStringLiteral("bin/kestrova")));
-    OptionInfoBlock options;
+    OptionsBlock options;
     firststart::setFolders(options);
-    EXPECT_EQ(options.FareDataDir, QString()) << "nothing shipped: the current folder, as before";
-    EXPECT_EQ(options.TapeDataDir, QString());
+    EXPECT_EQ(options.fareFolder, QString()) << "nothing shipped: the current folder, as before";
+    EXPECT_EQ(options.tapeFolder, QString());
     EXPECT_EQ(firststart::pluginsFolder(), QString());
 
     // Installed: <prefix>/bin/kestrova with <prefix>/share/kestrova.
@@ -107,13 +107,13 @@ TEST(FirstStart, FoldersAreTheShippedSamplesWhenThereAreAny)
     ASSERT_TRUE(QDir().mkpath(samples));
     ASSERT_TRUE(QDir().mkpath(plugins));
     firststart::setFolders(options);
-    EXPECT_EQ(options.FareDataDir, samples);
-    EXPECT_EQ(options.TapeDataDir, samples);
+    EXPECT_EQ(options.fareFolder, samples);
+    EXPECT_EQ(options.tapeFolder, samples);
     EXPECT_EQ(firststart::samplesFolder(), samples);
     EXPECT_EQ(firststart::pluginsFolder(), plugins);
-    OptionInfoBlock rest = options;
-    rest.FareDataDir = rest.TapeDataDir = QString();
-    EXPECT_EQ(rest, OptionInfoBlock{}) << "no other option changes";
+    OptionsBlock rest = options;
+    rest.fareFolder = rest.tapeFolder = QString();
+    EXPECT_EQ(rest, OptionsBlock{}) << "no other option changes";
 }
 
 TEST(FirstStart, PickersOpenWhereTheBoxPointsElseAtTheFallback)

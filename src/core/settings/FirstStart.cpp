@@ -39,13 +39,13 @@ QString pluginsFolder()
     return shippedFolder(QStringLiteral("plugins"));
 }
 
-void setFolders(OptionInfoBlock &options)
+void setFolders(OptionsBlock &options)
 {
     const QString samples = samplesFolder();
     if (samples.isEmpty())
         return;
-    options.FareDataDir = samples;
-    options.TapeDataDir = samples;
+    options.fareFolder = samples;
+    options.tapeFolder = samples;
 }
 
 QString pickerStart(const QString &text, const QString &fallback)

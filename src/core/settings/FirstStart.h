@@ -3,7 +3,7 @@
 #include <QString>
 
 class RtError;
-struct OptionInfoBlock;
+struct OptionsBlock;
 
 // A start without a settings file of its own: which failures of the read mean
 // that there is none yet, and where the folders and the pickers of such a
@@ -26,7 +26,7 @@ QString pluginsFolder();
 // fare-data and announcement folders are the shipped samples, so that the
 // sample routes run whatever the current folder (a program started from the
 // desktop menu). Without shipped samples they stay as they are.
-void setFolders(OptionInfoBlock &options);
+void setFolders(OptionsBlock &options);
 
 // Where a picker opens: what text names (a folder, or a file, which the picker
 // then selects) when it exists, else the folder of a file text names when that
