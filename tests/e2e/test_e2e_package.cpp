@@ -233,27 +233,26 @@ TEST_F(E2ePackage, TheDebianPackageInstallsWithItsDependenciesAndRunsForAnOrdina
     EXPECT_EQ(run.waitForExit(), 0) << run.output().toStdString();
     EXPECT_TRUE(install::ownedBy(home + QStringLiteral("/.config/kestrova/kestrova.in4"), user));
 
-    // Every library the run opened (the ones opened for the sounds and the
-    // speech included) and every file of the fonts, the speech and the sound
-    // data it read belongs to a package that the dependencies bring. (The
-    // system's own configuration that libraries read when it is there, such as
-    // cursor themes, time zones and name services, is no need of the program.)
-    // Qt opens every plugin of a folder it looks in, needed or not: only the
-    // window system's counts.
+    // Every file of the system the run opened (libraries, the ones opened for
+    // the sounds and the speech included, faces, speech and sound data)
+    // belongs to a package that the dependencies bring. Left out: what
+    // libraries read when the machine has it and do without otherwise (the
+    // machine's configuration, cursor and icon themes, time zones,
+    // translations, name services), and Qt's plugins, of which Qt opens every
+    // one of a folder it looks in: only the window system's counts.
     QFile opened(trace);
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     static const QRegularExpression call(QStringLiteral(R"re(openat\([^"]*"([^"]+)".*\) = \d+$)re"),
                                          QRegularExpression::MultilineOption);
-    static const QRegularExpression needs(
-        QStringLiteral(R"re(\.so(\.\d+)*$|^/usr/share/fonts/|/sounds/sf2/|/espeak-ng-data/|/mecab/)re"));
+    static const QRegularExpression optional(QStringLiteral(
+        R"re(^/usr/share/(icons|zoneinfo|locale)/|^/usr/lib/locale/|/libnss_|/qt6/plugins/(?!platforms/libqxcb))re"));
     QStringList paths;
     const QString calls = QString::fromLocal8Bit(opened.readAll());
     for (auto m = call.globalMatch(calls); m.hasNext();) {
         const QString path = QFileInfo(m.next().captured(1)).canonicalFilePath();
         if (path.isEmpty() || !QFileInfo(path).isFile() || path.startsWith(root) || paths.contains(path) ||
-            !needs.match(path).hasMatch() || path.contains(QStringLiteral("/libnss_")))
-            continue;
-        if (path.contains(QStringLiteral("/qt6/plugins/")) && !path.contains(QStringLiteral("/platforms/libqxcb")))
+            !(path.startsWith(QStringLiteral("/usr/")) || path.startsWith(QStringLiteral("/var/lib/"))) ||
+            optional.match(path).hasMatch())
             continue;
         paths << path;
     }
@@ -270,7 +269,8 @@ TEST_F(E2ePackage, TheDebianPackageInstallsWithItsDependenciesAndRunsForAnOrdina
     }
     EXPECT_GE(owned, 20) << "the trace saw the system's files";
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
-    for (const char *need : {"libespeak-ng1", "libmecab2", "mecab-naist-jdic", "xfonts-shinonome", "fonts-dseg"})
+    for (const char *need :
+         {"libespeak-ng1", "libmecab2", "mecab-naist-jdic", "kanjidic", "xfonts-shinonome", "fonts-dseg"})
         EXPECT_TRUE(depends.contains(QLatin1String(need))) << need;
 }
 
