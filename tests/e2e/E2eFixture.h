@@ -69,6 +69,16 @@ protected:
         return shot;
     }
 
+    // 系統 1 2, 区間 1 on the keypad and リセット: the board once stop 1 of
+    // route 12 shows (cell 1 alone lit), or the last picture taken.
+    QImage setRouteTwelve(const KestrovaRun &run) const
+    {
+        run.keypad({QStringLiteral("系統"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("区間"),
+                    QStringLiteral("1")});
+        run.clickPanel(screen::kKeypadReset, 0);
+        return boardWhen(run, [](const QImage &b) { return litCells(b) == QList<int>{1}; });
+    }
+
     // The fare cells that light anything, in order.
     static QList<int> litCells(const QImage &board)
     {

@@ -71,6 +71,13 @@ inline User nobody()
     return u;
 }
 
+// Lets other users through folder (a temporary folder is its owner's alone),
+// so that the user reaches what lies in it.
+inline bool letOthersThrough(const QString &folder)
+{
+    return QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+}
+
 // A folder of the user's own (mode 0700), made if need be.
 inline bool makeOwnFolder(const QString &path, const User &user)
 {

@@ -98,10 +98,7 @@ TEST_F(E2eInstall, TheInstalledProgramRunsAndFindsItsShippedFiles)
     KestrovaRun run(m_x, elsewhere, wrapper, false);
     ASSERT_TRUE(run.start()) << run.error().toStdString();
 
-    run.keypad({QStringLiteral("系統"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("区間"),
-                QStringLiteral("1")});
-    run.clickPanel(screen::kKeypadReset, 0);
-    const QImage stop1 = boardWhen(run, [](const QImage &b) { return litCells(b) == QList<int>{1}; });
+    const QImage stop1 = setRouteTwelve(run);
     EXPECT_EQ(litCells(stop1), QList<int>{1}) << "route 12 from the installed samples";
     // The first announcement: speaking it reads the shipped readings.
     run.clickPanel(kTapeNext, 1500);
@@ -126,9 +123,7 @@ TEST_F(E2eInstall, AnOrdinaryUsersFirstStartShowsNoErrorAndRunsTheSamples)
     const install::User user = install::nobody();
     if (!user.ok)
         GTEST_SKIP() << "needs root, the user nobody and setpriv";
-    // The temporary folder is the owner's alone; the user must reach the installation.
-    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFileDevice::ReadOther |
-                                                        QFileDevice::ExeOther));
+    ASSERT_TRUE(install::letOthersThrough(m_dir.path()));
     const QString prefix = m_dir.filePath(QStringLiteral("prefix"));
     ASSERT_TRUE(installInto(m_build, prefix));
     const QString bin = prefix + QStringLiteral("/bin");
@@ -162,10 +157,7 @@ TEST_F(E2eInstall, AnOrdinaryUsersFirstStartShowsNoErrorAndRunsTheSamples)
                                                         QStringLiteral("--name"), QStringLiteral("^Kestrova$")})
                         .trimmed()
                         .isEmpty());
-        run.keypad({QStringLiteral("系統"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("区間"),
-                    QStringLiteral("1")});
-        run.clickPanel(screen::kKeypadReset, 0);
-        const QImage stop1 = boardWhen(run, [](const QImage &b) { return litCells(b) == QList<int>{1}; });
+        const QImage stop1 = setRouteTwelve(run);
         EXPECT_EQ(litCells(stop1), QList<int>{1}) << "route 12 from the shipped samples, started elsewhere";
         ASSERT_TRUE(run.closePanel(true));
         EXPECT_EQ(run.waitForExit(), 0) << run.output().toStdString();

@@ -209,8 +209,7 @@ TEST_F(E2ePackage, TheDebianPackageInstallsWithItsDependenciesAndRunsForAnOrdina
     const install::User user = install::nobody();
     if (!user.ok)
         GTEST_SKIP() << "the run needs root, the user nobody and setpriv";
-    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFileDevice::ReadOther |
-                                                        QFileDevice::ExeOther));
+    ASSERT_TRUE(install::letOthersThrough(m_dir.path()));
     const QString home = m_dir.filePath(QStringLiteral("home"));
     const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
     ASSERT_TRUE(install::makeOwnFolder(home, user));
@@ -223,10 +222,7 @@ TEST_F(E2ePackage, TheDebianPackageInstallsWithItsDependenciesAndRunsForAnOrdina
     ASSERT_TRUE(QDir().mkpath(start));
     KestrovaRun run(m_x, start, wrapper, false);
     ASSERT_TRUE(run.start()) << run.error().toStdString();
-    run.keypad({QStringLiteral("系統"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("区間"),
-                QStringLiteral("1")});
-    run.clickPanel(screen::kKeypadReset, 0);
-    const QImage stop1 = boardWhen(run, [](const QImage &b) { return litCells(b) == QList<int>{1}; });
+    const QImage stop1 = setRouteTwelve(run);
     EXPECT_EQ(litCells(stop1), QList<int>{1}) << "route 12 from the packaged samples";
     run.clickPanel(kTapeNext, 1500); // speech: the dictionary, the voice data, the libraries opened for it
     ASSERT_TRUE(run.closePanel(true));
