@@ -26,8 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -43,29 +46,60 @@ QString media(const char *name)
     return g_dir->filePath(QLatin1String(name));
 }
 
+// Nanoseconds the calling thread has waited, ready to run, for a processor
+// (the second figure of its schedstat); -1 where the system does not say.
+qint64 runQueueWaitNs()
+{
+    // Read into the stack: the probe reads it every few milliseconds, and
+    // heap buffers would pile up in the sanitizer's quarantine.
+    char text[128] = {};
+    const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    unsigned long long onCpu = 0, waiting = 0;
+    return n > 0 && std::sscanf(text, "%llu %llu", &onCpu, &waiting) == 2 ? qint64(waiting) : -1;
+}
+
 // Times between the ticks of a 5 ms timer on the user-interface thread: a
-// tick comes late exactly when that thread was busy, as a frame would.
+// tick comes late when that thread was busy or blocked, as a frame would. The
+// time it only waited for a processor (a loaded machine) is left out: that
+// is no stall of the program's making.
 class FrameProbe
 {
 public:
     FrameProbe()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_clock.start();
+        m_lastWait = runQueueWaitNs();
         m_timer.start(5);
     }
-    qint64 longestGapMs() const { return std::max(m_longest, m_clock.elapsed() - m_last); }
+    // The longest gap of the program's making, and the longest as the clock saw it.
+    qint64 longestGapMs() const { return m_longest; }
+    qint64 longestWallGapMs() const { return m_longestWall; }
 
 private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 wait = runQueueWaitNs();
+        const qint64 gap = now - m_last;
+        const qint64 waited = wait >= 0 && m_lastWait >= 0 ? wait - m_lastWait : 0;
+        m_longest = std::max(m_longest, (gap - waited) / 1000000);
+        m_longestWall = std::max(m_longestWall, gap / 1000000);
+        m_last = now;
+        m_lastWait = wait;
+    }
+
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastWait = 0;
     qint64 m_longest = 0;
+    qint64 m_longestWall = 0;
 };
 
 // Runs the event loop until done() or timeoutMs.
@@ -238,9 +272,10 @@ TEST_F(HostileSounds, PlaysNeverHoldTheWindowsAndMemoryStaysBounded)
 
     const qint64 peak = peakRssBytes();
     std::cout << "[ figures  ] longest playSound call " << longestCall << " ms, longest frame gap "
-              << probe.longestGapMs() << " ms, waiting play of a new long MP3 " << waitingPlayMs
-              << " ms of real time, peak RSS " << (peak >> 20) << " MB (" << (start >> 20) << " MB before), "
-              << soundstore::decodings() << " decodings\n";
+              << probe.longestGapMs() << " ms (" << probe.longestWallGapMs()
+              << " ms by the clock), waiting play of a new long MP3 " << waitingPlayMs << " ms of real time, peak RSS "
+              << (peak >> 20) << " MB (" << (start >> 20) << " MB before), " << soundstore::decodings()
+              << " decodings\n";
     EXPECT_LT(longestCall, kStallMs);
     EXPECT_LT(probe.longestGapMs(), kStallMs);
     EXPECT_GT(peak, 0);
@@ -306,14 +341,14 @@ TEST_F(HostileSounds, ALongAnnouncementStartsWhileItIsStillBeingSynthesised)
     const qint64 firstSoundMs = t.elapsed();
     const size_t madeAtFirstSound = engine->lastPcm().size();
     ASSERT_TRUE(runUntil([&] { return engine->lastPcm().size() >= size_t(60 * SpeechEngine::pcmRate()); }, 30000));
-    const qint64 gap = probe.longestGapMs();
+    const qint64 gap = probe.longestGapMs(), wallGap = probe.longestWallGapMs();
     engine->waitUntilSynthesised();
     const size_t made = engine->lastPcm().size();
     mixer::setCapture(false);
     std::cout << "[ figures  ] Speak of 2000 characters " << speakMs << " ms, first sound after " << firstSoundMs
               << " ms, " << madeAtFirstSound * 1000 / size_t(SpeechEngine::pcmRate()) << " ms of "
               << made * 1000 / size_t(SpeechEngine::pcmRate()) << " ms made by then, longest frame gap " << gap
-              << " ms\n";
+              << " ms (" << wallGap << " ms by the clock)\n";
     EXPECT_LT(speakMs, kStallMs);
     EXPECT_LT(gap, kStallMs);
     EXPECT_LT(madeAtFirstSound, made / 4) << "the speech waited for its synthesis";

@@ -1,6 +1,7 @@
 // kestrova-route: turns the CSV form of a route into a fare data file (.hy3)
 // and back, and checks fare data files.
 
+#include "Readings.h"
 #include "RouteCsv.h"
 
 #include "core/platform/FileIo.h"
@@ -117,6 +118,8 @@ int main(int argc, char *argv[])
         std::fputs(kUsageLine, stdout);
         return kOk;
     }
+    if (!args.isEmpty() && args[0] == QStringLiteral("readings"))
+        return runReadings(args.mid(1));
     if (args.size() == 3 && args[0] == QStringLiteral("import"))
         return importCsv(args[1], args[2]);
     if (args.size() == 2 && args[0] == QStringLiteral("export"))

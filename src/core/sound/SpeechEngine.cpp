@@ -46,7 +46,7 @@ bool synthesizeInto(const QString &kana, const VoiceParams &params, const Sink &
     espeak_SetParameter(espeakRATE, params.speed, 0);
     espeak_SetParameter(espeakPITCH, params.pitch, 0);
     espeak_SetParameter(espeakVOLUME, params.volume, 0);
-    const QByteArray utf8 = kana.toUtf8();
+    const QByteArray utf8 = reading::forVoice(kana).toUtf8();
     const espeak_ERROR e = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                                         espeakCHARS_UTF8, nullptr, const_cast<Sink *>(&sink));
     return e == EE_OK;
@@ -187,8 +187,7 @@ bool SpeechEngine::ensureOpen()
     t.start();
     {
         std::lock_guard<std::mutex> reader(m_readerMutex);
-        m_reader.setTable(PhraseTable::shipped());
-        m_opened = m_reader.open(m_dictionaryDir);
+        m_opened = prepareReader(m_reader, m_dictionaryDir);
     }
     if (m_opened) {
         std::lock_guard<std::mutex> espeak(g_espeakMutex);
@@ -226,6 +225,30 @@ void SpeechEngine::cutOff()
     m_current->cut = true;
     if (m_current->stream)
         mixer::halt(mixer::speechChannel());
+}
+
+bool SpeechEngine::prepareReader(KanaReader &reader, const QString &dictionaryDir, QStringList *errors)
+{
+    reader.setTable(PhraseTable::shipped(errors));
+    reader.setUserTable(PhraseTable::user(errors));
+    return reader.open(dictionaryDir);
+}
+
+QString SpeechEngine::phonemes(const QString &text)
+{
+    if (!ensureOpen())
+        return QString();
+    const QByteArray utf8 = text.toUtf8();
+    const void *p = utf8.constData();
+    QStringList clauses;
+    std::lock_guard<std::mutex> lock(g_espeakMutex);
+    // One clause a call; p is null after the last.
+    while (p)
+        if (const char *clause = espeak_TextToPhonemes(&p, espeakCHARS_UTF8, 0))
+            clauses << QString::fromUtf8(clause);
+        else
+            break;
+    return clauses.join(u' ');
 }
 
 void SpeechEngine::Speak(const QString &text)

@@ -181,8 +181,7 @@ void OptionsDialog::showEvent(QShowEvent *event)
 
 QString OptionsDialog::GetPathString(const QString &strDefPath)
 {
-    Q_UNUSED(strDefPath);
-    return chooseFolder(this, QStringLiteral("フォルダーを選択してください"));
+    return chooseFolder(this, QStringLiteral("フォルダーを選択してください"), strDefPath);
 }
 
 void OptionsDialog::GetBtnColor(ColorButton *objBtn)
@@ -192,15 +191,15 @@ void OptionsDialog::GetBtnColor(ColorButton *objBtn)
     // The custom colours of the settings record are live for the whole run.
     static_assert(SettingsRecord::kCustomColors == kCustomColorCount);
     qint32 c = objBtn->color();
-    if (chooseColor(this, c, settingsio::settingsRecord().CustomColors.data()) != 0)
+    if (chooseColor(this, c, settingsio::settingsRecord().customColors.data()) != 0)
         objBtn->setColor(c);
 }
 
-QString OptionsDialog::pickFile(const QString &title, const QStringList &filterPairs)
+QString OptionsDialog::pickFile(const QString &title, const QStringList &filterPairs, const QString &initial)
 {
     QString filter;
     for (const QString &item : filterPairs)
         filter += item + QChar(0);
     filter += QChar(0);
-    return chooseFile(this, 0, filter, QString(), title);
+    return chooseFile(this, 0, filter, initial, title);
 }
