@@ -309,6 +309,27 @@ TEST(MidiLoading, TrimsTheSilenceAndRaisesTheGain)
     EXPECT_LE(peak(*loaded), 29000);
 }
 
+TEST(MidiLoading, AFileInsideARiffWrapperPlaysAsTheFileItHolds)
+{
+    ASSERT_TRUE(mixer::ensureOpen());
+    const QByteArray inner = midiFile({60, 67}, 96);
+    QByteArray riff = QByteArray("RIFF", 4);
+    for (int i = 0; i < 4; ++i)
+        riff += char(((inner.size() + 12) >> (8 * i)) & 0xFF);
+    riff += QByteArray("RMIDdata", 8);
+    for (int i = 0; i < 4; ++i)
+        riff += char((inner.size() >> (8 * i)) & 0xFF);
+    riff += inner;
+    const std::shared_ptr<DecodedSound> plain = sounddecoder::decodeMidi(inner, mixer::format());
+    const std::shared_ptr<DecodedSound> wrapped = sounddecoder::decodeMidi(riff, mixer::format());
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(wrapped);
+    // The synthesiser dithers, so two renderings differ in their last bits only.
+    EXPECT_NEAR(double(wrapped->ms()), double(plain->ms()), 30);
+    EXPECT_NEAR(rms(wrapped->samples), rms(plain->samples), rms(plain->samples) * 0.05);
+    EXPECT_GT(rms(wrapped->samples), 500);
+}
+
 TEST(MixerOutput, FallsBackToTheDummyDriverWhenNoDeviceOpens)
 {
     closeAllSounds();

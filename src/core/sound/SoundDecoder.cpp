@@ -303,10 +303,11 @@ QString soundFont()
 std::shared_ptr<DecodedSound> renderMidiRaw(const QByteArray &bytes, AudioFormat out)
 {
     const MidiInfo info = scanMidi(bytes);
-    if (!info.valid)
+    const std::optional<QByteArray> smf = standardMidiFile(bytes);
+    if (!info.valid || !smf)
         return nullptr;
     bool cut = false;
-    return finished(renderMidi(bytes, info.lengthMs, out, nullptr, &cut), out, cut);
+    return finished(renderMidi(*smf, info.lengthMs, out, nullptr, &cut), out, cut);
 }
 
 std::shared_ptr<DecodedSound> decodeMidi(const QByteArray &bytes, AudioFormat out, const std::atomic<bool> *cancel)
@@ -314,10 +315,11 @@ std::shared_ptr<DecodedSound> decodeMidi(const QByteArray &bytes, AudioFormat ou
     // The scan refuses what is no MIDI before the synthesiser sees it, and
     // tells where the music ends.
     const MidiInfo info = scanMidi(bytes);
-    if (!info.valid)
+    const std::optional<QByteArray> smf = standardMidiFile(bytes);
+    if (!info.valid || !smf)
         return nullptr;
     bool cut = false;
-    std::vector<int16_t> samples = renderMidi(bytes, info.lengthMs, out, cancel, &cut);
+    std::vector<int16_t> samples = renderMidi(*smf, info.lengthMs, out, cancel, &cut);
     if (samples.empty())
         return nullptr;
     const size_t frames = samples.size() / size_t(out.channels);
