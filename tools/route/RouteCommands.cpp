@@ -129,8 +129,8 @@ int importGtfs(const QStringList &args)
     QString routesFile;
     try {
         std::unique_ptr<gtfs::FeedSource> feed = gtfs::openFeed(feedPath);
-        routesFile = feed->displayName(QStringLiteral("routes.txt"));
         route = gtfs::importRoute(*feed, o);
+        routesFile = feed->displayName(QStringLiteral("routes.txt"));
     } catch (const InputError &e) {
         return fail(e.text());
     }

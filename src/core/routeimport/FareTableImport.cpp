@@ -154,7 +154,7 @@ ImportedRoute importRoute(const QByteArray &tableBytes, const QString &tableFile
         const QString section = field(SectionName) ? fieldText(*field(SectionName)) : QString();
         stop.ticket = sectionNumber.value(section, 0);
         if (stop.ticket == 0)
-            throw fail(SectionName, QStringLiteral("%1 has no fare section \"%2\"").arg(tableFile, section));
+            throw fail(SectionName, QStringLiteral("the table has no fare section \"%1\"").arg(section));
         if (!stops.empty() && stop.ticket < stops.back().ticket)
             throw fail(SectionName,
                        QStringLiteral("section \"%1\" comes before \"%2\" in the table: the stops must run "
