@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Reading over a record that already holds other values gives the same:
     // every field is read, none is kept from before.
     SettingsRecord over = SettingsRecord::startup();
-    over.OptionInfo.FareDataDir = QStringLiteral("left over");
-    over.CustomColors.fill(0x123456);
+    over.options.fareFolder = QStringLiteral("left over");
+    over.customColors.fill(0x123456);
     decodeSettings(bytes, over);
-    over.CellCount = fromBytes.CellCount; // read and not used, so it keeps what it held
+    over.cellCount = fromBytes.cellCount; // read and not used, so it keeps what it held
     FUZZ_CHECK(over == fromBytes);
 
     // The save writes what it was given so that the load reads it back; a
@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SettingsRecord back;
     decodeSettings(saved, back);
     FUZZ_CHECK(encodeSettings(back) == saved);
-    FUZZ_CHECK(back.DegitInfo == fromBytes.DegitInfo);
-    FUZZ_CHECK(back.CustomColors == fromBytes.CustomColors);
-    FUZZ_CHECK(back.CtrlDataInfo == fromBytes.CtrlDataInfo);
-    FUZZ_CHECK(back.FormInfo == fromBytes.FormInfo);
+    FUZZ_CHECK(back.cells == fromBytes.cells);
+    FUZZ_CHECK(back.customColors == fromBytes.customColors);
+    FUZZ_CHECK(back.panel == fromBytes.panel);
+    FUZZ_CHECK(back.board == fromBytes.board);
     return 0;
 }

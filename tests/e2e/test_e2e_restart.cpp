@@ -64,14 +64,14 @@ TEST_F(E2eRestart, ASecondStartRestoresWhatTheFirstChangedAndNoChangesNothing)
         ASSERT_EQ(firstSave.size(), kSettingsFixedBytes + 10);
         SettingsRecord r;
         decodeSettings(firstSave, r);
-        EXPECT_EQ(r.FormInfo, (FormInfoBlock{1500, 750}));
-        EXPECT_EQ(r.CtrlDataInfo.HiddenPanel, 1);
-        EXPECT_EQ(r.CtrlDataInfo.ScrollStartWait, 500);
-        EXPECT_EQ(r.CtrlDataInfo.LateNight, 1);
-        EXPECT_EQ(r.CtrlDataInfo.PreviewOpen, 1);
-        EXPECT_EQ(r.CtrlDataInfo.Left, panelAtQuit.x() * 15);
-        EXPECT_EQ(r.CtrlDataInfo.Top, panelAtQuit.y() * 15);
-        EXPECT_EQ(r.OptionInfo.ShowSeiriNum, 0);
+        EXPECT_EQ(r.board, (BoardBlock{1500, 750}));
+        EXPECT_EQ(r.panel.hiddenEntryPanel, 1);
+        EXPECT_EQ(r.panel.scrollRest, 500);
+        EXPECT_EQ(r.panel.lateNight, 1);
+        EXPECT_EQ(r.panel.previewOpen, 1);
+        EXPECT_EQ(r.panel.left, panelAtQuit.x() * 15);
+        EXPECT_EQ(r.panel.top, panelAtQuit.y() * 15);
+        EXPECT_EQ(r.options.ticketLabelsShown, 0);
     }
 
     KestrovaRun run(m_x, m_dir.path(), m_exe);

@@ -124,14 +124,14 @@ TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
     ASSERT_EQ(saved.size(), kSettingsFixedBytes + 10);
     SettingsRecord r;
     decodeSettings(saved, r);
-    const QDate day = QDate::fromString(r.OptionInfo.FixedDate, QStringLiteral("yyyy/MM/dd"));
+    const QDate day = QDate::fromString(r.options.fixedDate, QStringLiteral("yyyy/MM/dd"));
     EXPECT_TRUE(day == QDate::currentDate() || day == QDate::currentDate().addDays(-1))
-        << r.OptionInfo.FixedDate.toStdString();
-    EXPECT_EQ(r.FormInfo, (FormInfoBlock{0, 0}));
-    EXPECT_EQ(r.CtrlDataInfo.Left, panel.x() * 15);
-    EXPECT_EQ(r.CtrlDataInfo.Top, panel.y() * 15);
-    EXPECT_EQ(r.CtrlDataInfo.ScrollSpeed, 1);
-    EXPECT_EQ(r.CtrlDataInfo.PreviewOpen, 0);
+        << r.options.fixedDate.toStdString();
+    EXPECT_EQ(r.board, (BoardBlock{0, 0}));
+    EXPECT_EQ(r.panel.left, panel.x() * 15);
+    EXPECT_EQ(r.panel.top, panel.y() * 15);
+    EXPECT_EQ(r.panel.scrollSpeed, 1);
+    EXPECT_EQ(r.panel.previewOpen, 0);
 }
 
 } // namespace

@@ -57,8 +57,8 @@ TEST_F(PanelOnBoard, EitherScrollBarSetsBothScrollProperties)
     EXPECT_EQ(chimei->speed(), 2000);
     // The saved values reach the display as a user's change would.
     ControlPanel::CtrlDataInfo info = ctl().GetCtrlDataInfo();
-    info.ScrollSpeed = 7;
-    info.ScrollStartWait = 900;
+    info.scrollSpeed = 7;
+    info.scrollRest = 900;
     ctl().SetCtrlDataInfo(info);
     EXPECT_EQ(chimei->speed(), 7);
     EXPECT_EQ(chimei->scrollStartWait(), 900);

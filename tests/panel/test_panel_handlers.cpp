@@ -67,12 +67,12 @@ TEST_F(PanelHandlers, DoubleClickOnAPanelsBackgroundSendsItToTheBack)
     // On the keypad panel: the list panel comes to the front, and 1 is recorded.
     QTest::mouseDClick(ctl().Frame1(1), Qt::LeftButton, {}, QPoint(5, 100));
     EXPECT_EQ(frontPanel(ctl()), 0);
-    EXPECT_EQ(ctl().HiddenPanel(), 1);
-    EXPECT_EQ(ctl().GetCtrlDataInfo().HiddenPanel, 1);
+    EXPECT_EQ(ctl().hiddenEntryPanel(), 1);
+    EXPECT_EQ(ctl().GetCtrlDataInfo().hiddenEntryPanel, 1);
     // On the list panel: the keypad panel is back in front, 0 recorded.
     QTest::mouseDClick(ctl().Frame1(0), Qt::LeftButton, {}, QPoint(60, 140));
     EXPECT_EQ(frontPanel(ctl()), 1);
-    EXPECT_EQ(ctl().GetCtrlDataInfo().HiddenPanel, 0);
+    EXPECT_EQ(ctl().GetCtrlDataInfo().hiddenEntryPanel, 0);
 }
 
 TEST_F(PanelHandlers, DoubleClickOnAControlOfThePanelChangesNothing)
@@ -80,7 +80,7 @@ TEST_F(PanelHandlers, DoubleClickOnAControlOfThePanelChangesNothing)
     QTest::mouseDClick(ctl().Label9(), Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseDClick(ctl().Label2(0), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(frontPanel(ctl()), 1);
-    EXPECT_EQ(ctl().HiddenPanel(), 0);
+    EXPECT_EQ(ctl().hiddenEntryPanel(), 0);
 }
 
 TEST_F(PanelHandlers, ScrollBarsShowTheirValues)
@@ -195,22 +195,22 @@ TEST_F(PanelHandlers, SavedFieldsGoOutAndComeBack)
     ctl().Check2()->setChecked(true);
     ctl().Frame1_DblClick(1);
     const ControlPanel::CtrlDataInfo out = ctl().GetCtrlDataInfo();
-    EXPECT_EQ(out.HiddenPanel, 1);
-    EXPECT_EQ(out.ScrollSpeed, 37);
-    EXPECT_EQ(out.ScrollStartWait, 1200);
-    EXPECT_EQ(out.LateNight, 1);
-    EXPECT_EQ(out.PreviewOpen, 0);
-    EXPECT_EQ(out.Left, ctl().pos().x() * 15);
-    EXPECT_EQ(out.Top, ctl().pos().y() * 15);
+    EXPECT_EQ(out.hiddenEntryPanel, 1);
+    EXPECT_EQ(out.scrollSpeed, 37);
+    EXPECT_EQ(out.scrollRest, 1200);
+    EXPECT_EQ(out.lateNight, 1);
+    EXPECT_EQ(out.previewOpen, 0);
+    EXPECT_EQ(out.left, ctl().pos().x() * 15);
+    EXPECT_EQ(out.top, ctl().pos().y() * 15);
 
     ControlPanel::CtrlDataInfo in;
-    in.HiddenPanel = 0;
-    in.ScrollSpeed = 5;
-    in.ScrollStartWait = 1500;
-    in.LateNight = 0;
-    in.PreviewOpen = 1;
-    in.Left = 1500;
-    in.Top = 3000;
+    in.hiddenEntryPanel = 0;
+    in.scrollSpeed = 5;
+    in.scrollRest = 1500;
+    in.lateNight = 0;
+    in.previewOpen = 1;
+    in.left = 1500;
+    in.top = 3000;
     ctl().SetCtrlDataInfo(in);
     EXPECT_EQ(ctl().pos(), QPoint(100, 200));
     EXPECT_EQ(ctl().HScroll1(0)->value(), 5);
@@ -251,9 +251,9 @@ TEST_F(PanelHandlers, ASavedPositionOffEveryScreenLeavesThePanelWhereItIs)
         SCOPED_TRACE(c.what);
         ctl().move(start);
         ControlPanel::CtrlDataInfo info = ctl().GetCtrlDataInfo();
-        info.Left = c.saved.x() * 15;
-        info.Top = c.saved.y() * 15;
-        info.ScrollSpeed = 9;
+        info.left = c.saved.x() * 15;
+        info.top = c.saved.y() * 15;
+        info.scrollSpeed = 9;
         ctl().SetCtrlDataInfo(info);
         EXPECT_EQ(ctl().pos(), c.taken ? c.saved : start);
         EXPECT_EQ(ctl().HScroll1(0)->value(), 9); // the rest is restored all the same
@@ -268,20 +268,20 @@ TEST_F(PanelHandlers, SavedValuesAControlCannotTakeStopTheRestore)
         ControlPanel::CtrlDataInfo info;
     };
     ControlPanel::CtrlDataInfo base;
-    base.ScrollSpeed = 10;
+    base.scrollSpeed = 10;
     std::vector<Case> cases;
     auto add = [&](const char *what, auto change) {
         ControlPanel::CtrlDataInfo i = base;
         change(i);
         cases.push_back({what, i});
     };
-    add("speed 0", [](auto &i) { i.ScrollSpeed = 0; });
-    add("speed 2001", [](auto &i) { i.ScrollSpeed = 2001; });
-    add("rest -1", [](auto &i) { i.ScrollStartWait = -1; });
-    add("rest 3001", [](auto &i) { i.ScrollStartWait = 3001; });
-    add("panel 2", [](auto &i) { i.HiddenPanel = 2; });
-    add("preview 5", [](auto &i) { i.PreviewOpen = 5; });
-    add("late night -1", [](auto &i) { i.LateNight = -1; });
+    add("speed 0", [](auto &i) { i.scrollSpeed = 0; });
+    add("speed 2001", [](auto &i) { i.scrollSpeed = 2001; });
+    add("rest -1", [](auto &i) { i.scrollRest = -1; });
+    add("rest 3001", [](auto &i) { i.scrollRest = 3001; });
+    add("panel 2", [](auto &i) { i.hiddenEntryPanel = 2; });
+    add("preview 5", [](auto &i) { i.previewOpen = 5; });
+    add("late night -1", [](auto &i) { i.lateNight = -1; });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         try {
@@ -291,7 +291,7 @@ TEST_F(PanelHandlers, SavedValuesAControlCannotTakeStopTheRestore)
             EXPECT_EQ(e.number(), 380);
         }
         EXPECT_GE(ctl().HScroll1(0)->value(), 1);
-        EXPECT_LE(ctl().HiddenPanel(), 1);
+        EXPECT_LE(ctl().hiddenEntryPanel(), 1);
     }
 }
 

@@ -227,7 +227,7 @@ TEST_F(PanelLayout, CaptionsAndStartState)
     EXPECT_EQ(ctl().Label2(2)->text(), QString());
     EXPECT_EQ(ctl().Label2(0)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(ctl().Label2(2)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    EXPECT_EQ(ctl().HiddenPanel(), 0);
+    EXPECT_EQ(ctl().hiddenEntryPanel(), 0);
     EXPECT_EQ(ctl().MnuHideCopy()->text(), QStringLiteral("コピー(&C)"));
     EXPECT_EQ(ctl().MnuHide()->actions().size(), 1);
 }

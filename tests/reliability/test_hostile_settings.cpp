@@ -39,7 +39,7 @@ TEST_F(HostileSettings, EachFileGivesItsMessageOrNoneAndTheQuitSavesAWholeFile)
     textPastEnd += "only a few bytes of the 65535 announced";
     QByteArray fixed538 = encodeSettings([] {
         SettingsRecord r = SettingsRecord::startup();
-        r.OptionInfo.FixedDate.clear();
+        r.options.fixedDate.clear();
         return r;
     }());
 
@@ -81,20 +81,20 @@ TEST_F(HostileSettings, WhatALoadAppliedBeforeARefusedValueIsWhatTheQuitSaves)
 {
     // The folders come first in the file; the first list position is field 7.
     SettingsRecord r = SettingsRecord::startup();
-    r.OptionInfo.FareDataDir = QStringLiteral("/srv/bus/運賃");
-    r.OptionInfo.TapeDataDir = QStringLiteral("/srv/bus/放送");
-    r.OptionInfo.SeiriNumStyle = 99;
+    r.options.fareFolder = QStringLiteral("/srv/bus/運賃");
+    r.options.tapeFolder = QStringLiteral("/srv/bus/放送");
+    r.options.ticketLabelStyle = 99;
     writeSettings(r);
     restart();
     EXPECT_EQ(messages(), QStringList{loadMessage(RtError::InvalidPropertyValue)});
-    EXPECT_EQ(options().Text2(0)->text(), r.OptionInfo.FareDataDir);
-    EXPECT_EQ(options().Text2(1)->text(), r.OptionInfo.TapeDataDir);
+    EXPECT_EQ(options().Text2(0)->text(), r.options.fareFolder);
+    EXPECT_EQ(options().Text2(1)->text(), r.options.tapeFolder);
     modal::clearRecords();
     ASSERT_TRUE(closePanel(modal::Yes));
     const SettingsRecord saved = savedRecord();
-    EXPECT_EQ(saved.OptionInfo.FareDataDir, r.OptionInfo.FareDataDir);
-    EXPECT_EQ(saved.OptionInfo.TapeDataDir, r.OptionInfo.TapeDataDir);
-    EXPECT_GE(saved.OptionInfo.SeiriNumStyle, 0) << "the refused value is not saved again";
+    EXPECT_EQ(saved.options.fareFolder, r.options.fareFolder);
+    EXPECT_EQ(saved.options.tapeFolder, r.options.tapeFolder);
+    EXPECT_GE(saved.options.ticketLabelStyle, 0) << "the refused value is not saved again";
 }
 
 } // namespace

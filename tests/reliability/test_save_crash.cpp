@@ -66,10 +66,10 @@ namespace {
 SettingsRecord oldRecord()
 {
     SettingsRecord r;
-    r.OptionInfo.FareDataDir = QStringLiteral("/srv/bus/古い");
-    r.CtrlDataInfo.Left = 1500;
-    r.FormInfo.Top = 300;
-    r.CustomColors.fill(0x112233);
+    r.options.fareFolder = QStringLiteral("/srv/bus/古い");
+    r.panel.left = 1500;
+    r.board.top = 300;
+    r.customColors.fill(0x112233);
     r.cell(7).zeroMode = 2;
     return r;
 }
@@ -77,12 +77,12 @@ SettingsRecord oldRecord()
 SettingsRecord newRecord()
 {
     SettingsRecord r;
-    r.OptionInfo.FareDataDir = QString(30000, QChar(u'新'));
-    r.OptionInfo.TapeDataDir = QString(60000, QLatin1Char('t'));
-    r.OptionInfo.SeiriPlgPath = QString(60000, QLatin1Char('p'));
-    r.CtrlDataInfo.Left = 9000;
-    r.FormInfo.Top = 4500;
-    r.CustomColors.fill(0x445566);
+    r.options.fareFolder = QString(30000, QChar(u'新'));
+    r.options.tapeFolder = QString(60000, QLatin1Char('t'));
+    r.options.ticketPluginPath = QString(60000, QLatin1Char('p'));
+    r.panel.left = 9000;
+    r.board.top = 4500;
+    r.customColors.fill(0x445566);
     r.cell(7).zeroMode = 1;
     return r;
 }

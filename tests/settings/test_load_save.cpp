@@ -52,7 +52,7 @@ TEST_F(LoadSave, NoFileLeavesEveryStartupValueWithoutAMessage)
     start();
     EXPECT_TRUE(modal::records().isEmpty());
     settingsio::GetOptionInfo();
-    EXPECT_EQ(settingsio::settingsRecord().OptionInfo, SettingsRecord::startup().OptionInfo);
+    EXPECT_EQ(settingsio::settingsRecord().options, SettingsRecord::startup().options);
     EXPECT_EQ(options().Label10()->text(), QStringLiteral("2026/04/01")) << "the date of the day";
     EXPECT_EQ(ctl().HScroll1(0)->value(), 1);
     EXPECT_EQ(ctl().HScroll1(1)->value(), 0);
@@ -68,9 +68,9 @@ TEST_F(LoadSave, QuitWithoutAFileWritesTheStartupRecord)
     // 538 fixed bytes, and the one text that is not empty: the date of the day.
     EXPECT_EQ(settingsBytes().size(), kSettingsFixedBytes + 10);
     SettingsRecord expected = SettingsRecord::startup();
-    expected.CtrlDataInfo.Left = panelAt.x() * 15;
-    expected.CtrlDataInfo.Top = panelAt.y() * 15;
-    expected.FormInfo = {0, 0};
+    expected.panel.left = panelAt.x() * 15;
+    expected.panel.top = panelAt.y() * 15;
+    expected.board = {0, 0};
     EXPECT_EQ(savedRecord(), expected);
 }
 
@@ -111,7 +111,7 @@ void changeEverything(OptionsDialog &o, ControlPanel &c, FareBoard &b)
         b.cell(n)->setZeroMode(static_cast<qint16>(n % 3));
         b.cell(n)->setFillZero(static_cast<qint16>(n % 5));
     }
-    settingsio::settingsRecord().CustomColors[4] = 0x123456;
+    settingsio::settingsRecord().customColors[4] = 0x123456;
 }
 
 TEST_F(LoadSave, EverythingSavedIsRestoredAndTheSecondSaveIsByteIdentical)
@@ -123,19 +123,19 @@ TEST_F(LoadSave, EverythingSavedIsRestoredAndTheSecondSaveIsByteIdentical)
 
     // The file holds what the windows held.
     const SettingsRecord saved = savedRecord();
-    EXPECT_EQ(saved.OptionInfo.FareDataDir, QStringLiteral("/data/運賃"));
-    EXPECT_EQ(saved.OptionInfo.ShowSeiriNum, 0);
-    EXPECT_EQ(saved.OptionInfo.SeiriNumStyle, 3);
-    EXPECT_EQ(saved.OptionInfo.PanelAuto, 0);
-    EXPECT_EQ(saved.OptionInfo.PanelIndividual, -1);
-    EXPECT_EQ(saved.OptionInfo.InfoColumnColumn, 149);
-    EXPECT_EQ(saved.OptionInfo.InfoColumnCell, 12);
-    EXPECT_EQ(saved.OptionInfo.FixedDate, QStringLiteral("2021/05/06"));
-    EXPECT_EQ(saved.CtrlDataInfo, (CtrlDataInfoBlock{1, 500, 1200, 1, 1, 4500, 3000}));
-    EXPECT_EQ(saved.FormInfo, (FormInfoBlock{600, 450}));
-    EXPECT_EQ(saved.CustomColors[4], 0x123456);
+    EXPECT_EQ(saved.options.fareFolder, QStringLiteral("/data/運賃"));
+    EXPECT_EQ(saved.options.ticketLabelsShown, 0);
+    EXPECT_EQ(saved.options.ticketLabelStyle, 3);
+    EXPECT_EQ(saved.options.panelAutomatic, 0);
+    EXPECT_EQ(saved.options.panelIndividual, -1);
+    EXPECT_EQ(saved.options.infoColumnColumn, 149);
+    EXPECT_EQ(saved.options.infoColumnCell, 12);
+    EXPECT_EQ(saved.options.fixedDate, QStringLiteral("2021/05/06"));
+    EXPECT_EQ(saved.panel, (PanelBlock{1, 500, 1200, 1, 1, 4500, 3000}));
+    EXPECT_EQ(saved.board, (BoardBlock{600, 450}));
+    EXPECT_EQ(saved.customColors[4], 0x123456);
     EXPECT_EQ(saved.cell(7), (CellDigitSettings{3, 1, 2}));
-    EXPECT_EQ(saved.CellCount, 50);
+    EXPECT_EQ(saved.cellCount, 50);
     EXPECT_EQ(first.size(), kSettingsFixedBytes + 10 + 8 + 10); // three texts in Shift-JIS
 
     restart();
@@ -169,7 +169,7 @@ TEST_F(LoadSave, EverythingSavedIsRestoredAndTheSecondSaveIsByteIdentical)
     EXPECT_TRUE(ctl().Check2()->isChecked());
     EXPECT_TRUE(ctl().Check4()->isChecked());
     EXPECT_EQ(ctl().width(), ControlPanel::clientWidthForOuterTwips(ControlPanel::kOpenWidthTwips));
-    EXPECT_EQ(ctl().HiddenPanel(), 1);
+    EXPECT_EQ(ctl().hiddenEntryPanel(), 1);
     EXPECT_EQ(ctl().pos(), QPoint(300, 200));
     EXPECT_TRUE(ctl().Option4(0)->isChecked());
     EXPECT_EQ(board().pos(), QPoint(40, 30));
@@ -177,7 +177,7 @@ TEST_F(LoadSave, EverythingSavedIsRestoredAndTheSecondSaveIsByteIdentical)
     EXPECT_EQ(board().stopNameDisplay()->fontMode(), 2);
     EXPECT_TRUE(board().stopNameDisplay()->fontBold());
     EXPECT_FALSE(board().ticketLabel(1)->isVisible());
-    EXPECT_EQ(settingsio::settingsRecord().CustomColors[4], 0x123456);
+    EXPECT_EQ(settingsio::settingsRecord().customColors[4], 0x123456);
     for (int n = 1; n <= 50; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(board().cell(n)->shift(), n % 4);
@@ -203,11 +203,11 @@ TEST_F(LoadSave, ASecondSaveOfTheStartupValuesIsByteIdentical)
 TEST_F(LoadSave, EveryCellIsBlankAfterTheLoadWithItsRestoredDigitSettings)
 {
     SettingsRecord r = SettingsRecord::startup();
-    r.OptionInfo.DegitBackColor = colors::rgb(20, 20, 20);
-    r.OptionInfo.BaseForeColor = colors::rgb(60, 60, 60);
-    r.OptionInfo.DegitForeColor = colors::rgb(250, 40, 40);
-    r.OptionInfo.ChimeiBackColor = colors::rgb(5, 6, 7);
-    r.OptionInfo.ChimeiForeColor = colors::rgb(200, 100, 0);
+    r.options.cellBackColor = colors::rgb(20, 20, 20);
+    r.options.unlitColor = colors::rgb(60, 60, 60);
+    r.options.litColor = colors::rgb(250, 40, 40);
+    r.options.stopNameBackColor = colors::rgb(5, 6, 7);
+    r.options.stopNameDotColor = colors::rgb(200, 100, 0);
     for (int n = 1; n <= 50; ++n)
         r.cell(n) =
             CellDigitSettings{static_cast<qint16>(3 - n % 4), static_cast<qint16>(n % 4), static_cast<qint16>(n % 3)};
@@ -329,11 +329,11 @@ TEST_F(LoadSave, ARefusedListPositionStopsTheLoadThereWithError380)
                                   RefusedValue{44, -2}}) {
         SCOPED_TRACE(testing::Message() << "field " << c.field << " = " << c.value);
         SettingsRecord r = SettingsRecord::startup();
-        r.OptionInfo.FareDataDir = QStringLiteral("before"); // field 1, assigned before the error
-        r.OptionInfo.PreSound3 = QStringLiteral("after");    // field 55, never reached
+        r.options.fareFolder = QStringLiteral("before"); // field 1, assigned before the error
+        r.options.preSound3 = QStringLiteral("after");   // field 55, never reached
         setSettingsFieldValue(r, c.field, c.value);
-        r.CtrlDataInfo.ScrollSpeed = 700;
-        r.FormInfo = {3000, 1500};
+        r.panel.scrollSpeed = 700;
+        r.board = {3000, 1500};
         writeSettings(r);
         restart();
 
@@ -354,10 +354,10 @@ TEST_F(LoadSave, ARefusedListPositionStopsTheLoadThereWithError380)
 TEST_F(LoadSave, ARefusedPanelValueStopsBeforeTheBoardIsPlaced)
 {
     SettingsRecord r = SettingsRecord::startup();
-    r.OptionInfo.SeiriNumStyle = 5;
-    r.CtrlDataInfo.ScrollSpeed = 0; // the speed bar runs from 1 to 2000
-    r.CtrlDataInfo.Left = 150;
-    r.FormInfo = {3000, 1500};
+    r.options.ticketLabelStyle = 5;
+    r.panel.scrollSpeed = 0; // the speed bar runs from 1 to 2000
+    r.panel.left = 150;
+    r.board = {3000, 1500};
     writeSettings(r);
     start();
     ASSERT_EQ(messages().size(), 1);
@@ -377,13 +377,13 @@ TEST_F(LoadSave, TheBacklightIsChosenAgainRightAfterThePanelPictures)
     const QString picture = m_dir.filePath(QStringLiteral("off.bmp"));
     ASSERT_TRUE(user.save(picture));
     SettingsRecord r = SettingsRecord::startup();
-    r.OptionInfo.PanelAuto = 0;
-    r.OptionInfo.PanelIndividual = -1;
-    r.OptionInfo.PanelOffBuiltIn = 0;
-    r.OptionInfo.PanelOffUser = -1;
-    r.OptionInfo.PanelOffFile = picture;
-    r.OptionInfo.SeiriNumColorOff = colors::rgb(255, 0, 0);
-    r.OptionInfo.InfoStopOrderCell = 99; // field 24: refused
+    r.options.panelAutomatic = 0;
+    r.options.panelIndividual = -1;
+    r.options.panelOffBuiltIn = 0;
+    r.options.panelOffUser = -1;
+    r.options.panelOffFile = picture;
+    r.options.ticketLabelColorOff = colors::rgb(255, 0, 0);
+    r.options.infoStopOrderCell = 99; // field 24: refused
     writeSettings(r);
     start();
     ASSERT_EQ(messages().size(), 1);
@@ -398,8 +398,8 @@ TEST_F(LoadSave, ThePluginOfTheFileIsLoadedAndANonPluginIsNotReported)
                                .filePath(QStringLiteral("share/kestrova/plugins/standard.4SP"));
     ASSERT_TRUE(QFile::exists(plugin)) << plugin.toStdString();
     SettingsRecord r = SettingsRecord::startup();
-    r.OptionInfo.UseSeiriPrev = 1;
-    r.OptionInfo.SeiriPlgPath = plugin;
+    r.options.ticketPreviewUsed = 1;
+    r.options.ticketPluginPath = plugin;
     writeSettings(r);
     start();
     EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();
@@ -411,7 +411,7 @@ TEST_F(LoadSave, ThePluginOfTheFileIsLoadedAndANonPluginIsNotReported)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("no plugin at all\n");
     f.close();
-    r.OptionInfo.SeiriPlgPath = notPlugin;
+    r.options.ticketPluginPath = notPlugin;
     writeSettings(r);
     restart();
     EXPECT_TRUE(modal::records().isEmpty()) << messages().join(u'|').toStdString();

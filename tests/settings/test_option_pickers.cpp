@@ -272,7 +272,7 @@ TEST_F(OptionDialogTest, CustomColoursLiveAcrossPicks)
     dlg().Option1_Click(3);
     answerColour(QColor(1, 1, 1), true, [](QColorDialog &) { QColorDialog::setCustomColor(2, QColor(33, 44, 55)); });
     QTest::mouseClick(dlg().Command9(0), Qt::LeftButton);
-    EXPECT_EQ(settingsio::settingsRecord().CustomColors[2], colors::rgb(33, 44, 55));
+    EXPECT_EQ(settingsio::settingsRecord().customColors[2], colors::rgb(33, 44, 55));
     // Something else touches Qt's own slots in between; the dialog's store wins.
     QColorDialog::setCustomColor(2, QColor(0, 0, 0));
     answerColour(QColor(1, 1, 1), false,
@@ -280,12 +280,12 @@ TEST_F(OptionDialogTest, CustomColoursLiveAcrossPicks)
     QTest::mouseClick(dlg().Command9(1), Qt::LeftButton);
     // A colour loaded from the settings file is offered at the next pick;
     // the seventeenth is kept as it is.
-    settingsio::settingsRecord().CustomColors[15] = colors::rgb(1, 2, 3);
-    settingsio::settingsRecord().CustomColors[16] = colors::rgb(4, 5, 6);
+    settingsio::settingsRecord().customColors[15] = colors::rgb(1, 2, 3);
+    settingsio::settingsRecord().customColors[16] = colors::rgb(4, 5, 6);
     answerColour(QColor(1, 1, 1), true,
                  [](QColorDialog &) { EXPECT_EQ(QColorDialog::customColor(15), QColor(1, 2, 3)); });
     QTest::mouseClick(dlg().Command9(1), Qt::LeftButton);
-    EXPECT_EQ(settingsio::settingsRecord().CustomColors[16], colors::rgb(4, 5, 6));
+    EXPECT_EQ(settingsio::settingsRecord().customColors[16], colors::rgb(4, 5, 6));
 }
 
 TEST_F(OptionDialogTest, FolderOpeningRefusesAnythingButAFolder)

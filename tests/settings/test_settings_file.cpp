@@ -44,7 +44,7 @@ SettingsRecord distinctRecord()
             setSettingsFieldValue(r, f.number, 0x01000000 * f.number + 0x0102);
     }
     for (int i = 0; i < SettingsRecord::kCustomColors; ++i)
-        r.CustomColors[static_cast<size_t>(i)] = 0x10203 * (i + 1);
+        r.customColors[static_cast<size_t>(i)] = 0x10203 * (i + 1);
     for (int n = 1; n <= SettingsRecord::kCells; ++n)
         r.cell(n) = CellDigitSettings{qint16(n % 4), qint16(n % 3), qint16(n % 5)};
     return r;
@@ -128,9 +128,9 @@ TEST_F(SettingsFileTest, StartUpValues)
     };
     for (const Case &c : cases)
         EXPECT_EQ(settingsFieldValue(r, c.number), c.value) << "field " << c.number;
-    for (qint32 c : r.CustomColors)
+    for (qint32 c : r.customColors)
         EXPECT_EQ(c, 0);
-    for (const CellDigitSettings &c : r.DegitInfo)
+    for (const CellDigitSettings &c : r.cells)
         EXPECT_EQ(c, CellDigitSettings{});
 }
 
@@ -140,9 +140,9 @@ TEST_F(SettingsFileTest, EmptyTextsGive538BytesInTheFileLayout)
     for (const SettingsField &f : settingsFields())
         if (f.type == FieldType::Text)
             setSettingsFieldValue(r, f.number, QString());
-    r.CtrlDataInfo.Left = -15;
-    r.FormInfo.Top = 123456;
-    r.CustomColors[16] = 0x00ABCDEF;
+    r.panel.left = -15;
+    r.board.top = 123456;
+    r.customColors[16] = 0x00ABCDEF;
     r.cell(1) = {1, 2, 3};
     r.cell(50) = {-1, 3, 4};
     writeSettingsFile(path(), r);
@@ -175,14 +175,14 @@ TEST_F(SettingsFileTest, EmptyTextsGive538BytesInTheFileLayout)
 TEST_F(SettingsFileTest, TextsAreStoredWithTheirByteCount)
 {
     SettingsRecord r = SettingsRecord::startup();
-    r.OptionInfo.FixedDate.clear();
-    r.OptionInfo.FareDataDir = u(u"abcデタ"); // three ASCII, two full-width characters
+    r.options.fixedDate.clear();
+    r.options.fareFolder = u(u"abcデタ"); // three ASCII, two full-width characters
     writeSettingsFile(path(), r);
     const QByteArray b = readBytes(path());
     EXPECT_EQ(b.size(), 538 + 7);
     EXPECT_EQ(i16At(b, 0), 7);
     EXPECT_EQ(b.mid(2, 7), QByteArray("abc") + QByteArray::fromHex("8366835e"));
-    EXPECT_EQ(readSettingsFile(path()).OptionInfo.FareDataDir, r.OptionInfo.FareDataDir);
+    EXPECT_EQ(readSettingsFile(path()).options.fareFolder, r.options.fareFolder);
 }
 
 TEST_F(SettingsFileTest, RoundTripIsByteIdentical)
@@ -208,7 +208,7 @@ TEST_F(SettingsFileTest, ShortFileReadsZerosAndEmptyTexts)
 {
     const SettingsRecord full = distinctRecord();
     const QByteArray bytes = encodeSettings(full);
-    const int textOne = 2 + sjis::fromUnicode(full.OptionInfo.FareDataDir).size();
+    const int textOne = 2 + sjis::fromUnicode(full.options.fareFolder).size();
     struct Case
     {
         const char *what;
@@ -232,31 +232,31 @@ TEST_F(SettingsFileTest, ShortFileReadsZerosAndEmptyTexts)
         decodeSettings(bytes.left(c.length), expect);
         EXPECT_TRUE(r == expect);
         if (c.length == 0) {
-            EXPECT_TRUE(r.OptionInfo.FareDataDir.isEmpty());
-            EXPECT_EQ(r.OptionInfo.ShowSeiriNum, 0);
-            EXPECT_EQ(r.OptionInfo.SeiriNumColorOff, 0);
-            EXPECT_EQ(r.OptionInfo.PanelAuto, 0);
-            EXPECT_TRUE(r.OptionInfo.FixedDate.isEmpty());
+            EXPECT_TRUE(r.options.fareFolder.isEmpty());
+            EXPECT_EQ(r.options.ticketLabelsShown, 0);
+            EXPECT_EQ(r.options.ticketLabelColorOff, 0);
+            EXPECT_EQ(r.options.panelAutomatic, 0);
+            EXPECT_TRUE(r.options.fixedDate.isEmpty());
         }
     }
     // A text whose count runs past the end is cut there.
     writeBytes(path(), bytes.left(5));
-    EXPECT_EQ(readSettingsFile(path()).OptionInfo.FareDataDir, full.OptionInfo.FareDataDir.left(1) + QChar(0xFFFD));
+    EXPECT_EQ(readSettingsFile(path()).options.fareFolder, full.options.fareFolder.left(1) + QChar(0xFFFD));
     // Half of field 4 is its low bytes, the rest zeros.
     writeBytes(path(), bytes.left(textOne * 2 + 2 + 2));
-    EXPECT_EQ(readSettingsFile(path()).OptionInfo.SeiriNumColorOff, full.OptionInfo.SeiriNumColorOff & 0xFFFF);
+    EXPECT_EQ(readSettingsFile(path()).options.ticketLabelColorOff, full.options.ticketLabelColorOff & 0xFFFF);
     // The last cell record misses its FillZero.
     writeBytes(path(), bytes.left(bytes.size() - 2));
     const SettingsRecord r = readSettingsFile(path());
     EXPECT_EQ(r.cell(50).zeroMode, full.cell(50).zeroMode);
     EXPECT_EQ(r.cell(50).fillZero, 0);
-    EXPECT_EQ(r.CustomColors, full.CustomColors);
+    EXPECT_EQ(r.customColors, full.customColors);
 }
 
 TEST_F(SettingsFileTest, CellCountIsIgnoredAndFiftyCellsAreRead)
 {
     SettingsRecord r = distinctRecord();
-    r.CellCount = 7;
+    r.cellCount = 7;
     QByteArray bytes = encodeSettings(r);
     const int countOffset = int(bytes.size()) - 302;
     EXPECT_EQ(i16At(bytes, countOffset), 50) << "the count is always written as 50";
@@ -264,20 +264,20 @@ TEST_F(SettingsFileTest, CellCountIsIgnoredAndFiftyCellsAreRead)
         qToLittleEndian(stored, bytes.data() + countOffset);
         writeBytes(path(), bytes + QByteArray("trailing bytes are ignored"));
         const SettingsRecord back = readSettingsFile(path());
-        EXPECT_EQ(back.CellCount, 50);
-        EXPECT_EQ(back.DegitInfo, r.DegitInfo) << stored;
+        EXPECT_EQ(back.cellCount, 50);
+        EXPECT_EQ(back.cells, r.cells) << stored;
     }
 }
 
 TEST_F(SettingsFileTest, AnOverlongTextIsCutAtAWholeCharacter)
 {
     SettingsRecord r = SettingsRecord::startup();
-    r.OptionInfo.SeiriPlgPath = QStringLiteral("a") + QString(40000, QChar(u'森')); // 80001 bytes
+    r.options.ticketPluginPath = QStringLiteral("a") + QString(40000, QChar(u'森')); // 80001 bytes
     writeSettingsFile(path(), r);
     const SettingsRecord back = readSettingsFile(path());
-    EXPECT_EQ(back.OptionInfo.SeiriPlgPath, QStringLiteral("a") + QString(32767, QChar(u'森')));
-    EXPECT_EQ(back.OptionInfo.FixedDate, r.OptionInfo.FixedDate) << "the fields after it are still in place";
-    EXPECT_EQ(back.DegitInfo, r.DegitInfo);
+    EXPECT_EQ(back.options.ticketPluginPath, QStringLiteral("a") + QString(32767, QChar(u'森')));
+    EXPECT_EQ(back.options.fixedDate, r.options.fixedDate) << "the fields after it are still in place";
+    EXPECT_EQ(back.cells, r.cells);
 }
 
 TEST_F(SettingsFileTest, ReadingFailures)
@@ -326,15 +326,15 @@ TEST(SettingsFieldAccess, ConvertsAndRefuses)
 {
     SettingsRecord r;
     setSettingsFieldValue(r, 7, QStringLiteral("3"));
-    EXPECT_EQ(r.OptionInfo.SeiriNumStyle, 3);
+    EXPECT_EQ(r.options.ticketLabelStyle, 3);
     setSettingsFieldValue(r, 9, false);
-    EXPECT_EQ(r.OptionInfo.PanelAuto, 0);
+    EXPECT_EQ(r.options.panelAutomatic, 0);
     setSettingsFieldValue(r, 4, 0x00112233);
-    EXPECT_EQ(r.OptionInfo.SeiriNumColorOff, 0x00112233);
+    EXPECT_EQ(r.options.ticketLabelColorOff, 0x00112233);
     setSettingsFieldValue(r, 64, 3000);
-    EXPECT_EQ(r.CtrlDataInfo.ScrollStartWait, 3000);
+    EXPECT_EQ(r.panel.scrollRest, 3000);
     setSettingsFieldValue(r, 2, u(u"放送"));
-    EXPECT_EQ(r.OptionInfo.TapeDataDir, u(u"放送"));
+    EXPECT_EQ(r.options.tapeFolder, u(u"放送"));
 
     const SettingsRecord before = r;
     struct Case

@@ -2,6 +2,7 @@
 
 #include "core/platform/AppInfo.h"
 #include "core/sound/KanaReader.h"
+#include "core/sound/LatinReading.h"
 #include "core/sound/NumberReading.h"
 #include "core/sound/PhraseTable.h"
 
@@ -41,21 +42,21 @@ TEST(NumberReading, ReadsNumbersAsWords)
     } cases[] = {
         {"0", u"ゼロ"},
         {"7", u"ナナ"},
-        {"10", u"ジュウ"},
-        {"14", u"ジュウヨン"},
-        {"123", u"ヒャクニジュウサン"},
+        {"10", u"ジュー"},
+        {"14", u"ジューヨン"},
+        {"123", u"ヒャクニジューサン"},
         {"300", u"サンビャク"},
-        {"680", u"ロッピャクハチジュウ"},
+        {"680", u"ロッピャクハチジュー"},
         {"1000", u"セン"},
         {"3800", u"サンゼンハッピャク"},
         {"10000", u"イチマン"},
         {"10000000", u"イッセンマン"},
-        {"230000", u"ニジュウサンマン"},
+        {"230000", u"ニジューサンマン"},
         {"100000001", u"イチオクイチ"},
-        {"1000000000000", u"イッチョウ"},
+        {"1000000000000", u"イッチョー"},
         {"0120", u"ゼロイチニゼロ"}, // a leading zero: digit by digit
         {"12345678901234567",
-         u"イチニサンヨンゴロクナナハチキュウゼロイチニサンヨンゴロクナナ"}, // too long for a number
+         u"イチニサンヨンゴロクナナハチキューゼロイチニサンヨンゴロクナナ"}, // too long for a number
     };
     for (const auto &c : cases)
         EXPECT_EQ(reading::numberToKana(QString::fromLatin1(c.digits)), u16(c.want)) << c.digits;
@@ -69,9 +70,9 @@ TEST(NumberReading, TakesTheCounterWithItsSoundChange)
         qsizetype length;
         const char16_t *want;
     } cases[] = {
-        {u"123番です", 4, u"ヒャクニジュウサンバン"},
+        {u"123番です", 4, u"ヒャクニジューサンバン"},
         {u"3番線", 3, u"サンバンセン"},
-        {u"230円", 4, u"ニヒャクサンジュウエン"},
+        {u"230円", 4, u"ニヒャクサンジューエン"},
         {u"4円", 2, u"ヨエン"},
         {u"1分", 2, u"イップン"},
         {u"3分", 2, u"サンプン"},
@@ -79,11 +80,11 @@ TEST(NumberReading, TakesTheCounterWithItsSoundChange)
         {u"10分", 3, u"ジュップン"},
         {u"4時", 2, u"ヨジ"},
         {u"9時30分", 2, u"クジ"},
-        {u"1丁目", 3, u"イッチョウメ"},
+        {u"1丁目", 3, u"イッチョーメ"},
         {u"2人", 2, u"フタリ"},
         {u"1,500円", 6, u"センゴヒャクエン"},
         {u"1.5", 3, u"イチテンゴ"},
-        {u"12a", 2, u"ジュウニ"},
+        {u"12a", 2, u"ジューニ"},
         {u"駅", 0, u""},
     };
     for (const auto &c : cases) {
@@ -143,8 +144,8 @@ TEST_F(Reader, ReadsRealAnnouncementsAsAnAnnouncerSaysThem)
          u"アイシーカードヲゴリヨーノカタワ、カードヲタッチシテクダサイ。"},
         {u"このバスは駅前行きです。", u"コノバスワエキマエユキデス。"},
         // the dictionary in context: the particle は is ワ, 番 after a number is バン
-        {u"次は１２３番、市役所前です。", u"ツギワヒャクニジュウサンバン、シヤクショマエデス。"},
-        {u"運賃は230円です。", u"ウンチンワニヒャクサンジュウエンデス。"},
+        {u"次は１２３番、市役所前です。", u"ツギワヒャクニジューサンバン、シヤクショマエデス。"},
+        {u"運賃は230円です。", u"ウンチンワニヒャクサンジューエンデス。"},
         {u"両替は停車中にお願いします。", u"リョーガエワテイシャチューニオネガイシマス。"},
         {u"整理券をお取りください。", u"セイリケンヲオトリクダサイ。"},
         // half-width katakana from old files is read too
@@ -202,13 +203,13 @@ TEST_F(Reader, ReadsTheMarksOfPlaceNamesAndSpellsNoneOut)
         const char16_t *want;
     } symbols[] = {
         {u"１～３番のりば", u"イチカラサンバンノリバ"},
-        {u"9時〜17時", u"クジカラジュウシチジ"},
-        {u"運賃は10%引きです。", u"ウンチンワジュウパーセントビキデス。"},
+        {u"9時〜17時", u"クジカラジューシチジ"},
+        {u"運賃は10%引きです。", u"ウンチンワジューパーセントビキデス。"},
         {u"ＪＲ．駅前", u"ジェイアール エキマエ"},
     };
     for (const auto &c : symbols)
         EXPECT_EQ(m_reader.toKana(u16(c.text)), u16(c.want)) << QString::fromUtf16(c.text).toStdString();
-    EXPECT_EQ(reading::speakable(QStringLiteral("A&B+C=D/E*F#G@H")), u16(u"AアンドBプラスCイコールD E F G H"));
+    EXPECT_EQ(reading::speakable(u16(u"ア&イ+ウ=エ/オ*カ#キ@ク")), u16(u"アアンドイプラスウイコールエ オ カ キ ク"));
     EXPECT_EQ(reading::speakable(u16(u"ヶ・ヵ")), u16(u"ガ カ"));
     EXPECT_EQ(reading::speakable(u16(u"ヽカ")), u16(u"カ")) << "a repeat mark with nothing before it says nothing";
 }
@@ -219,4 +220,139 @@ TEST(KanaReader, WithoutTheDictionaryReadsOnlyTableNumbersAndKana)
     EXPECT_FALSE(r.open(QStringLiteral("/nonexistent/naist-jdic")));
     r.setTable(PhraseTable::parse(u16(u"お降り\tオオリ\n"), QStringLiteral("t")));
     EXPECT_EQ(r.toKana(u16(u"お降りは3番です")), u16(u"オオリハサンバンデス"));
+}
+
+TEST_F(Reader, ReadsStopNamesAsAnAnnouncerDoes)
+{
+    // The pronunciation, and what the voice is given for it.
+    const struct
+    {
+        const char16_t *text;
+        const char16_t *kana;
+        const char16_t *voice;
+    } cases[] = {
+        // Latin letters: the Japanese names of the letters, known words as words, romaji as Japanese
+        {u"NTT前です", u"エヌティーティーマエデス", u"エヌティイティイマエデス"},
+        {u"ＮＨＫ放送センター", u"エヌエイチケーホーソーセンター", u"エヌエイチケエホオソオセンタア"},
+        {u"JA広島病院前", u"ジェイエーヒロシマビョーインマエ", u"ジェイエエヒロシマビョオインマエ"},
+        {u"KYOTO", u"キョート", u"キョオト"},
+        {u"Shinjuku", u"シンジュク", u"シンジュク"},
+        {u"YRP野比", u"ワイアールピーノビ", u"ワイアアルピイノビ"},
+        // long vowels after ノ, ゴ, ミ: ー becomes the vowel it lengthens
+        {u"信濃大町", u"シナノオーマチ", u"シナノオオマチ"},
+        {u"美濃太田", u"ミノオータ", u"ミノオオタ"},
+        {u"上飯田", u"カミイーダ", u"カミイイダ"},
+        {u"越後大野", u"エチゴオーノ", u"エチゴオオノ"},
+        // counters after digits and after kanji numbers alike
+        {u"本町３丁目", u"ホンマチサンチョーメ", u"ホンマチサンチョオメ"},
+        {u"本町三丁目", u"ホンマチサンチョーメ", u"ホンマチサンチョオメ"},
+        {u"六本木一丁目", u"ロッポンギイッチョーメ", u"ロッポンギイッチョオメ"},
+        {u"２号車", u"ニゴーシャ", u"ニゴオシャ"},
+        {u"国道１号", u"コクドーイチゴー", u"コクドオイチゴオ"},
+        {u"北18条", u"キタジューハチジョー", u"キタジュウハチジョオ"},
+        {u"四条", u"シジョー", u"シジョオ"},
+        // 々 repeats the kanji before it, also after a split
+        {u"市野々", u"イチノノ", u"イチノノ"},
+        {u"新島々", u"シンシマシマ", u"シンシマシマ"},
+        // 町 after a name the dictionary does not hold
+        {u"うねめ町", u"ウネメチョー", u"ウネメチョオ"},
+        {u"有玉北町", u"アリタマキタマチ", u"アリタマキタマチ"},
+        // a name's prefix and suffix, a given name avoided
+        {u"中三田", u"ナカミタ", u"ナカミタ"},
+        {u"次は、上伊集院です。", u"ツギワ、カミイジューインデス。", u"ツギワ、カミイジュウインデス。"},
+        {u"丸山下", u"マルヤマシタ", u"マルヤマシタ"},
+        {u"福井口", u"フクイグチ", u"フクイグチ"},
+        // a kanji without a word of the dictionary, read from KANJIDIC
+        {u"曳舟", u"ヒキフネ", u"ヒキフネ"},
+    };
+    for (const auto &c : cases) {
+        const QString kana = m_reader.toKana(u16(c.text));
+        EXPECT_EQ(kana.toStdString(), u16(c.kana).toStdString()) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(reading::forVoice(kana).toStdString(), u16(c.voice).toStdString());
+    }
+}
+
+TEST(KanaReader, ReadsLatinLettersAndRomaji)
+{
+    const struct
+    {
+        const char *word;
+        const char16_t *want;
+    } cases[] = {
+        {"NTT", u"エヌティーティー"}, {"JA", u"ジェイエー"},           {"wxyz", u"ダブリューエックスワイゼット"},
+        {"Sapporo", u"サッポロ"},     {"SHIMBASHI", u"シンバシ"},      {"Hatchobori", u"ハッチョボリ"},
+        {"Ikebukuro", u"イケブクロ"}, {"park", u"ピーエーアールケー"}, {"Chiba", u"チバ"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(reading::readLatinWord(QString::fromLatin1(c.word)), u16(c.want)) << c.word;
+    EXPECT_TRUE(reading::romajiToKana(u"xyz").isEmpty());
+    EXPECT_EQ(reading::romajiToKana(u"Kyouto"), u16(u"キョウト"));
+}
+
+TEST(KanaReader, VoiceTextHoldsOnlyWhatTheVoiceReads)
+{
+    const struct
+    {
+        const char16_t *kana;
+        const char16_t *want;
+    } cases[] = {
+        {u"トーキョー", u"トオキョオ"}, // ー is the vowel before it
+        {u"ーンーッー", u"ンッ"},       // after nothing, ン or ッ it lengthens nothing
+        {u"ァイ", u"アイ"},             // a small kana that joins nothing
+        {u"ファイル", u"ファイル"},     // and one that joins
+        {u"ヵヶヮ", u"カケワ"},
+        {u"ア、イ。ウ!エ?", u"ア、イ。ウ。エ。"}, // pauses
+        {u"ア  イ", u"ア イ"},
+        {u"アABC漢字〇", u"ア"}, // nothing else
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(reading::forVoice(u16(c.kana)), u16(c.want)) << QString::fromUtf16(c.kana).toStdString();
+}
+
+TEST_F(Reader, AReadingWrittenIntoTheTextIsSpokenAndNeverShown)
+{
+    const struct
+    {
+        const char16_t *text;
+        const char16_t *kana;
+        const char16_t *shown;
+    } cases[] = {
+        {u"次は、曳舟《ひきふね》です。", u"ツギワ、ヒキフネデス。", u"次は、曳舟です。"},
+        // the reading is for the whole kanji run before it, or for what follows the bar
+        {u"次は、京成曳舟《ひきふね》です。", u"ツギワ、ヒキフネデス。", u"次は、京成曳舟です。"},
+        {u"次は、京成｜曳舟《ひきふね》です。", u"ツギワ、ケイセイヒキフネデス。", u"次は、京成曳舟です。"},
+        {u"次は、｜上町《うえまち》一丁目です。", u"ツギワ、ウエマチイッチョーメデス。", u"次は、上町一丁目です。"},
+        {u"次は、|NTT《えぬてぃてぃ》前です。", u"ツギワ、エヌティティマエデス。", u"次は、NTT前です。"},
+        // not a reading: marks with kanji inside, or nothing before, stay as they are
+        {u"《重要》お知らせ", u"ジューヨーオシラセ", u"《重要》お知らせ"},
+        {u"《》です", u"デス", u"《》です"},
+        {u"曳舟《ひきふね", u"ヒキフネヒキフネ", u"曳舟《ひきふね"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(m_reader.toKana(u16(c.text)).toStdString(), u16(c.kana).toStdString());
+        EXPECT_EQ(reading::withoutInlineReadings(u16(c.text)).toStdString(), u16(c.shown).toStdString());
+    }
+}
+
+TEST_F(Reader, TheUsersListWinsOverTheShippedOne)
+{
+    QStringList errors;
+    m_reader.setUserTable(
+        PhraseTable::parse(u16(u"曳舟\tヒキブネ\nお降り\tオリ\nntt\tエヌテー\n"), QStringLiteral("user"), &errors));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(m_reader.toKana(u16(u"曳舟")).toStdString(), "ヒキブネ");
+    // At a place where both match, the user's phrase is taken, though the shipped one is longer.
+    EXPECT_EQ(m_reader.toKana(u16(u"お降りの方は")).toStdString(), "オリノカタワ");
+    EXPECT_EQ(m_reader.toKana(u16(u"NTT前")).toStdString(), "エヌテーマエ") << "a Latin word whatever its case";
+}
+
+TEST_F(Reader, NamesWhatItLeavesUnread)
+{
+    KanaReader bare;
+    ASSERT_TRUE(bare.open(KanaReader::findDictionary()));
+    bare.setKanjiFile(QString()); // no KANJIDIC: 曳 has no reading
+    const KanaReader::Reading r = bare.read(u16(u"曳舟前☁"));
+    EXPECT_EQ(r.kana.toStdString(), "フネマエ");
+    EXPECT_EQ(r.unread, QStringList({u16(u"曳"), u16(u"☁")}));
+    EXPECT_TRUE(m_reader.read(u16(u"曳舟前")).unread.isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "core/platform/AppInfo.h"
 #include "core/sound/KanaReader.h"
+#include "core/sound/ReadingList.h"
 #include "core/sound/SoundMixer.h"
 #include "core/sound/SpeechEngine.h"
 
@@ -163,4 +164,30 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+TEST_F(Speech, NoReadingOfARealStopNameIsSpokenAsALetterName)
+{
+    std::unique_ptr<SpeechEngine> engine = SpeechEngine::create();
+    ASSERT_TRUE(engine);
+    // espeak-ng names a character it cannot read in English ("Japanese
+    // letter", "N", "T"): its phonemes switch to English for it.
+    const auto spelled = [](const QString &phonemes) {
+        return phonemes.contains(QStringLiteral("(en)")) || phonemes.contains(QStringLiteral("l'et@"));
+    };
+    for (const char16_t *raw : {u"シナノオーマチ", u"カミイーダ", u"NTTマエ", u"ァ"})
+        EXPECT_TRUE(spelled(engine->phonemes(u16(raw)))) << "the check sees " << QString::fromUtf16(raw).toStdString();
+
+    QStringList errors;
+    const QList<readinglist::Name> names = readinglist::load(
+        QString::fromLocal8Bit(qgetenv("KESTROVA_TEST_DATA")) + QStringLiteral("/speech/stop-readings.tsv"), &errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    ASSERT_GT(names.size(), 300);
+    for (const readinglist::Name &n : names) {
+        const QString voice = reading::forVoice(engine->toKana(n.name));
+        EXPECT_FALSE(voice.isEmpty()) << n.name.toStdString();
+        const QString phonemes = engine->phonemes(voice);
+        EXPECT_FALSE(spelled(phonemes)) << n.name.toStdString() << " as " << voice.toStdString() << ": "
+                                        << phonemes.toStdString();
+    }
 }

@@ -1,7 +1,9 @@
 // kestrova-route: turns the CSV form of a route into a fare data file (.hy3)
-// and back, checks fare data files, writes announcement files, and imports
-// routes from GTFS-JP feeds and triangular fare tables.
+// and back, checks fare data files, writes announcement files, imports routes
+// from GTFS-JP feeds and triangular fare tables, and shows how the voice reads
+// announcements.
 
+#include "Readings.h"
 #include "RouteCommands.h"
 #include "RouteCsv.h"
 #include "ToolSupport.h"
@@ -26,6 +28,7 @@ const char kUsageText[] =
     "       kestrova-route export IN.hy3\n"
     "       kestrova-route check IN.hy3\n"
     "       kestrova-route tape ROUTE.csv OUT.csv\n"
+    "       kestrova-route readings ANNOUNCEMENTS.csv | --text TEXT | -\n"
     "       kestrova-route import-gtfs FEED OUTDIR --route ROUTE [--trip TRIP | --direction 0|1] [--number N]"
     " [--allow-missing-fares]\n"
     "       kestrova-route import-table TABLE.csv STOPS.csv OUT.hy3 [--csv ROUTE.csv] [--tape TAPE.csv]\n";
@@ -120,6 +123,8 @@ int main(int argc, char *argv[])
         result = importGtfs(rest);
     } else if (command == QStringLiteral("import-table")) {
         result = importTable(rest);
+    } else if (command == QStringLiteral("readings")) {
+        return runReadings(rest); // it answers usage errors itself
     }
     // A command given the wrong arguments answers kUsage without a word.
     return result == kUsage ? usage() : result;

@@ -53,20 +53,20 @@ CellDigitSettings &SettingsRecord::cell(int n)
 {
     if (n < 1 || n > kCells)
         throw RtError(RtError::SubscriptOutOfRange);
-    return DegitInfo[static_cast<size_t>(n - 1)];
+    return cells[static_cast<size_t>(n - 1)];
 }
 
 const CellDigitSettings &SettingsRecord::cell(int n) const
 {
     if (n < 1 || n > kCells)
         throw RtError(RtError::SubscriptOutOfRange);
-    return DegitInfo[static_cast<size_t>(n - 1)];
+    return cells[static_cast<size_t>(n - 1)];
 }
 
 SettingsRecord SettingsRecord::startup()
 {
     SettingsRecord r;
-    r.OptionInfo.FixedDate = Clock::instance().now().date().toString(QStringLiteral("yyyy/MM/dd"));
+    r.options.fixedDate = Clock::instance().now().date().toString(QStringLiteral("yyyy/MM/dd"));
     return r;
 }
 

@@ -121,6 +121,8 @@ KESTROVA_FORWARD_VOID(Lib::Espeak, espeak_ng_ClearErrorContext, (espeak_ng_ERROR
 KESTROVA_FORWARD_VOID(Lib::Espeak, espeak_SetSynthCallback, (t_espeak_callback * SynthCallback), (SynthCallback))
 KESTROVA_FORWARD(Lib::Espeak, espeak_ERROR, espeak_SetParameter, (espeak_PARAMETER parameter, int value, int relative),
                  (parameter, value, relative), EE_INTERNAL_ERROR)
+KESTROVA_FORWARD(Lib::Espeak, const char *, espeak_TextToPhonemes,
+                 (const void **textptr, int textmode, int phonememode), (textptr, textmode, phonememode), nullptr)
 KESTROVA_FORWARD(Lib::Espeak, espeak_ERROR, espeak_Synth,
                  (const void *text, size_t size, unsigned int position, espeak_POSITION_TYPE position_type,
                   unsigned int end_position, unsigned int flags, unsigned int *unique_identifier, void *user_data),
@@ -144,3 +146,10 @@ KESTROVA_FORWARD_VOID(Lib::Mecab, mecab_lattice_set_boundary_constraint,
 KESTROVA_FORWARD(Lib::Mecab, mecab_node_t *, mecab_lattice_get_bos_node, (mecab_lattice_t * lattice), (lattice),
                  nullptr)
 KESTROVA_FORWARD_VOID(Lib::Mecab, mecab_lattice_clear, (mecab_lattice_t * lattice), (lattice))
+KESTROVA_FORWARD_VOID(Lib::Mecab, mecab_lattice_set_request_type, (mecab_lattice_t * lattice, int request_type),
+                      (lattice, request_type))
+KESTROVA_FORWARD(Lib::Mecab, size_t, mecab_lattice_get_size, (mecab_lattice_t * lattice), (lattice), 0)
+KESTROVA_FORWARD(Lib::Mecab, mecab_node_t *, mecab_lattice_get_begin_nodes, (mecab_lattice_t * lattice, size_t pos),
+                 (lattice, pos), nullptr)
+KESTROVA_FORWARD(Lib::Mecab, mecab_node_t *, mecab_lattice_get_eos_node, (mecab_lattice_t * lattice), (lattice),
+                 nullptr)

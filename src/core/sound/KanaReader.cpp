@@ -1,5 +1,6 @@
 #include "core/sound/KanaReader.h"
 
+#include "core/sound/LatinReading.h"
 #include "core/sound/NumberReading.h"
 
 #include <QDir>
@@ -8,7 +9,10 @@
 
 #include <mecab.h>
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
 
 namespace reading {
 
@@ -60,14 +64,51 @@ const char16_t *symbolWord(char32_t c)
     }
 }
 
+bool isKatakanaLetter(char32_t c)
+{
+    return c >= 0x30A1 && c <= 0x30FA;
+}
+
 } // namespace
 
-QString speakable(const QString &katakana)
+char vowelOf(QChar c)
+{
+    static const QString rows[5] = {
+        QStringLiteral("アカガサザタダナハバパマヤラワャァヮヵヷ"), QStringLiteral("イキギシジチヂニヒビピミリィヰヸ"),
+        QStringLiteral("ウクグスズツヅヌフブプムユルュゥヴ"), QStringLiteral("エケゲセゼテデネヘベペメレェヱヶヹ"),
+        QStringLiteral("オコゴソゾトドノホボポモヨロョォヲヺ")};
+    static const char vowels[5] = {'a', 'i', 'u', 'e', 'o'};
+    for (int v = 0; v < 5; ++v)
+        if (rows[v].contains(c))
+            return vowels[v];
+    return 0;
+}
+
+namespace {
+
+// A kana a small kana can join: any kana with a consonant (キャ, ファ, ティ).
+bool joinsSmallKana(QChar c)
+{
+    static const QString vowelsAlone = QStringLiteral("アイウエオンッーァィゥェォャュョヮ");
+    return isKatakanaLetter(c.unicode()) && !vowelsAlone.contains(c);
+}
+
+QChar fullSize(QChar c)
+{
+    static const QString small = QStringLiteral("ァィゥェォャュョヮヵヶ"),
+                         full = QStringLiteral("アイウエオヤユヨワカケ");
+    const qsizetype i = small.indexOf(c);
+    return i < 0 ? c : full[i];
+}
+
+} // namespace
+
+QString speakable(const QString &katakana, QStringList *unread)
 {
     QString out;
     out.reserve(katakana.size());
     for (char32_t c : katakana.toUcs4()) {
-        const bool kana = c >= 0x30A1 && c <= 0x30FA;
+        const bool kana = isKatakanaLetter(c);
         if (const char16_t *word = symbolWord(c)) {
             out += QString::fromUtf16(word);
         } else if (c == u'.' || c == u'/' || c == u'*' || c == u'#' || c == u'@' || c == u'\\') {
@@ -76,10 +117,10 @@ QString speakable(const QString &katakana)
             out += u'ガ';
         } else if (c == 0x30F5) { // ヵ
             out += u'カ';
-        } else if (kana || c == 0x30FC || (c >= 0x20 && c < 0x7F) || c == u'、' || c == u'。' ||
-                   (c >= 0x300C && c <= 0x300F)) {
+        } else if (kana || c == 0x30FC || c == u' ' || c == u'、' || c == u'。' || c == u',' || c == u'!' ||
+                   c == u'?') {
             out += QString::fromUcs4(&c, 1);
-        } else if (c == 0x30FB) { // ・
+        } else if (c == 0x30FB || c == u'-' || c == u'(' || c == u')' || (c >= 0x300C && c <= 0x300F)) { // ・ 「」『』
             out += u' ';
         } else if (c == 0x30FD || c == 0x30FE || c == 0x309D || c == 0x309E) { // ヽ ヾ ゝ ゞ
             const QChar previous = out.isEmpty() ? QChar() : out.back();
@@ -91,8 +132,36 @@ QString speakable(const QString &katakana)
                                          ? (QString(previous) + QChar(0x3099)).normalized(QString::NormalizationForm_C)
                                          : QString(previous);
             out += repeated.size() == 1 ? repeated : QString(previous);
-        } else if (QChar::script(c) == QChar::Script_Latin && QChar::isLetter(c)) {
-            out += QString::fromUcs4(&c, 1);
+        } else if (unread && !QChar::isSpace(c)) {
+            *unread << QString::fromUcs4(&c, 1);
+        }
+    }
+    return out;
+}
+
+QString forVoice(const QString &kana)
+{
+    static const char16_t vowelKana[] = {u'ア', u'イ', u'ウ', u'エ', u'オ'};
+    QString out;
+    out.reserve(kana.size() * 2);
+    for (QChar c : kana) {
+        const QChar previous = out.isEmpty() ? QChar() : out.back();
+        if (c == u'ー') {
+            const char v = previous.isNull() ? 0 : vowelOf(previous);
+            if (v)
+                out += QChar(vowelKana[QByteArrayView("aiueo").indexOf(v)]);
+            continue; // after ン, ッ or a pause there is nothing to lengthen
+        }
+        if (isKatakanaLetter(c.unicode())) {
+            const bool small = QStringLiteral("ァィゥェォャュョヮヵヶ").contains(c);
+            out += small && (c == u'ヮ' || c == u'ヵ' || c == u'ヶ' || !joinsSmallKana(previous)) ? fullSize(c) : c;
+        } else if (c == u'、' || c == u',') {
+            out += u'、';
+        } else if (c == u'。' || c == u'!' || c == u'?') {
+            out += u'。';
+        } else if (c == u' ') {
+            if (!out.isEmpty() && out.back() != u' ')
+                out += u' ';
         }
     }
     return out;
@@ -106,19 +175,14 @@ namespace {
 // stray huge line cannot hold the program.
 constexpr qsizetype kMaxChars = 2000;
 
-struct Span
-{
-    qsizetype begin, end; // bytes of the UTF-8 sentence
-    QString reading;
-};
-
-struct Node
-{
-    qsizetype begin, end; // bytes
-    bool spaceBefore;
-    QString surface;
-    QStringList feature;
-};
+// The cost MeCab's path pays for a given name (上 ノボル, 亀 ヒサシ, 和 イズミ):
+// stop names are place names, where a lone kanji is hardly ever a given name.
+constexpr long kGivenNameCost = 6000;
+// What a proper name of two kanji or more (a station, a sight) gains over the
+// same kanji read as family names, places or words: the dictionary holds many
+// stations as such names (向日町 ムコーマチ, 本八幡 モトヤワタ), which its costs
+// would put after a family name of the same kanji.
+constexpr long kProperNameGain = 3000;
 
 // The pronunciation of a dictionary word: field 8 (pronunciation), else
 // field 7 (reading); "" for a word without either.
@@ -139,7 +203,85 @@ bool hasKanji(const QString &s)
     return false;
 }
 
+bool isKanaText(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!((c >= u'ぁ' && c <= u'ゖ') || (c >= u'ァ' && c <= u'ヺ') || c == u'ー'))
+            return false;
+    return true;
+}
+
+// A span of the text whose reading is settled before MeCab reads the rest.
+struct Fixed
+{
+    qsizetype begin, end; // characters
+    QString reading;
+};
+
+// The written-in readings taken out of text (which is changed to what it
+// shows), as fixed spans of the text that is left.
+QList<Fixed> takeInlineReadings(QString &text)
+{
+    QList<Fixed> spans;
+    QString out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(u'《', i);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u'》', open);
+        if (open < 0 || close < 0) {
+            out += text.mid(i);
+            break;
+        }
+        QString before = text.mid(i, open - i);
+        const QString inside = text.mid(open + 1, close - open - 1);
+        if (!isKanaText(inside)) {
+            out += text.mid(i, close + 1 - i);
+            i = close + 1;
+            continue;
+        }
+        // The word is what follows a bar, else the kanji run just before the reading.
+        qsizetype wordBegin = std::max(before.lastIndexOf(u'|'), before.lastIndexOf(u'｜'));
+        if (wordBegin >= 0) {
+            before.remove(wordBegin, 1);
+        } else {
+            wordBegin = before.size();
+            while (wordBegin > 0 &&
+                   (reading::isKanji(before[wordBegin - 1].unicode()) || before[wordBegin - 1] == u'ヶ'))
+                --wordBegin;
+        }
+        out += before;
+        if (wordBegin < before.size())
+            spans.append({out.size() - (before.size() - wordBegin), out.size(), reading::toKatakana(inside)});
+        i = close + 1;
+    }
+    text = out;
+    return spans;
+}
+
 } // namespace
+
+QString reading::withoutInlineReadings(const QString &text)
+{
+    QString shown = text;
+    takeInlineReadings(shown);
+    return shown;
+}
+
+// A word of the text as read: a node of MeCab's path, or a fixed span.
+struct KanaReader::Word
+{
+    QString surface;
+    QStringList feature; // empty for a fixed span and a word MeCab does not know
+    QString reading;
+    bool fixed = false;
+    bool spaceBefore = false;
+
+    bool is(int field, QStringView value) const { return feature.size() > field && feature[field] == value; }
+    bool properNoun() const { return is(1, u"固有名詞"); }
+    bool noun() const { return is(0, u"名詞"); }
+};
 
 KanaReader::KanaReader() = default;
 
@@ -159,6 +301,25 @@ void KanaReader::close()
     m_lattice = nullptr;
     m_tagger = nullptr;
     m_model = nullptr;
+}
+
+void KanaReader::setKanjiFile(const QString &path)
+{
+    m_kanjiFile = path;
+    m_kanjiFileNamed = true;
+    m_kanjiTried = false;
+    m_kanji = KanjiReadings();
+}
+
+const KanjiReadings *KanaReader::kanjiReadings() const
+{
+    if (!m_kanjiTried) {
+        m_kanjiTried = true;
+        const QString path = m_kanjiFileNamed ? m_kanjiFile : KanjiReadings::findFile();
+        if (!path.isEmpty())
+            m_kanji.load(path);
+    }
+    return m_kanji.isLoaded() ? &m_kanji : nullptr;
 }
 
 QString KanaReader::findDictionary()
@@ -215,122 +376,317 @@ bool KanaReader::open(const QString &dictionaryDir)
     return true;
 }
 
-QString KanaReader::pronounceAlone(const QString &word) const
+QString KanaReader::pronounceAlone(const QString &word, QStringList *unread) const
 {
     QString out;
+    QString previous; // the reading of the kanji before, for 々
     for (char32_t c : word.toUcs4()) {
         const QString ch = QString::fromUcs4(&c, 1);
-        if (!reading::isKanji(c)) {
-            out += ch;
+        if (c == 0x3005) { // 々 repeats the kanji before it
+            out += previous;
             continue;
         }
-        const QByteArray utf8 = ch.toUtf8();
-        const mecab_node_t *n =
-            m_tagger ? mecab_sparse_tonode2(m_tagger, utf8.constData(), size_t(utf8.size())) : nullptr;
-        for (; n; n = n->next) {
-            if (n->stat != MECAB_NOR_NODE)
-                continue;
-            if (qsizetype(n->length) == utf8.size())
-                out += pronunciation(QString::fromUtf8(n->feature).split(QLatin1Char(',')));
-            break;
+        if (!reading::isKanji(c)) {
+            out += ch;
+            previous.clear();
+            continue;
         }
+        QString r = plainReading(ch);
+        if (hasKanji(r))
+            r.clear();
+        if (r.isEmpty())
+            if (const KanjiReadings *k = kanjiReadings())
+                r = k->reading(c);
+        if (r.isEmpty() && unread)
+            *unread << ch;
+        out += r;
+        previous = r;
     }
     return out;
 }
 
-QString KanaReader::toKana(const QString &input) const
+QString KanaReader::plainReading(const QString &text) const
+{
+    if (!m_tagger || text.isEmpty())
+        return QString();
+    const QByteArray utf8 = text.toUtf8();
+    QString out;
+    for (const mecab_node_t *n = mecab_sparse_tonode2(m_tagger, utf8.constData(), size_t(utf8.size())); n;
+         n = n->next) {
+        if (n->stat == MECAB_BOS_NODE || n->stat == MECAB_EOS_NODE)
+            continue;
+        const QString p =
+            n->stat == MECAB_NOR_NODE ? pronunciation(QString::fromUtf8(n->feature).split(u',')) : QString();
+        if (p.isEmpty())
+            return QString(); // a part it cannot read: no reading of the whole
+        out += p;
+    }
+    return out;
+}
+
+namespace {
+
+bool isGivenName(const mecab_node_t *n)
+{
+    static const char prefix[] = "名詞,固有名詞,人名,名";
+    return n->stat == MECAB_NOR_NODE && n->feature && std::strncmp(n->feature, prefix, sizeof prefix - 1) == 0;
+}
+
+long extraCost(const mecab_node_t *n)
+{
+    if (n->stat != MECAB_NOR_NODE || !n->feature)
+        return 0;
+    if (isGivenName(n))
+        return kGivenNameCost;
+    static const char name[] = "名詞,固有名詞,一般";
+    if (n->length >= 6 && std::strncmp(n->feature, name, sizeof name - 1) == 0) // two kanji or more
+        return -kProperNameGain;
+    return 0;
+}
+
+// The best path through the lattice MeCab built, at MeCab's own costs but for
+// the given names, which pay kGivenNameCost more, and the proper names of two
+// kanji or more, which pay kProperNameGain less.
+std::vector<const mecab_node_t *> bestPath(mecab_lattice_t *lattice)
+{
+    struct Best
+    {
+        long cost;
+        const mecab_node_t *from;
+    };
+    std::unordered_map<const mecab_node_t *, Best> best;
+    best[mecab_lattice_get_bos_node(lattice)] = {0, nullptr};
+    const auto visit = [&best](const mecab_node_t *n) {
+        Best b{std::numeric_limits<long>::max(), nullptr};
+        for (const mecab_path_t *p = n->lpath; p; p = p->lnext) {
+            const auto it = best.find(p->lnode);
+            if (it != best.end() && it->second.cost + p->cost < b.cost)
+                b = {it->second.cost + p->cost, p->lnode};
+        }
+        if (b.from)
+            best[n] = {b.cost + extraCost(n), b.from};
+    };
+    const size_t size = mecab_lattice_get_size(lattice);
+    for (size_t pos = 0; pos < size; ++pos)
+        for (const mecab_node_t *n = mecab_lattice_get_begin_nodes(lattice, pos); n; n = n->bnext)
+            visit(n);
+    const mecab_node_t *eos = mecab_lattice_get_eos_node(lattice);
+    visit(eos);
+    std::vector<const mecab_node_t *> path;
+    const auto it = best.find(eos);
+    if (it == best.end())
+        return path;
+    for (const mecab_node_t *n = it->second.from; n && n->stat != MECAB_BOS_NODE; n = best[n].from)
+        path.push_back(n);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+} // namespace
+
+KanaReader::Reading KanaReader::read(const QString &input) const
 {
     QString text = input.left(kMaxChars).normalized(QString::NormalizationForm_KC);
     for (QChar &c : text)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = QLatin1Char(' ');
+    const QList<Fixed> written = takeInlineReadings(text);
 
-    // The phrases of the table and the numbers, in characters first.
-    struct CharSpan
-    {
-        qsizetype begin, end;
-        QString reading;
-    };
-    QList<CharSpan> charSpans;
+    // The written-in readings, the phrases of the tables, the numbers and the
+    // Latin words, in characters first.
+    QList<Fixed> fixed;
+    qsizetype wi = 0;
     for (qsizetype i = 0; i < text.size();) {
-        QString r;
-        qsizetype n = m_table.matchAt(text, i, &r);
-        if (n == 0) {
-            const reading::NumberMatch m = reading::readNumberAt(text, i);
-            n = m.length;
-            r = m.reading;
+        if (wi < written.size() && written[wi].begin == i) {
+            fixed.append(written[wi]);
+            i = written[wi++].end;
+            continue;
         }
-        if (n > 0) {
-            charSpans.append({i, i + n, r});
+        const qsizetype limit = wi < written.size() ? written[wi].begin : text.size();
+        QString r;
+        qsizetype n = 0;
+        if (const qsizetype latin = reading::latinWordAt(text, i)) {
+            // A Latin word is read whole: the table's "JR" is not the start of "JRA".
+            const QString word = text.mid(i, latin).toUpper();
+            if (m_userTable.matchAt(word, 0, &r) != latin && m_table.matchAt(word, 0, &r) != latin)
+                r = reading::readLatinWord(QStringView(text).mid(i, latin));
+            n = latin;
+        } else {
+            n = m_userTable.matchAt(text, i, &r);
+            if (n == 0)
+                n = m_table.matchAt(text, i, &r);
+            if (n == 0) {
+                const reading::NumberMatch m = reading::readNumberAt(text, i);
+                n = m.length;
+                r = m.reading;
+            }
+        }
+        if (n > 0 && i + n <= limit) {
+            fixed.append({i, i + n, r});
             i += n;
         } else {
             ++i;
         }
     }
 
+    Reading result;
     QString out;
     if (!m_tagger) {
         qsizetype i = 0;
-        for (const CharSpan &s : charSpans) {
+        for (const Fixed &s : fixed) {
             out += text.mid(i, s.begin - i) + s.reading;
             i = s.end;
         }
         out += text.mid(i);
-        return reading::speakable(reading::toKatakana(out));
+        result.kana = reading::speakable(reading::toKatakana(out), &result.unread);
+        return result;
     }
 
     const QByteArray utf8 = text.toUtf8();
-    QList<Span> spans;
-    for (const CharSpan &s : charSpans)
-        spans.append({QStringView(text).left(s.begin).toUtf8().size(), QStringView(text).left(s.end).toUtf8().size(),
-                      s.reading});
+    struct ByteSpan
+    {
+        qsizetype begin, end;
+    };
+    QList<ByteSpan> spans;
+    for (const Fixed &s : fixed)
+        spans.append({QStringView(text).left(s.begin).toUtf8().size(), QStringView(text).left(s.end).toUtf8().size()});
 
     mecab_lattice_clear(m_lattice);
+    // Every path is kept, for the path of place names (bestPath).
+    mecab_lattice_set_request_type(m_lattice, MECAB_NBEST);
     mecab_lattice_set_sentence2(m_lattice, utf8.constData(), size_t(utf8.size()));
-    // The table's phrases and the numbers stay whole tokens, so that the words
-    // around them are still read in their context (１２３番 is バン).
-    for (const Span &s : spans)
+    // The fixed spans stay whole tokens, so that the words around them are
+    // still read in their context (１２３番 is バン).
+    for (const ByteSpan &s : spans)
         for (qsizetype pos : {s.begin, s.end})
             if (pos > 0 && pos < utf8.size())
                 mecab_lattice_set_boundary_constraint(m_lattice, size_t(pos), MECAB_TOKEN_BOUNDARY);
-    std::vector<Node> nodes;
+    std::vector<Word> words;
+    std::vector<bool> taken(size_t(fixed.size()), false);
     if (mecab_parse_lattice(m_tagger, m_lattice)) {
-        for (const mecab_node_t *n = mecab_lattice_get_bos_node(m_lattice); n; n = n->next) {
-            if (n->stat != MECAB_NOR_NODE && n->stat != MECAB_UNK_NODE)
-                continue;
+        qsizetype si = 0;
+        for (const mecab_node_t *n : bestPath(m_lattice)) {
             const qsizetype begin = n->surface - utf8.constData();
-            nodes.push_back(
-                {begin, begin + n->length, n->rlength > n->length, QString::fromUtf8(n->surface, n->length),
-                 n->stat == MECAB_NOR_NODE ? QString::fromUtf8(n->feature).split(QLatin1Char(',')) : QStringList()});
+            const qsizetype end = begin + n->length;
+            const bool spaceBefore = n->rlength > n->length;
+            while (si < spans.size() && spans[si].end <= begin)
+                ++si;
+            if (si < spans.size() && spans[si].begin < end && begin < spans[si].end) {
+                if (!taken[size_t(si)]) {
+                    Word w;
+                    w.surface = text.mid(fixed[si].begin, fixed[si].end - fixed[si].begin);
+                    w.reading = fixed[si].reading;
+                    w.fixed = true;
+                    w.spaceBefore = spaceBefore;
+                    words.push_back(w);
+                }
+                taken[size_t(si)] = true;
+                continue;
+            }
+            Word w;
+            w.surface = QString::fromUtf8(n->surface, n->length);
+            w.spaceBefore = spaceBefore;
+            if (n->stat == MECAB_NOR_NODE) {
+                w.feature = QString::fromUtf8(n->feature).split(u',');
+                w.reading = pronunciation(w.feature);
+            }
+            if (w.reading.isEmpty() && !hasKanji(w.surface))
+                w.reading = w.surface;
+            words.push_back(w);
         }
     }
-
-    std::vector<bool> spoken(size_t(spans.size()), false);
-    qsizetype si = 0;
-    for (const Node &node : nodes) {
-        if (node.spaceBefore && !out.isEmpty())
+    readPlaceNames(words);
+    for (const Word &w : words) {
+        if (w.spaceBefore && !out.isEmpty())
             out += QLatin1Char(' ');
-        while (si < spans.size() && spans[si].end <= node.begin) {
-            if (!spoken[size_t(si)])
-                out += spans[si].reading;
-            ++si;
-        }
-        if (si < spans.size() && spans[si].begin < node.end && node.begin < spans[si].end) {
-            if (!spoken[size_t(si)])
-                out += spans[si].reading;
-            spoken[size_t(si)] = true;
+        if (!w.fixed && (w.reading.isEmpty() || hasKanji(w.reading)))
+            out += pronounceAlone(w.surface, &result.unread);
+        else
+            out += w.reading;
+    }
+    result.kana = reading::speakable(reading::toKatakana(out), &result.unread);
+    return result;
+}
+
+void KanaReader::readPlaceNames(std::vector<Word> &words) const
+{
+    static const QString kunBeforeMachi = QStringLiteral("東西南北本新仲元上下大");
+    for (size_t i = 0; i < words.size(); ++i) {
+        Word &w = words[i];
+        if (w.fixed)
+            continue;
+        const Word *prev = i > 0 ? &words[i - 1] : nullptr;
+        const Word *next = i + 1 < words.size() ? &words[i + 1] : nullptr;
+        const bool afterName = prev && (prev->noun() || prev->fixed || isKanaText(prev->surface));
+        if (w.surface.startsWith(u'々') && prev) {
+            // 々 repeats the kanji before it: 市野々 イチノノ, 佐々木 is a word of its own.
+            const QString &before = prev->surface;
+            QString repeated;
+            if (before.size() > 1 && reading::isKanji(before.back().unicode())) {
+                const QString head = plainReading(before.chopped(1));
+                if (!head.isEmpty() && prev->reading.startsWith(head) && prev->reading.size() > head.size())
+                    repeated = prev->reading.mid(head.size());
+            }
+            if (repeated.isEmpty() && !before.isEmpty() && reading::isKanji(before.back().unicode()))
+                repeated = before.size() == 1 ? prev->reading : pronounceAlone(before.right(1), nullptr);
+            w.reading = repeated + pronounceAlone(w.surface.mid(1), nullptr);
+            w.feature.clear();
             continue;
         }
-        const QString p = pronunciation(node.feature);
-        if (!p.isEmpty())
-            out += p;
-        else if (hasKanji(node.surface))
-            out += pronounceAlone(node.surface);
-        else
-            out += node.surface;
+        if (w.surface == u"町" && afterName) {
+            // 町 after a name the dictionary does not hold: チョー, as most towns
+            // and quarters are read, but マチ after one kanji read the Japanese
+            // way (東町, 本町, 新町).
+            w.reading =
+                kunBeforeMachi.contains(prev->surface.back()) ? QStringLiteral("マチ") : QStringLiteral("チョー");
+            continue;
+        }
+        if (w.surface == u"橋" && w.reading == u"キョー" && afterName) {
+            w.reading = QStringLiteral("バシ");
+            continue;
+        }
+        if (w.surface == u"口" && w.reading == u"クチ" && prev && prev->noun() && hasKanji(prev->surface)) {
+            w.reading = QStringLiteral("グチ");
+            continue;
+        }
+        // A kanji after a place or family name, read the Chinese way by the
+        // dictionary, is the Japanese reading of place names: 浦本 ウラモト,
+        // 武島 タケシマ, 所田 トコロダ, 赤坂上 アカサカウエ.
+        if (prev && prev->properNoun() && w.surface.size() == 1 && !w.properNoun()) {
+            static const struct
+            {
+                char16_t kanji;
+                const char16_t *chinese, *japanese;
+            } suffixes[] = {{u'本', u"ホン", u"モト"}, {u'島', u"トー", u"シマ"}, {u'田', u"デン", u"ダ"},
+                            {u'水', u"スイ", u"ミズ"}, {u'門', u"モン", u"カド"}, {u'上', u"ジョー", u"ウエ"}};
+            bool changed = false;
+            for (const auto &x : suffixes)
+                if (w.surface[0] == x.kanji && w.reading == x.chinese) {
+                    w.reading = QString::fromUtf16(x.japanese);
+                    changed = true;
+                }
+            if (changed)
+                continue;
+        }
+        // 前 ending a name is マエ (曳舟前), ゼン only before a word (前市長).
+        if (w.surface == u"前" && w.reading == u"ゼン" && prev && (!next || !next->noun())) {
+            w.reading = QStringLiteral("マエ");
+            continue;
+        }
+        if (w.surface == u"下" && w.reading == u"カ" && prev && prev->properNoun()) {
+            w.reading = QStringLiteral("シタ");
+            continue;
+        }
+        // A kanji before a name is the name's part: 中三田 ナカミタ, 上伊集院 カミイジューイン.
+        if (next && next->properNoun() && w.surface.size() == 1) {
+            if (w.surface == u"中" && w.reading == u"チュー")
+                w.reading = QStringLiteral("ナカ");
+            else if (w.surface == u"小" && w.reading == u"ショー")
+                w.reading = QStringLiteral("コ");
+            else if (w.surface == u"上" && (w.reading == u"ウエ" || w.reading == u"ジョー"))
+                w.reading = QStringLiteral("カミ");
+            else if (w.surface == u"下" && (w.reading == u"シタ" || w.reading == u"ゲ" || w.reading == u"カ"))
+                w.reading = QStringLiteral("シモ");
+        }
     }
-    for (; si < spans.size(); ++si)
-        if (!spoken[size_t(si)])
-            out += spans[si].reading;
-    return reading::speakable(reading::toKatakana(out));
 }

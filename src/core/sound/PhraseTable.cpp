@@ -2,7 +2,9 @@
 
 #include "core/platform/AppInfo.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -43,7 +45,10 @@ PhraseTable PhraseTable::parse(const QString &text, const QString &name, QString
             fail(QStringLiteral("expected a phrase and its reading separated by one tab"));
             continue;
         }
-        const QString phrase = fields[0].trimmed().normalized(QString::NormalizationForm_KC);
+        QString phrase = fields[0].trimmed().normalized(QString::NormalizationForm_KC);
+        // A Latin word is matched whatever its letter case (Kyoto, KYOTO).
+        if (std::all_of(phrase.begin(), phrase.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; }))
+            phrase = phrase.toUpper();
         const QString reading = fields[1].trimmed();
         if (phrase.isEmpty() || reading.isEmpty()) {
             fail(QStringLiteral("empty phrase or reading"));
@@ -86,6 +91,19 @@ PhraseTable PhraseTable::load(const QString &path, QStringList *errors)
 QString PhraseTable::shippedPath()
 {
     return appinfo::findDataFile(QStringLiteral("speech/readings.tsv"));
+}
+
+QString PhraseTable::userPath()
+{
+    return QDir(appinfo::userConfigDir()).filePath(QStringLiteral("readings.tsv"));
+}
+
+PhraseTable PhraseTable::user(QStringList *errors)
+{
+    const QString path = userPath();
+    if (!QFileInfo::exists(path))
+        return {};
+    return load(path, errors);
 }
 
 PhraseTable PhraseTable::shipped(QStringList *errors)

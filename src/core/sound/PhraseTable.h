@@ -9,7 +9,8 @@
 // not フリ, the 方 of お降りの方 is a person, カタ), each with its reading in
 // katakana. The table is a shipped text file (UTF-8, one "phrase<TAB>reading"
 // per line, "#" starts a comment line) and is applied before the dictionary:
-// where a phrase occurs, its reading is used as it stands.
+// where a phrase occurs, its reading is used as it stands. A phrase of Latin
+// letters is a whole word, matched whatever its letter case.
 class PhraseTable
 {
 public:
@@ -27,6 +28,11 @@ public:
     // The shipped table (speech/readings.tsv among the shipped files); empty when it is missing.
     static PhraseTable shipped(QStringList *errors = nullptr);
     static QString shippedPath();
+    // The user's own table, readings.tsv in the user's configuration folder
+    // (~/.config/kestrova): its phrases win over the shipped ones. Empty when
+    // the user has none, which is no error.
+    static PhraseTable user(QStringList *errors = nullptr);
+    static QString userPath();
 
     // The longest phrase that starts at pos of text: its length (0 when none)
     // and its reading.

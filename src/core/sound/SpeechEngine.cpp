@@ -152,8 +152,7 @@ bool SpeechEngine::ensureOpen()
         return false;
     QElapsedTimer t;
     t.start();
-    m_reader.setTable(PhraseTable::shipped());
-    m_opened = m_reader.open(m_dictionaryDir) && openEspeak(m_voiceDataDir);
+    m_opened = prepareReader(m_reader, m_dictionaryDir) && openEspeak(m_voiceDataDir);
     m_openFailed = !m_opened;
     m_openMs = t.elapsed();
     return m_opened;
@@ -182,11 +181,34 @@ bool SpeechEngine::synthesize(const QString &kana, std::vector<int16_t> &pcm)
     espeak_SetParameter(espeakRATE, m_params.speed, 0);
     espeak_SetParameter(espeakPITCH, m_params.pitch, 0);
     espeak_SetParameter(espeakVOLUME, m_params.volume, 0);
-    const QByteArray utf8 = kana.toUtf8();
+    const QByteArray utf8 = reading::forVoice(kana).toUtf8();
     Collector collector{&pcm};
     const espeak_ERROR e = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                                         espeakCHARS_UTF8, nullptr, &collector);
     return e == EE_OK && !pcm.empty();
+}
+
+bool SpeechEngine::prepareReader(KanaReader &reader, const QString &dictionaryDir, QStringList *errors)
+{
+    reader.setTable(PhraseTable::shipped(errors));
+    reader.setUserTable(PhraseTable::user(errors));
+    return reader.open(dictionaryDir);
+}
+
+QString SpeechEngine::phonemes(const QString &text)
+{
+    if (!ensureOpen())
+        return QString();
+    const QByteArray utf8 = text.toUtf8();
+    const void *p = utf8.constData();
+    QStringList clauses;
+    // One clause a call; p is null after the last.
+    while (p)
+        if (const char *clause = espeak_TextToPhonemes(&p, espeakCHARS_UTF8, 0))
+            clauses << QString::fromUtf8(clause);
+        else
+            break;
+    return clauses.join(u' ');
 }
 
 void SpeechEngine::Speak(const QString &text)

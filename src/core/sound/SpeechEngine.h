@@ -55,10 +55,22 @@ public:
     static bool saveParams(const VoiceParams &params);
 
     // The steps of Speak, for tests and the benchmark: the pronunciation, and
-    // the synthesis of a katakana text into mono PCM at pcmRate().
+    // the synthesis of a katakana text into mono PCM at pcmRate() (the text
+    // goes to the voice as reading::forVoice writes it).
     QString toKana(const QString &text);
     bool synthesize(const QString &kana, std::vector<int16_t> &pcm);
     static int pcmRate() { return 22050; }
+
+    // Makes reader read as the speech does: the shipped table, the user's
+    // table over it, the dictionary in dictionaryDir. False when the
+    // dictionary cannot be opened; the tables' faults go to errors.
+    static bool prepareReader(KanaReader &reader, const QString &dictionaryDir, QStringList *errors = nullptr);
+
+    // The phonemes espeak-ng makes of text as it stands (synthesize gives it
+    // reading::forVoice of its text), in its own notation: a character it
+    // names instead of reading shows there as a switch to English,
+    // "(en)dZ'ap@ni:z(ja)l'et@" for "Japanese letter".
+    QString phonemes(const QString &text);
 
     // What the last Speak passed to the synthesiser and what came back.
     const QString &lastKana() const { return m_lastKana; }

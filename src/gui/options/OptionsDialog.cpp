@@ -192,7 +192,7 @@ void OptionsDialog::GetBtnColor(ColorButton *objBtn)
     // The custom colours of the settings record are live for the whole run.
     static_assert(SettingsRecord::kCustomColors == kCustomColorCount);
     qint32 c = objBtn->color();
-    if (chooseColor(this, c, settingsio::settingsRecord().CustomColors.data()) != 0)
+    if (chooseColor(this, c, settingsio::settingsRecord().customColors.data()) != 0)
         objBtn->setColor(c);
 }
 

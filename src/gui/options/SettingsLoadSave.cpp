@@ -42,14 +42,14 @@ FareBoard &board()
     return *b;
 }
 
-ControlPanel::CtrlDataInfo toPanel(const CtrlDataInfoBlock &b)
+ControlPanel::CtrlDataInfo toPanel(const PanelBlock &b)
 {
-    return {b.HiddenPanel, b.ScrollSpeed, b.ScrollStartWait, b.LateNight, b.PreviewOpen, b.Left, b.Top};
+    return {b.hiddenEntryPanel, b.scrollSpeed, b.scrollRest, b.lateNight, b.previewOpen, b.left, b.top};
 }
 
-CtrlDataInfoBlock fromPanel(const ControlPanel::CtrlDataInfo &c)
+PanelBlock fromPanel(const ControlPanel::CtrlDataInfo &c)
 {
-    return {c.HiddenPanel, c.ScrollSpeed, c.ScrollStartWait, c.LateNight, c.PreviewOpen, c.Left, c.Top};
+    return {c.hiddenEntryPanel, c.scrollSpeed, c.scrollRest, c.lateNight, c.previewOpen, c.left, c.top};
 }
 
 // Runs f; a failure comes back as the run-time error it is, or would be.
@@ -69,27 +69,27 @@ template <class F> void asRunTimeError(F &&f)
 void applyToCells(const SettingsRecord &r)
 {
     FareBoard &b = board();
-    const OptionInfoBlock &o = r.OptionInfo;
+    const OptionsBlock &o = r.options;
     for (int n = 1; n <= kCellCount; ++n) {
         SevenSegmentCell *cell = b.cell(n);
         const CellDigitSettings &info = r.cell(n);
         cell->setZeroMode(info.zeroMode);
         cell->setShift(info.shift);
         cell->setFillZero(info.fillZero);
-        cell->setBackColor(o.DegitBackColor);
-        cell->setUnlitColor(o.BaseForeColor);
-        cell->setLitColor(o.DegitForeColor);
+        cell->setBackColor(o.cellBackColor);
+        cell->setUnlitColor(o.unlitColor);
+        cell->setLitColor(o.litColor);
         // One space: the cell redraws blank under its restored settings.
         cell->setValue(QStringLiteral(" "));
     }
     for (int i = 0; i < 2; ++i) {
         SevenSegmentCell *clock = b.clockCell(i);
-        clock->setBackColor(o.DegitBackColor);
-        clock->setUnlitColor(o.BaseForeColor);
-        clock->setLitColor(o.DegitForeColor);
+        clock->setBackColor(o.cellBackColor);
+        clock->setUnlitColor(o.unlitColor);
+        clock->setLitColor(o.litColor);
     }
-    b.stopNameDisplay()->setBackColor(o.ChimeiBackColor);
-    b.stopNameDisplay()->setForeColor(o.ChimeiForeColor);
+    b.stopNameDisplay()->setBackColor(o.stopNameBackColor);
+    b.stopNameDisplay()->setForeColor(o.stopNameDotColor);
 }
 
 } // namespace
@@ -155,11 +155,11 @@ void SaveIni()
             }
             GetOptionInfo();
             if (const ControlPanel *ctl = windows::ctl())
-                r.CtrlDataInfo = fromPanel(ctl->GetCtrlDataInfo());
+                r.panel = fromPanel(ctl->GetCtrlDataInfo());
             const QPoint place = b.place();
-            r.FormInfo.Left = place.x();
-            r.FormInfo.Top = place.y();
-            r.CellCount = kCellCount;
+            r.board.left = place.x();
+            r.board.top = place.y();
+            r.cellCount = kCellCount;
             writeSettingsFile(r);
         });
     } catch (const RtError &e) {
@@ -177,8 +177,8 @@ void LoadIni()
             SetOptionInfo();
             ControlPanel *ctl = windows::ctl();
             if (ctl)
-                ctl->SetCtrlDataInfo(toPanel(r.CtrlDataInfo));
-            board().moveToPlace(r.FormInfo.Left, r.FormInfo.Top);
+                ctl->SetCtrlDataInfo(toPanel(r.panel));
+            board().moveToPlace(r.board.left, r.board.top);
             options().SetProp();
         });
     } catch (const RtError &e) {

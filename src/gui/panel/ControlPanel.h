@@ -35,7 +35,7 @@ class ControlPanel final : public QWidget
     Q_OBJECT
 public:
     // The panel's saved fields (block 7 of the settings record).
-    using CtrlDataInfo = CtrlDataInfoBlock;
+    using CtrlDataInfo = PanelBlock;
 
     // Outer widths of the window, in twips, with the preview pane closed and open.
     static constexpr int kClosedWidthTwips = 5385;
@@ -111,7 +111,7 @@ public:
     // Throws RtError 380 for a scroll value outside its bar's range.
     void SetCtrlDataInfo(const CtrlDataInfo &info);
 
-    qint16 HiddenPanel() const { return m_hiddenPanel; }
+    qint16 hiddenEntryPanel() const { return m_hiddenPanel; }
 
     // What a confirmed quit does (the program's quit sequence). By default
     // the application's event loop ends.

@@ -103,13 +103,13 @@ void ControlPanel::MnuHideCopy_Click()
 ControlPanel::CtrlDataInfo ControlPanel::GetCtrlDataInfo() const
 {
     CtrlDataInfo info;
-    info.HiddenPanel = m_hiddenPanel;
-    info.ScrollSpeed = m_HScroll1[0]->value();
-    info.ScrollStartWait = m_HScroll1[1]->value();
-    info.LateNight = m_Check2->isChecked() ? 1 : 0;
-    info.PreviewOpen = m_Check4->isChecked() ? 1 : 0;
-    info.Left = twips::fromPixels(pos().x());
-    info.Top = twips::fromPixels(pos().y());
+    info.hiddenEntryPanel = m_hiddenPanel;
+    info.scrollSpeed = m_HScroll1[0]->value();
+    info.scrollRest = m_HScroll1[1]->value();
+    info.lateNight = m_Check2->isChecked() ? 1 : 0;
+    info.previewOpen = m_Check4->isChecked() ? 1 : 0;
+    info.left = twips::fromPixels(pos().x());
+    info.top = twips::fromPixels(pos().y());
     return info;
 }
 
@@ -124,7 +124,7 @@ void ControlPanel::SetCtrlDataInfo(const CtrlDataInfo &info)
     // A place where no part of the panel would be on any screen (a monitor
     // since unplugged, a damaged file) would leave it out of reach: the panel
     // then stays where it is.
-    const QPoint saved(twips::toPixels(info.Left), twips::toPixels(info.Top));
+    const QPoint saved(twips::toPixels(info.left), twips::toPixels(info.top));
     const QRect wanted(saved, frameGeometry().size());
     bool onScreen = QGuiApplication::screens().isEmpty();
     for (const QScreen *screen : QGuiApplication::screens())
@@ -132,16 +132,16 @@ void ControlPanel::SetCtrlDataInfo(const CtrlDataInfo &info)
     if (onScreen)
         move(saved);
     for (int i = 0; i < 2; ++i) {
-        const qint32 value = i == 0 ? info.ScrollSpeed : info.ScrollStartWait;
+        const qint32 value = i == 0 ? info.scrollSpeed : info.scrollRest;
         checkRange(value, m_HScroll1[i]->minimum(), m_HScroll1[i]->maximum());
         m_HScroll1[i]->setValue(value); // runs HScroll1_Change when the value differs
     }
-    checkRange(info.HiddenPanel, 0, 1);
-    m_hiddenPanel = info.HiddenPanel;
-    checkRange(info.PreviewOpen, 0, 1);
-    m_Check4->setChecked(info.PreviewOpen == 1); // runs Check4_Click when the state differs
-    checkRange(info.LateNight, 0, 1);
-    m_Check2->setChecked(info.LateNight == 1);
+    checkRange(info.hiddenEntryPanel, 0, 1);
+    m_hiddenPanel = info.hiddenEntryPanel;
+    checkRange(info.previewOpen, 0, 1);
+    m_Check4->setChecked(info.previewOpen == 1); // runs Check4_Click when the state differs
+    checkRange(info.lateNight, 0, 1);
+    m_Check2->setChecked(info.lateNight == 1);
     Frame1_DblClick(m_hiddenPanel);
 }
 
