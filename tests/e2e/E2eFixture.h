@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -64,6 +65,22 @@ protected:
             QThread::msleep(200);
         }
         return shot;
+    }
+
+    // Keeps the board above and the panel below at the right, as they stand on
+    // the screen, as <build>/e2e/<name> for the README.
+    void keepScreenshot(const QImage &board, const QImage &panel, const QString &name) const
+    {
+        const QString dir = QDir(m_build).filePath(QStringLiteral("e2e"));
+        QDir().mkpath(dir);
+        const int gap = 12;
+        QImage out(board.width() + 2 * gap, board.height() + panel.height() + 3 * gap, QImage::Format_RGB32);
+        out.fill(QColor(32, 32, 32));
+        QPainter p(&out);
+        p.drawImage(gap, gap, board);
+        p.drawImage(out.width() - gap - panel.width(), board.height() + 2 * gap, panel);
+        p.end();
+        out.save(QDir(dir).filePath(name));
     }
 
     // The fare cells that light anything, in order.

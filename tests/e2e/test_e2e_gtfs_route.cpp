@@ -2,7 +2,6 @@
 // imported with kestrova-route and run in the simulator.
 #include "E2eFixture.h"
 
-#include <QPainter>
 #include <QProcess>
 
 namespace {
@@ -47,17 +46,7 @@ TEST_F(E2eGtfsRoute, ARouteImportedFromTheSampleFeedRunsOnTheBoard)
     EXPECT_GT(stopNameDots(stop3), 50);
 
     // For the README: the board on the imported route, the panel below it.
-    const QImage panel = run.panelShot();
-    const int gap = 12;
-    QImage out(stop3.width() + 2 * gap, stop3.height() + panel.height() + 3 * gap, QImage::Format_RGB32);
-    out.fill(QColor(32, 32, 32));
-    QPainter p(&out);
-    p.drawImage(gap, gap, stop3);
-    p.drawImage(out.width() - gap - panel.width(), stop3.height() + 2 * gap, panel);
-    p.end();
-    const QString dir = QDir(m_build).filePath(QStringLiteral("e2e"));
-    QDir().mkpath(dir);
-    out.save(QDir(dir).filePath(QStringLiteral("gtfs-route.png")));
+    keepScreenshot(stop3, run.panelShot(), QStringLiteral("gtfs-route.png"));
 
     ASSERT_TRUE(run.closePanel(true));
     EXPECT_EQ(run.waitForExit(), 0) << run.output().toStdString();

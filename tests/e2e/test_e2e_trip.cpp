@@ -5,28 +5,11 @@
 #include "core/settings/SettingsFile.h"
 
 #include <QDate>
-#include <QPainter>
 #include <QSet>
 
 namespace {
 
 using E2eTrip = E2eTest;
-
-// The board above and the panel below at the right, as they stand on the
-// screen, for the README.
-void keepScreenshot(const QImage &board, const QImage &panel)
-{
-    const QString dir = QDir(qEnvironmentVariable("KESTROVA_BUILD_DIR")).filePath(QStringLiteral("e2e"));
-    QDir().mkpath(dir);
-    const int gap = 12;
-    QImage out(board.width() + 2 * gap, board.height() + panel.height() + 3 * gap, QImage::Format_RGB32);
-    out.fill(QColor(32, 32, 32));
-    QPainter p(&out);
-    p.drawImage(gap, gap, board);
-    p.drawImage(out.width() - gap - panel.width(), board.height() + 2 * gap, panel);
-    p.end();
-    out.save(QDir(dir).filePath(QStringLiteral("screenshot.png")));
-}
 
 TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
 {
@@ -95,7 +78,7 @@ TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
     EXPECT_GE(columns.size(), 3) << "the stop-name column moves";
     EXPECT_GE(shotsWithDots, 2);
     if (!scrolling.isNull())
-        keepScreenshot(scrolling, run.panelShot());
+        keepScreenshot(scrolling, run.panelShot(), QStringLiteral("screenshot.png"));
 
     // ---- display clear, and back
     run.clickPanel(screen::kDisplayClear);

@@ -21,15 +21,9 @@
 // number of its fare section.
 namespace faretable {
 
-struct ImportedRoute
+struct ImportedRoute : routebuilder::ImportedStops
 {
-    QVector<StopRecord> records;
-    QStringList readings; // one per stop, empty where the list gives none
-    QStringList places;   // one per stop: where its name stands, "file:line:field"
     int sections = 0;
-    int faresFound = 0;
-    int readingsUsed = 0;
-    QStringList warnings; // "file:line:column: warning: …"
 };
 
 // Throws InputError naming the file, line and column of the first fault.

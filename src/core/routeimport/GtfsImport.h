@@ -19,20 +19,14 @@ struct ImportOptions
     bool allowMissingFares = false;
 };
 
-struct ImportedRoute
+struct ImportedRoute : routebuilder::ImportedStops
 {
     QString routeId;
     QString routeShortName;
     int routeLine = 0; // the route's line in routes.txt
     QString tripId;
-    QVector<StopRecord> records;
-    QStringList readings; // one per stop, empty where the feed gives none
-    QStringList places;   // one per stop: where its name stands, "file:line:field"
     int zones = 0;
-    int faresFound = 0;
-    int readingsUsed = 0;
     QStringList missingFares; // with allowMissingFares: each fare written as 0
-    QStringList warnings;     // "file:line:field: what", for names the board shows badly
 };
 
 // Imports a trip; throws InputError naming the table, line and field of the

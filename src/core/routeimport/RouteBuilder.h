@@ -50,6 +50,17 @@ struct Built
     std::vector<MissingFare> missing; // cells the source had no fare for; written as 0
 };
 
+// What an importer made of its source.
+struct ImportedStops
+{
+    QVector<StopRecord> records;
+    QStringList readings; // one per stop, empty where the source gives none
+    QStringList places;   // one per stop: where its name stands, "file:line:field"
+    int faresFound = 0;
+    int readingsUsed = 0;
+    QStringList warnings; // "file:line:field: warning: …", for names the board shows badly
+};
+
 // The records of stops. Cell k at stop i is 0 before ticket k is first
 // issued, −1 at the stops where it is taken (from its first stop while the
 // route stays in that ticket's zone), and after that the fare from ticket k to
