@@ -4,6 +4,7 @@
 #include "FeedParts.h"
 #include "FuzzSupport.h"
 
+#include "core/platform/ShiftJis.h"
 #include "core/route/FareFile.h"
 #include "core/routeimport/GtfsImport.h"
 #include "core/sound/TapeFile.h"
@@ -60,8 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray hy3 = farefile::encode(imported.records);
     fileio::BufferReader in(hy3);
     const farefile::Inspection look = farefile::inspect(in, routebuilder::kMaxStops);
-    FUZZ_CHECK(look.faults().isEmpty());
-    FUZZ_CHECK(look.records == imported.records);
+    FUZZ_CHECK(look.faults().isEmpty() && look.records.size() == imported.records.size());
+    // A name reads back as its Shift-JIS form does: the Windows best fit
+    // writes a wave dash as the full-width tilde, which reads back as such.
+    for (qsizetype i = 0; i < look.records.size(); ++i) {
+        StopRecord written = imported.records[i];
+        written.name = sjis::toUnicode(sjis::fromUnicode(written.name));
+        FUZZ_CHECK(look.records[i] == written);
+    }
+    FUZZ_CHECK(farefile::encode(look.records) == hy3);
     QStringList names;
     for (const StopRecord &r : imported.records)
         names << r.name;
@@ -73,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const TapeRead tape = parseTapeFile(encodeTapeFile(entries), QStringLiteral("tp.csv"));
         FUZZ_CHECK(tape.result == TapeRead::Result::Loaded && tape.entries.size() == entries.size());
         for (qsizetype i = 0; i < entries.size(); ++i)
-            FUZZ_CHECK(tape.entries[i].text == entries[i].text);
+            FUZZ_CHECK(tape.entries[i].text == sjis::toUnicode(sjis::fromUnicode(entries[i].text)));
     }
     return 0;
 }

@@ -271,6 +271,7 @@ def gtfs_seeds():
         write("gtfs", name, parts([("route", route.encode() + b"\n")] + feed_files(feeds / name)))
     write("gtfs", "sample-12", parts([("route", b"12\n")] + feed_files(ROOT / "samples" / "gtfs")))
     loop = [(n, d.replace(b"C3", b"R")) for n, d in feed_files(feeds / "loop")]
+    write("gtfs", "wave-dash", parts([("route", b"R\n")] + [(n, d.replace("病院".encode(), "〜病院".encode())) for n, d in loop]))
     write("gtfs", "one-table", parts(loop[:1]))
     write("gtfs", "no-parts", b"route_id\nR\n")
     buf = io.BytesIO()
