@@ -10,19 +10,35 @@ using E2eGtfsRoute = E2eTest;
 
 TEST_F(E2eGtfsRoute, ARouteImportedFromTheSampleFeedRunsOnTheBoard)
 {
-    // kestrova-route import-gtfs samples/gtfs . --route 21
+    // The folder a first start reads its routes from, made the test's own:
+    // the shipped files linked one by one, the imported route beside them.
+    const QString share = m_dir.filePath(QStringLiteral("share/kestrova"));
+    const QString shipped = QFileInfo(share).symLinkTarget();
+    ASSERT_TRUE(QFile::remove(share));
+    ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("/samples")));
+    for (const QString &entry : QDir(shipped).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry != QStringLiteral("samples")) {
+            ASSERT_TRUE(QFile::link(QDir(shipped).filePath(entry), QDir(share).filePath(entry)));
+        }
+    }
+    for (const QString &entry : QDir(shipped + QStringLiteral("/samples")).entryList(QDir::Files))
+        ASSERT_TRUE(
+            QFile::link(shipped + QStringLiteral("/samples/") + entry, share + QStringLiteral("/samples/") + entry));
+    const QString routes = samplesFolder();
+
+    // kestrova-route import-gtfs samples/gtfs FOLDER --route 21
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     tool.setProcessEnvironment(env);
     tool.start(QDir(m_build).filePath(QStringLiteral("kestrova-route")),
                {QStringLiteral("import-gtfs"),
-                qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/samples/gtfs"), m_dir.path(),
+                qEnvironmentVariable("KESTROVA_SOURCE_DIR") + QStringLiteral("/samples/gtfs"), routes,
                 QStringLiteral("--route"), QStringLiteral("21")});
     ASSERT_TRUE(tool.waitForFinished(30000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     for (const char *file : {"21.hy3", "21tp.csv", "21.csv"})
-        EXPECT_TRUE(QFile::exists(m_dir.filePath(QLatin1String(file)))) << file;
+        EXPECT_TRUE(QFileInfo(QDir(routes).filePath(QLatin1String(file))).isFile()) << file;
 
     KestrovaRun run(m_x, m_dir.path(), m_exe);
     ASSERT_TRUE(run.start()) << run.error().toStdString();
