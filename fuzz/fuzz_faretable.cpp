@@ -1,10 +1,7 @@
 // Triangular fare tables and their stop lists as kestrova-route import-table
 // reads them ("@@ table" and "@@ stops" parts of one input).
-#include "FeedParts.h"
-#include "FuzzSupport.h"
+#include "RouteImportFuzz.h"
 
-#include "core/platform/ShiftJis.h"
-#include "core/route/FareFile.h"
 #include "core/routeimport/FareTableImport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -33,17 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int k = 1; k <= routebuilder::kFareCells; ++k)
             FUZZ_CHECK(r.data(k) >= -1);
     }
-    const QByteArray hy3 = farefile::encode(route.records);
-    fileio::BufferReader in(hy3);
-    const farefile::Inspection look = farefile::inspect(in, routebuilder::kMaxStops);
-    FUZZ_CHECK(look.faults().isEmpty() && look.records.size() == route.records.size());
-    // A name reads back as its Shift-JIS form does: the Windows best fit
-    // writes a wave dash as the full-width tilde, which reads back as such.
-    for (qsizetype i = 0; i < look.records.size(); ++i) {
-        StopRecord written = route.records[i];
-        written.name = sjis::toUnicode(sjis::fromUnicode(written.name));
-        FUZZ_CHECK(look.records[i] == written);
-    }
-    FUZZ_CHECK(farefile::encode(look.records) == hy3);
+    checkWrittenFareFile(route.records);
     return 0;
 }

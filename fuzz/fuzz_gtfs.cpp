@@ -1,11 +1,8 @@
 // GTFS-JP feeds as kestrova-route import-gtfs reads them: the tables from
 // memory (or an input that is a zip archive, through libzip), then every
 // promise of a route that passed the import.
-#include "FeedParts.h"
-#include "FuzzSupport.h"
+#include "RouteImportFuzz.h"
 
-#include "core/platform/ShiftJis.h"
-#include "core/route/FareFile.h"
 #include "core/routeimport/GtfsImport.h"
 #include "core/sound/TapeFile.h"
 
@@ -58,18 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(imported.records.back().data(routebuilder::kStepSoundColumn) == 3);
 
     // What the tool writes passes check and reads back.
-    const QByteArray hy3 = farefile::encode(imported.records);
-    fileio::BufferReader in(hy3);
-    const farefile::Inspection look = farefile::inspect(in, routebuilder::kMaxStops);
-    FUZZ_CHECK(look.faults().isEmpty() && look.records.size() == imported.records.size());
-    // A name reads back as its Shift-JIS form does: the Windows best fit
-    // writes a wave dash as the full-width tilde, which reads back as such.
-    for (qsizetype i = 0; i < look.records.size(); ++i) {
-        StopRecord written = imported.records[i];
-        written.name = sjis::toUnicode(sjis::fromUnicode(written.name));
-        FUZZ_CHECK(look.records[i] == written);
-    }
-    FUZZ_CHECK(farefile::encode(look.records) == hy3);
+    checkWrittenFareFile(imported.records);
     QStringList names;
     for (const StopRecord &r : imported.records)
         names << r.name;

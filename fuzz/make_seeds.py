@@ -254,7 +254,7 @@ def picture_seeds():
 
 
 # ---- GTFS-JP feeds and triangular fare tables: files of one input, each after
-# a line "@@ <name>" (see FeedParts.h); the target imports route "R" unless a
+# a line "@@ <name>" (see RouteImportFuzz.h); the target imports route "R" unless a
 # part "@@ route" names another.
 
 def parts(files):
