@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -67,6 +68,23 @@ protected:
             QThread::msleep(200);
         }
         return shot;
+    }
+
+    // Keeps the board above and the panel below at the right, as they stand on
+    // the screen, as <build>/e2e/<name> for the README (scripts/screenshot
+    // copies the trip's to docs/).
+    void keepScreenshot(const QImage &board, const QImage &panel, const QString &name) const
+    {
+        const QString dir = QDir(m_build).filePath(QStringLiteral("e2e"));
+        QDir().mkpath(dir);
+        const int gap = 12;
+        QImage out(board.width() + 2 * gap, board.height() + panel.height() + 3 * gap, QImage::Format_RGB32);
+        out.fill(QColor(32, 32, 32));
+        QPainter p(&out);
+        p.drawImage(gap, gap, board);
+        p.drawImage(out.width() - gap - panel.width(), board.height() + 2 * gap, panel);
+        p.end();
+        out.save(QDir(dir).filePath(name));
     }
 
     // 系統 1 2, 区間 1 on the keypad and リセット: the board once stop 1 of

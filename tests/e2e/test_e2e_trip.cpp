@@ -5,28 +5,11 @@
 #include "core/settings/SettingsFile.h"
 
 #include <QDate>
-#include <QPainter>
 #include <QSet>
 
 namespace {
 
 using E2eTrip = E2eTest;
-
-// The board above and the panel below at the right, as they stand on the
-// screen, for the README (scripts/screenshot copies it to docs/).
-void keepScreenshot(const QImage &board, const QImage &panel)
-{
-    const QString dir = QDir(qEnvironmentVariable("KESTROVA_BUILD_DIR")).filePath(QStringLiteral("e2e"));
-    QDir().mkpath(dir);
-    const int gap = 12;
-    QImage out(board.width() + 2 * gap, board.height() + panel.height() + 3 * gap, QImage::Format_RGB32);
-    out.fill(QColor(32, 32, 32));
-    QPainter p(&out);
-    p.drawImage(gap, gap, board);
-    p.drawImage(out.width() - gap - panel.width(), board.height() + 2 * gap, panel);
-    p.end();
-    out.save(QDir(dir).filePath(QStringLiteral("screenshot.png")));
-}
 
 TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
 {
@@ -92,7 +75,7 @@ TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
     }
     EXPECT_EQ(litCells(stop5), cellsUpTo(5));
     EXPECT_GT(stopNameDots(stop5), 100);
-    keepScreenshot(stop5, run.panelShot());
+    keepScreenshot(stop5, run.panelShot(), QStringLiteral("screenshot.png"));
 
     // ---- on to stop 7, 「ひばり」公園前: eight characters, it scrolls
     for (int i = 0; i < 2; ++i)
