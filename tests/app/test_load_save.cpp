@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,6 +58,88 @@ TEST_F(LoadSave, NoFileLeavesEveryStartupValueWithoutAMessage)
     EXPECT_EQ(panel().scrollSpeedBar()->value(), 1);
     EXPECT_EQ(panel().scrollRestBar()->value(), 0);
     EXPECT_EQ(board().pos(), QPoint(0, 0));
+}
+
+// An installed program: K100 with the shipped files under share/kestrova
+// beside it, samples and plugins.
+class InstalledLoadSave : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(samples()));
+        ASSERT_TRUE(QDir().mkpath(plugins()));
+    }
+    QString samples() const { return m_dir.filePath(QStringLiteral("share/kestrova/samples")); }
+    QString plugins() const { return m_dir.filePath(QStringLiteral("share/kestrova/plugins")); }
+
+    // The folder the next file or folder dialog opens in; the dialog is cancelled.
+    void expectNextPickerIn(const QString &folder, const QString &selected = QString())
+    {
+        modal::pushHandler([folder, selected](QDialog &d) {
+            auto *fd = qobject_cast<QFileDialog *>(&d);
+            EXPECT_NE(fd, nullptr);
+            if (fd) {
+                EXPECT_EQ(QDir::cleanPath(fd->directory().absolutePath()), folder);
+                if (!selected.isEmpty()) {
+                    EXPECT_EQ(fd->selectedFiles(), QStringList{selected});
+                }
+            }
+            return int(QDialog::Rejected);
+        });
+    }
+};
+
+TEST_F(InstalledLoadSave, AFirstStartPointsTheFoldersAndPickersAtTheShippedFiles)
+{
+    start();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(settings().options().fareFolder, samples());
+    EXPECT_EQ(settings().options().tapeFolder, samples());
+    OptionsDialog &o = optionsDialog();
+    EXPECT_EQ(o.folderBox(0)->text(), samples());
+    EXPECT_EQ(o.folderBox(1)->text(), samples());
+    expectNextPickerIn(samples());
+    o.folderPickButton(0)->click();
+    o.previewUsedBox()->click(); // the plugin frame is shown and enabled
+    expectNextPickerIn(plugins());
+    o.pluginPickButton()->click();
+    EXPECT_EQ(modal::pendingCount(), 0);
+    EXPECT_EQ(o.folderBox(0)->text(), samples()) << "a cancelled picker changes nothing";
+
+    // The quit saves them: the next start reads them from the file.
+    ASSERT_TRUE(closePanel(modal::Yes));
+    EXPECT_EQ(savedRecord().options.fareFolder, samples());
+    EXPECT_EQ(savedRecord().options.tapeFolder, samples());
+}
+
+TEST_F(InstalledLoadSave, AnExistingFileKeepsItsFoldersAndThePickersFollowThem)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString plugin = elsewhere.filePath(QStringLiteral("mine.4SP"));
+    QFile f(plugin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    SettingsRecord r = SettingsRecord::startup();
+    r.options.tapeFolder = elsewhere.path();
+    r.options.ticketPluginPath = plugin;
+    writeSettings(r);
+    start();
+    EXPECT_TRUE(messages().isEmpty());
+    OptionsDialog &o = optionsDialog();
+    EXPECT_EQ(o.folderBox(0)->text(), QString()) << "the file says: the current folder";
+    EXPECT_EQ(o.folderBox(1)->text(), elsewhere.path());
+    expectNextPickerIn(elsewhere.path());
+    o.folderPickButton(1)->click();
+    o.previewUsedBox()->click();
+    expectNextPickerIn(elsewhere.path(), plugin);
+    o.pluginPickButton()->click();
+    // An empty folder box has nothing to follow: its picker opens at the samples.
+    expectNextPickerIn(samples());
+    o.folderPickButton(0)->click();
+    EXPECT_EQ(modal::pendingCount(), 0);
 }
 
 TEST_F(LoadSave, QuitWithoutAFileWritesTheStartupRecord)
@@ -459,6 +543,28 @@ TEST_F(LoadSave, ASaveThatFailsIsReportedAndTheQuitGoesOn)
     EXPECT_FALSE(m.text.contains(QStringLiteral("モジュール")));
     EXPECT_EQ(m.title, QStringLiteral("Kestrova"));
     EXPECT_EQ(m.buttons, modal::Buttons::Ok);
+}
+
+TEST_F(LoadSave, AFileLockedAgainstWritingLoadsAndIsNotOverwrittenByTheQuit)
+{
+    // An exhibitor locks a configuration: the file loads, and the quit's save
+    // is refused with the save's error box instead of replacing it.
+    SettingsRecord locked = SettingsRecord::startup();
+    locked.options.ticketLabelStyle = 3;
+    writeSettings(locked);
+    const QByteArray bytes = settingsBytes();
+    ASSERT_EQ(::chmod(QFile::encodeName(settingsPath()).constData(), 0444), 0);
+    start();
+    EXPECT_TRUE(modal::records().isEmpty());
+    EXPECT_EQ(optionsDialog().ticketLabelStyleList()->currentIndex(), 3) << "the locked file was loaded";
+    setOptions([](Options &o) { o.ticketLabelStyle = 5; });
+    modal::clearRecords();
+    ASSERT_TRUE(closePanel(modal::Yes));
+    EXPECT_EQ(m_ends, 1) << "the quit goes on";
+    ASSERT_EQ(modal::records().size(), 2);
+    EXPECT_EQ(modal::records().at(1).text, QStringLiteral("エラー Code:70\r\n内容:書き込みできません。"));
+    EXPECT_EQ(modal::records().at(1).buttons, modal::Buttons::Ok);
+    EXPECT_EQ(settingsBytes(), bytes) << "the locked file is as it was";
 }
 
 // Short, empty and random files: the load ends in one message at most, in

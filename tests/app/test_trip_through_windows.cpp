@@ -238,6 +238,7 @@ TEST_F(TripThroughWindowsTest, TheAdjustButtonOpensTheVoiceDialogOnTheTapesVoice
         d.findChild<QSlider *>(QStringLiteral("sldPitch"))->setValue(70);
         d.findChild<QSlider *>(QStringLiteral("sldVolume"))->setValue(120);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdSample")), Qt::LeftButton);
+        engine.waitUntilSynthesised();
         sampleKana = engine.lastKana();
         return int(QDialog::Accepted);
     });

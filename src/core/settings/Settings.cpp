@@ -1,6 +1,7 @@
 #include "core/settings/Settings.h"
 
 #include "core/platform/Clock.h"
+#include "core/settings/FirstStart.h"
 #include "core/settings/SettingsFile.h"
 
 #include <exception>
@@ -464,15 +465,23 @@ void Settings::applyPanelBlock(const PanelBlock &block)
 Settings::LoadResult Settings::load()
 {
     SettingsRecord record;
+    bool found = false;
     try {
-        asRunTimeError([&] { record = readSettingsFile(); });
+        asRunTimeError([&] { found = readSettingsFileIfAny(record); });
     } catch (const RtError &e) {
-        // No settings file yet, or not even its folder: the start-up values
-        // stay, without a word.
-        if (e.number() == RtError::FileNotFound || e.number() == RtError::BadFileNameOrNumber ||
-            e.number() == RtError::PathNotFound)
-            return {LoadResult::Outcome::NoFile, std::nullopt};
         return {LoadResult::Outcome::Failed, e};
+    }
+    if (!found) {
+        // No settings file yet, or not even its folder: the start-up values
+        // stay, without a word, but for the folders, which are the shipped
+        // samples, so that the sample routes run whatever the current folder.
+        OptionsBlock block = toBlock(m_options);
+        firststart::setFolders(block);
+        Options options = m_options;
+        options.fareFolder = block.fareFolder;
+        options.tapeFolder = block.tapeFolder;
+        setOptions(options);
+        return {LoadResult::Outcome::NoFile, std::nullopt};
     }
     return apply(record);
 }

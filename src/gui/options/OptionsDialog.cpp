@@ -210,9 +210,9 @@ void OptionsDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-QString OptionsDialog::askFolder()
+QString OptionsDialog::askFolder(const QString &start)
 {
-    return chooseFolder(this, QStringLiteral("フォルダーを選択してください"));
+    return chooseFolder(this, QStringLiteral("フォルダーを選択してください"), start);
 }
 
 void OptionsDialog::pickButtonColor(ColorButton *button)
@@ -226,11 +226,11 @@ void OptionsDialog::pickButtonColor(ColorButton *button)
         button->setColor(c);
 }
 
-QString OptionsDialog::pickFile(const QString &title, const QStringList &filterPairs)
+QString OptionsDialog::pickFile(const QString &title, const QStringList &filterPairs, const QString &initial)
 {
     QString filter;
     for (const QString &item : filterPairs)
         filter += item + QChar(0);
     filter += QChar(0);
-    return chooseFile(this, 0, filter, QString(), title);
+    return chooseFile(this, 0, filter, initial, title);
 }

@@ -77,8 +77,8 @@ public:
     void clearPlugin();
     void pickFixedDate();
 
-    // Lets the user choose a folder; "" when cancelled.
-    QString askFolder();
+    // Lets the user choose a folder, starting in start; "" when cancelled.
+    QString askFolder(const QString &start);
     // Lets the user choose a new colour for a colour button, starting from its colour.
     void pickButtonColor(ColorButton *button);
     // Fills the label style list with the twelve ticket-number label styles and selects the first.
@@ -226,8 +226,8 @@ private:
     // The ticket preview page's description of the plugin, as the ticket preview holds it.
     void showPluginDescription();
 
-    // A file picker with the Windows filter pairs; "" when cancelled.
-    QString pickFile(const QString &title, const QStringList &filterPairs);
+    // A file picker with the Windows filter pairs, opening at initial; "" when cancelled.
+    QString pickFile(const QString &title, const QStringList &filterPairs, const QString &initial = QString());
 
     Settings &m_settings;
     TicketPreview &m_preview;

@@ -2,6 +2,7 @@
 #include "gui/options/OptionsDialog.h"
 
 #include "core/platform/OpenFolder.h"
+#include "core/settings/FirstStart.h"
 #include "gui/options/ControlTable.h"
 
 #include <QGroupBox>
@@ -40,7 +41,7 @@ void OptionsDialog::pickFolder(int index)
     QLineEdit *target = folderBox(index);
     if (!target)
         return;
-    const QString p = askFolder();
+    const QString p = askFolder(firststart::pickerStart(target->text(), firststart::samplesFolder()));
     if (!p.isEmpty())
         target->setText(p);
 }

@@ -2,6 +2,7 @@
 // (chosen, described, cleared) and the date printed on the ticket.
 #include "gui/options/OptionsDialog.h"
 
+#include "core/settings/FirstStart.h"
 #include "core/ticket/TicketPluginCalls.h"
 #include "core/ticket/TicketPreview.h"
 #include "gui/dialogs/DatePicker.h"
@@ -82,7 +83,8 @@ void OptionsDialog::showPluginDescription()
 void OptionsDialog::pickPlugin()
 {
     const QString path = pickFile(QStringLiteral("プラグインの選択"),
-                                  {QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")});
+                                  {QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")},
+                                  firststart::pickerStart(pluginFileBox()->text(), firststart::pluginsFolder()));
     if (path.isEmpty())
         return;
     // The control panel's company list starts again with this plugin's names.

@@ -12,6 +12,7 @@
 #include "gui/dialogs/MessageDialog.h"
 #include "gui/panel/PanelWidgets.h"
 #include "gui/platform/Modal.h"
+#include "gui/platform/TaskBar.h"
 #include "gui/sound/VoiceDialog.h"
 
 #include <QAction>
@@ -62,6 +63,7 @@ ControlPanel::ControlPanel(Trip &trip, Settings &settings, AnnouncementTape &tap
     // A fixed dialog frame with only a close box, kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    taskbar::keepOutOfTaskBar(this);
     setFont(faces::font(faces::Face::PGothic, 9));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);

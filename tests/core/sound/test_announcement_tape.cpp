@@ -10,6 +10,7 @@
 #include "core/sound/SoundOutput.h"
 #include "core/sound/SpeechEngine.h"
 #include "core/sound/Voice.h"
+#include "sound/SoundTestUtil.h"
 #include "support/FolderTest.h"
 #include "support/Recorders.h"
 #include "support/WatchingClock.h"
@@ -334,7 +335,7 @@ TEST_F(AnnouncementTapeTest, ThroughTheMixerASoundPlayedToItsEndIsWaitedFor)
     MixerSoundOutput mixer;
     makeTape(mixer);
     initRecordingVoice();
-    writeFile(QStringLiteral("s4.wav"), testfiles::silentWav(1600)); // 0.2 s at 8 kHz
+    ASSERT_TRUE(soundtest::makeTone(path(QStringLiteral("s4.wav")), 440, 0.2)); // a tone of 0.2 s
     writeTapeText(QStringLiteral("12tp.csv"), u"あ,0,1\r\nい,0,1\r\n");
     load("12");
     qsizetype spokenAtFirstWait = -1;
@@ -391,6 +392,7 @@ TEST_F(AnnouncementTapeTest, TheSynthesizedVoiceSpeaksTheKanaOfTheAnnouncement)
     writeTapeText(QStringLiteral("12tp.csv"), kThree);
     load("12");
     tape().next();
+    engine().waitUntilSynthesised();
     EXPECT_EQ(engine().lastKana(), u16(u"ツギワエキマエデス。"));
     EXPECT_EQ(tape().voice()->status(), 1);
     tape().stop();
@@ -405,6 +407,7 @@ TEST_F(AnnouncementTapeTest, TheSynthesizedVoiceSpeaksTheKanaOfTheAnnouncement)
     ASSERT_TRUE(tape().available());
     tape().next();
     EXPECT_EQ(tape().position(), 2);
+    engine().waitUntilSynthesised();
     EXPECT_EQ(tape().voice()->status(), -1);
 }
 
