@@ -100,16 +100,16 @@ void runFor(int ms)
 class FrameLog final : public QObject
 {
 public:
-    FrameLog(StopNameDisplay *chimei, const NotingClock &clock) : m_chimei(chimei), m_clock(clock)
+    FrameLog(StopNameDisplay *stopName, const NotingClock &clock) : m_stopName(stopName), m_clock(clock)
     {
-        chimei->viewport()->installEventFilter(this);
+        stopName->viewport()->installEventFilter(this);
         m_timer.start();
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
         if (e->type() == QEvent::Paint)
-            frames.push_back({m_timer.nsecsElapsed() / 1e6, m_chimei->stripTop(), m_clock.m_last,
-                              m_chimei->scrollPhase() == stopname::StopNameScroll::Phase::Moving});
+            frames.push_back({m_timer.nsecsElapsed() / 1e6, m_stopName->stripTop(), m_clock.m_last,
+                              m_stopName->scrollPhase() == stopname::StopNameScroll::Phase::Moving});
         return false;
     }
     struct Frame
@@ -122,7 +122,7 @@ public:
     std::vector<Frame> frames;
 
 private:
-    StopNameDisplay *m_chimei;
+    StopNameDisplay *m_stopName;
     const NotingClock &m_clock;
     QElapsedTimer m_timer;
 };
@@ -135,12 +135,12 @@ void runScroll()
     Program &program = *set.program;
     NotingClock clock;
     Clock::setInstance(&clock);
-    StopNameDisplay *chimei = program.board().stopNameDisplay();
+    StopNameDisplay *stopName = program.board().stopNameDisplay();
     program.settings().setScrollRest(500); // a rest of half a second at every wrap
     program.settings().setScrollSpeed(10); // 200 pixels a second: a move at every 60 Hz frame
-    const qint16 speed = chimei->speed();
+    const qint16 speed = stopName->speed();
     program.trip().forward(); // the long name
-    FrameLog log(chimei, clock);
+    FrameLog log(stopName, clock);
 
     const double cpu0 = processCpuSeconds();
     QElapsedTimer wall;

@@ -127,7 +127,7 @@ protected:
 
     static int stopNameDots(const QImage &board)
     {
-        return screen::countNear(board, screen::kChimeiRect, screen::kStopNameDot, 30);
+        return screen::countNear(board, screen::kStopNameRect, screen::kStopNameDot, 30);
     }
 
     // Pixels of the labels' inner parts (inside the printed rules) near colour.

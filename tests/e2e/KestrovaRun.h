@@ -18,7 +18,7 @@ namespace screen {
 // The fare board.
 QRect cellRect(int n);  // fare cell n = 1..50
 QRect labelRect(int n); // ticket-number label n = 1..50
-inline const QRect kChimeiRect(29, 28, 35, 192);
+inline const QRect kStopNameRect(29, 28, 35, 192);
 inline const QPoint kBoardSurface(10, 235); // a point of the board's own picture, for dragging
 
 // The control panel: keypad keys "0".."9", "系統", "区間", and the other buttons.

@@ -55,7 +55,7 @@ TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
     run.clickPanel(screen::kDataForward);
     const QImage stop2 = boardWhen(run, [](const QImage &b) { return litCells(b).contains(2); });
     EXPECT_EQ(litCells(stop2), cellsUpTo(2));
-    EXPECT_GT(difference(stop1, stop2, screen::kChimeiRect), 0.02) << "another stop name";
+    EXPECT_GT(difference(stop1, stop2, screen::kStopNameRect), 0.02) << "another stop name";
     run.clickPanel(screen::kDataBack);
     const QImage back = boardWhen(run, [](const QImage &b) { return !litCells(b).contains(2); });
     EXPECT_EQ(back, stop1) << "back on stop 1, the board looks as it did";
@@ -86,7 +86,7 @@ TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
     int shotsWithDots = 0;
     for (int i = 0; i < 8; ++i) {
         const QImage b = run.boardShot();
-        const QImage column = b.copy(screen::kChimeiRect).convertToFormat(QImage::Format_RGB32);
+        const QImage column = b.copy(screen::kStopNameRect).convertToFormat(QImage::Format_RGB32);
         columns.insert(QByteArray(reinterpret_cast<const char *>(column.constBits()), column.sizeInBytes()));
         if (stopNameDots(b) > 0)
             ++shotsWithDots;

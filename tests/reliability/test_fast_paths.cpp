@@ -18,19 +18,19 @@ namespace {
 // The plain drawing: every character shaped and drawn as text.
 void drawDigitsAsText(QImage &face, const sevenseg::Look &look, const QString &shown)
 {
-    const faces::Face f = sevenseg::faceForStyle(look.degitStyle);
-    const int pitch = sevenseg::sizeRow(look.degitSize).digitWidthPx();
-    const int baseline = sevenseg::baselineY(f, look.degitSize, look.bold);
+    const faces::Face f = sevenseg::faceForStyle(look.faceStyle);
+    const int pitch = sevenseg::sizeRow(look.digitSize).digitWidthPx();
+    const int baseline = sevenseg::baselineY(f, look.digitSize, look.bold);
     QPainter p(&face);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    QFont font = faces::segmentFont(f, sevenseg::sizeRowIndex(look.degitSize), look.bold);
+    QFont font = faces::segmentFont(f, sevenseg::sizeRowIndex(look.digitSize), look.bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, look.extraSpacing);
     p.setFont(font);
-    p.setPen(colors::toQColor(look.baseForeColor));
-    for (int i = 0; i < look.keta; ++i)
+    p.setPen(colors::toQColor(look.unlitColor));
+    for (int i = 0; i < look.digitCount; ++i)
         p.drawText(QPoint(i * pitch, baseline), QStringLiteral("8"));
     const int x0 = face.width() - static_cast<int>(shown.size()) * pitch;
-    p.setPen(colors::toQColor(look.degitForeColor));
+    p.setPen(colors::toQColor(look.litColor));
     for (qsizetype i = 0; i < shown.size(); ++i)
         p.drawText(QPoint(x0 + static_cast<int>(i) * pitch, baseline),
                    QString(shown[i] == u' ' ? QChar(u'!') : shown[i]));
@@ -44,28 +44,28 @@ TEST(FastPaths, FareCellDigitsArePixelForPixelThoseOfPlainText)
     for (qint16 size = 0; size <= 3; ++size) {
         for (qint16 style = 0; style <= 2; ++style) {
             for (bool bold : {false, true}) {
-                for (int keta : {3, 4, 6}) {
+                for (int digitCount : {3, 4, 6}) {
                     sevenseg::Look look;
-                    look.keta = keta;
-                    look.degitSize = size;
-                    look.degitStyle = style;
+                    look.digitCount = digitCount;
+                    look.digitSize = size;
+                    look.faceStyle = style;
                     look.bold = bold;
-                    look.baseForeColor = colors::rgb(150, 150, 150);
-                    look.degitForeColor = colors::rgb(248, 210, 114);
+                    look.unlitColor = colors::rgb(150, 150, 150);
+                    look.litColor = colors::rgb(248, 210, 114);
                     const sevenseg::SizeRow row = sevenseg::sizeRow(size);
                     for (const QString &shown : shownTexts) {
-                        const QString text = shown.right(keta);
-                        QImage fast(keta * row.digitWidthPx(), row.heightPx(), QImage::Format_RGB32);
+                        const QString text = shown.right(digitCount);
+                        QImage fast(digitCount * row.digitWidthPx(), row.heightPx(), QImage::Format_RGB32);
                         fast.fill(QColor(128, 128, 128));
                         QImage plain = fast;
                         sevenseg::drawDigits(fast, look, text);
                         drawDigitsAsText(plain, look, text);
                         ASSERT_EQ(fast, plain) << "size " << size << " style " << style << " bold " << bold << " keta "
-                                               << keta << " \"" << text.toStdString() << '"';
+                                               << digitCount << " \"" << text.toStdString() << '"';
                         // The whole face from the kept row of unlit digits, twice (drawn, then kept).
                         for (int again = 0; again < 2; ++again)
                             ASSERT_EQ(sevenseg::drawnFace(plain.size(), colors::rgb(128, 128, 128), look, text), plain)
-                                << "size " << size << " style " << style << " bold " << bold << " keta " << keta
+                                << "size " << size << " style " << style << " bold " << bold << " keta " << digitCount
                                 << " \"" << text.toStdString() << '"';
                         ++compared;
                     }

@@ -4,7 +4,7 @@
 // The files are made here: an 8 MB MP3 of 8 kbps (over two hours), a 62 MB
 // WAV of 8 kHz (an hour), a MIDI of two minutes and one whose last event
 // falls days after its first.
-#include "sound/SoundTestUtil.h"
+#include "support/SoundTestUtil.h"
 
 #include "core/platform/AppInfo.h"
 #include "core/platform/Clock.h"

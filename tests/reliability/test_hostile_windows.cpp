@@ -11,7 +11,7 @@
 #include "core/ticket/TicketPlugin.h"
 #include "gui/board/LabelColor.h"
 #include "gui/options/ColorButton.h"
-#include "sound/SoundTestUtil.h"
+#include "support/SoundTestUtil.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

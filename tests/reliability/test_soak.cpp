@@ -7,7 +7,7 @@
 //
 // KESTROVA_SOAK_STEPS sets the number of steps (10 000 by default).
 #include "gui/panel/PanelTest.h"
-#include "sound/SoundTestUtil.h"
+#include "support/SoundTestUtil.h"
 
 #include "core/platform/ShiftJis.h"
 #include "core/sound/AnnouncementTape.h"
@@ -133,7 +133,7 @@ TEST_F(Soak, TenThousandStepsLeakNothingAndHoldTheirMemory)
     qint64 firstPeak = 0, lastPeak = 0;
     qint64 passes = 0;
     int forward = 1;
-    StopNameDisplay *chimei = board().stopNameDisplay();
+    StopNameDisplay *stopName = board().stopNameDisplay();
     for (int step = 0; step < steps; ++step) {
         // Back and forth: to the last stop and back to the first, by the data
         // buttons and, every third step, by the tape (which speaks, cutting
@@ -151,9 +151,9 @@ TEST_F(Soak, TenThousandStepsLeakNothingAndHoldTheirMemory)
             click(panel().keypadKey(11)); // a keypad key: its sound on S1
         // Time passes and the name scrolls.
         m_clock.advance(40);
-        const double before = chimei->stripTop();
-        chimei->advanceFrame();
-        if (chimei->stripTop() != before)
+        const double before = stopName->stripTop();
+        stopName->advanceFrame();
+        if (stopName->stripTop() != before)
             ++passes;
         QApplication::processEvents();
 

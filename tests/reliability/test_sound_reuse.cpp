@@ -2,7 +2,7 @@
 // played a moment ago without decoding it again (rendering a MIDI chime takes
 // a quarter of a second, in which the fares would wait), and a file changed on
 // disk is decoded afresh.
-#include "sound/SoundTestUtil.h"
+#include "support/SoundTestUtil.h"
 
 #include "core/platform/AppInfo.h"
 #include "core/platform/Clock.h"

@@ -70,7 +70,7 @@ void drawFrame(QPainter &p, const QSize &size)
 
 void drawStopNameWindow(QPainter &p)
 {
-    const QRect display = boardlayout::kChimeiRect;
+    const QRect display = boardlayout::kStopNameRect;
     const QRect window(4, 8, 79, 233);
     p.setPen(Qt::NoPen);
     p.setBrush(kWindowGrey);
@@ -113,7 +113,7 @@ void drawGrid(QPainter &p)
         QImage cell(cellRect(1).size(), QImage::Format_RGB32);
         cell.fill(colors::toQColor(8421504));
         sevenseg::Look look;
-        look.degitStyle = 1;
+        look.faceStyle = 1;
         sevenseg::drawDigits(cell, look, QString());
         return cell;
     }();

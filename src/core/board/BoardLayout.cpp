@@ -49,7 +49,7 @@ QRect labelRect(int n)
     return QRect(QPoint(labelLeft(columnOf(n)), labelTop(rowOf(n))), kLabelSize);
 }
 
-QRect timeDegitRect(int index)
+QRect clockCellRect(int index)
 {
     if (index == 0)
         return QRect(363, 2, 26, 20);
@@ -58,13 +58,13 @@ QRect timeDegitRect(int index)
     return QRect();
 }
 
-PropertyBag degitDesign(int n)
+PropertyBag cellDesign(int n)
 {
     Q_UNUSED(n);
     return PropertyBag();
 }
 
-PropertyBag timeDegitDesign(int index)
+PropertyBag clockCellDesign(int index)
 {
     Q_UNUSED(index);
     return PropertyBag{{QStringLiteral("Keta"), QVariant::fromValue<qint16>(2)}};

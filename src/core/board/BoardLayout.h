@@ -31,14 +31,14 @@ QRect cellRect(int n);
 QRect labelRect(int n);
 
 // The other elements.
-constexpr QRect kChimeiRect{29, 28, 35, 192};
-QRect timeDegitRect(int index); // 0: hours, 1: minutes
+constexpr QRect kStopNameRect{29, 28, 35, 192};
+QRect clockCellRect(int index); // 0: hours, 1: minutes
 
 // Designed properties, as the form keeps them for each instance.
-PropertyBag degitDesign(int n); // fare cells: every property at its default
-PropertyBag timeDegitDesign(int index);
-constexpr qint32 kChimeiForeColor = 8438015; // RGB 255,192,128
-constexpr qint16 kChimeiAppearance = 0;
+PropertyBag cellDesign(int n); // fare cells: every property at its default
+PropertyBag clockCellDesign(int index);
+constexpr qint32 kStopNameDotColor = 8438015; // RGB 255,192,128
+constexpr qint16 kStopNameAppearance = 0;
 constexpr qint32 kLabelForeColor = 16777215; // white
 constexpr qreal kLabelPointSize = 9.75;
 

@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace sevenseg {
-SizeRow sizeRow(qint16 degitSize)
+SizeRow sizeRow(qint16 digitSize)
 {
     static const SizeRow kRows[4] = {
         {195, 300, 18.0},
@@ -20,19 +20,19 @@ SizeRow sizeRow(qint16 degitSize)
         {285, 435, 27.0},
         {165, 225, 14.0},
     };
-    return kRows[sizeRowIndex(degitSize)];
+    return kRows[sizeRowIndex(digitSize)];
 }
 
-int sizeRowIndex(qint16 degitSize)
+int sizeRowIndex(qint16 digitSize)
 {
-    return degitSize >= 1 && degitSize <= 3 ? degitSize : 0;
+    return digitSize >= 1 && digitSize <= 3 ? digitSize : 0;
 }
 
-faces::Face faceForStyle(qint16 degitStyle)
+faces::Face faceForStyle(qint16 faceStyle)
 {
-    if (degitStyle == 1)
+    if (faceStyle == 1)
         return faces::Face::SegmentFontB;
-    if (degitStyle == 2)
+    if (faceStyle == 2)
         return faces::Face::SegmentFontC;
     return faces::Face::SegmentFontA;
 }
@@ -207,16 +207,16 @@ QString workingText(const QVariant &value, qint16 zeroMode, qint16 fillZero, qin
     return text;
 }
 
-QString shownText(const QString &working, int keta)
+QString shownText(const QString &working, int digitCount)
 {
-    if (keta <= 0)
+    if (digitCount <= 0)
         return QString();
-    return working.size() > keta ? working.right(keta) : working;
+    return working.size() > digitCount ? working.right(digitCount) : working;
 }
 
-QList<QChar> litPositions(const QString &shown, int keta)
+QList<QChar> litPositions(const QString &shown, int digitCount)
 {
-    QList<QChar> out(qMax(0, keta), u' ');
+    QList<QChar> out(qMax(0, digitCount), u' ');
     const qsizetype first = out.size() - shown.size();
     for (qsizetype i = 0; i < shown.size(); ++i)
         if (first + i >= 0)
@@ -224,17 +224,17 @@ QList<QChar> litPositions(const QString &shown, int keta)
     return out;
 }
 
-int baselineY(faces::Face face, qint16 degitSize, bool bold)
+int baselineY(faces::Face face, qint16 digitSize, bool bold)
 {
     static QHash<int, int> cache;
-    const int row = sizeRowIndex(degitSize);
+    const int row = sizeRowIndex(digitSize);
     const int key = (static_cast<int>(face) << 4) | (row << 1) | (bold ? 1 : 0);
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
     const QFontMetrics m(faces::segmentFont(face, row, bold));
     const QRect ink = m.tightBoundingRect(QStringLiteral("8"));
-    const int height = sizeRow(degitSize).heightPx();
+    const int height = sizeRow(digitSize).heightPx();
     // The text line's top is at y = −1; the leading between it and the
     // glyphs' top puts the ink of "8" in the middle of the cell.
     const int lineTop = -1;
@@ -288,8 +288,8 @@ class FacePainter
 {
 public:
     FacePainter(QImage &face, const Look &look)
-        : m_face(faceForStyle(look.degitStyle)), m_row(sizeRowIndex(look.degitSize)), m_bold(look.bold),
-          m_spacing(look.extraSpacing), m_baseline(baselineY(m_face, look.degitSize, look.bold)), m_painter(&face)
+        : m_face(faceForStyle(look.faceStyle)), m_row(sizeRowIndex(look.digitSize)), m_bold(look.bold),
+          m_spacing(look.extraSpacing), m_baseline(baselineY(m_face, look.digitSize, look.bold)), m_painter(&face)
     {
         m_painter.setRenderHint(QPainter::TextAntialiasing, true);
         // The fonts of the looks met so far, resolved once.
@@ -325,17 +325,17 @@ private:
 void drawUnlitRow(QImage &face, const Look &look)
 {
     FacePainter p(face, look);
-    p.setColor(look.baseForeColor);
-    const int pitch = sizeRow(look.degitSize).digitWidthPx();
-    for (int i = 0; i < look.keta; ++i)
+    p.setColor(look.unlitColor);
+    const int pitch = sizeRow(look.digitSize).digitWidthPx();
+    for (int i = 0; i < look.digitCount; ++i)
         p.draw(i * pitch, u'8');
 }
 
 void drawShown(QImage &face, const Look &look, const QString &shown)
 {
     FacePainter p(face, look);
-    p.setColor(look.degitForeColor);
-    const int pitch = sizeRow(look.degitSize).digitWidthPx();
+    p.setColor(look.litColor);
+    const int pitch = sizeRow(look.digitSize).digitWidthPx();
     const int x0 = face.width() - static_cast<int>(shown.size()) * pitch;
     for (qsizetype i = 0; i < shown.size(); ++i)
         p.draw(x0 + static_cast<int>(i) * pitch, shown[i] == u' ' ? QChar(u'!') : shown[i]);
@@ -345,7 +345,7 @@ void drawShown(QImage &face, const Look &look, const QString &shown)
 
 void drawDigits(QImage &face, const Look &look, const QString &shown)
 {
-    if (look.keta <= 0 || face.isNull())
+    if (look.digitCount <= 0 || face.isNull())
         return;
     drawUnlitRow(face, look);
     drawShown(face, look, shown);
@@ -358,21 +358,21 @@ QImage drawnFace(QSize size, qint32 backColor, const Look &look, const QString &
     // The background with its row of unlit "8"s is the same for every value
     // of a look: drawn once, then only the shown characters go over it.
     static QHash<QByteArray, QImage> unlitRows;
-    const qint32 fields[] = {size.width(),   size.height(),   backColor,         look.baseForeColor, look.keta,
-                             look.degitSize, look.degitStyle, look.extraSpacing, look.bold ? 1 : 0};
+    const qint32 fields[] = {size.width(),   size.height(),  backColor,         look.unlitColor,  look.digitCount,
+                             look.digitSize, look.faceStyle, look.extraSpacing, look.bold ? 1 : 0};
     const QByteArray key(reinterpret_cast<const char *>(fields), sizeof fields);
     auto it = unlitRows.constFind(key);
     if (it == unlitRows.constEnd()) {
         QImage row(size, QImage::Format_RGB32);
         row.fill(colors::toQColor(backColor));
-        if (look.keta > 0)
+        if (look.digitCount > 0)
             drawUnlitRow(row, look);
         if (unlitRows.size() >= 64)
             unlitRows.clear();
         it = unlitRows.insert(key, row);
     }
     QImage face = it->copy();
-    if (look.keta > 0)
+    if (look.digitCount > 0)
         drawShown(face, look, shown);
     return face;
 }

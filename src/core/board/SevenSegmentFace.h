@@ -23,12 +23,12 @@ struct SizeRow
     int heightPx() const { return heightTw / 15; }
 };
 // Sizes 1, 2 and 3 have rows of their own; every other value uses row 0.
-SizeRow sizeRow(qint16 degitSize);
+SizeRow sizeRow(qint16 digitSize);
 // The row index actually used for a size value (0 to 3).
-int sizeRowIndex(qint16 degitSize);
+int sizeRowIndex(qint16 digitSize);
 
 // The typeface of a style: 1 → SegmentFontB, 2 → SegmentFontC, anything else → SegmentFontA.
-faces::Face faceForStyle(qint16 degitStyle);
+faces::Face faceForStyle(qint16 faceStyle);
 
 // Extra spacing between characters and the weight, fixed once per run. On
 // Linux there is no consumer-line system: no extra spacing, bold.
@@ -59,21 +59,21 @@ QString fillZeroText(double number, int fillZero);
 // The text to show before it is cut to the cell: zero rule, zero fill (when
 // fillZero is above 0 and the value is numeric), then shift spaces appended.
 QString workingText(const QVariant &value, qint16 zeroMode, qint16 fillZero, qint16 shift);
-// The rightmost keta characters of the working text (all of it when shorter).
-QString shownText(const QString &working, int keta);
+// The rightmost digitCount characters of the working text (all of it when shorter).
+QString shownText(const QString &working, int digitCount);
 
 // What each position shows, from the left: the character drawn lit there, or
 // a space when the position shows only its unlit "8".
-QList<QChar> litPositions(const QString &shown, int keta);
+QList<QChar> litPositions(const QString &shown, int digitCount);
 
 // Everything the face drawing needs.
 struct Look
 {
-    int keta = 4;
-    qint16 degitSize = 0;
-    qint16 degitStyle = 0;
-    qint32 baseForeColor = 9868950;
-    qint32 degitForeColor = 7525112;
+    int digitCount = 4;
+    qint16 digitSize = 0;
+    qint16 faceStyle = 0;
+    qint32 unlitColor = 9868950;
+    qint32 litColor = 7525112;
     bool bold = true;
     int extraSpacing = 0;
 };
@@ -81,7 +81,7 @@ struct Look
 // The baseline of the segment glyphs in a cell of the size row: the text line
 // starts one pixel above the face (y = −1) and the faces' leading above their
 // glyphs places the "8" in the middle of the cell's height.
-int baselineY(faces::Face face, qint16 degitSize, bool bold);
+int baselineY(faces::Face face, qint16 digitSize, bool bold);
 
 // Draws the row of unlit "8"s from x = 0 and then the shown text, right-aligned
 // on the face's right edge, one digit position per character, over whatever

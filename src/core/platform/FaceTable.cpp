@@ -40,7 +40,7 @@ const Entry kTable[] = {
      {u"DegitFontC", nullptr, nullptr},
      {"DSEG7 Classic Mini", nullptr, nullptr},
      FC_WEIGHT_REGULAR},
-    {Face::SeiriNumFont,
+    {Face::TicketNumberFont,
      {u"SeiriNumFont", nullptr, nullptr},
      {"IPAPGothic", "IPAGothic", "sans-serif"},
      FC_WEIGHT_REGULAR},
@@ -217,7 +217,7 @@ QFont font(Face face, qreal pointSize, bool bold)
 {
     QFont f(family(face));
     f.setPixelSize(qMax(1, pixelsForPoints(pointSize)));
-    f.setBold(bold || face == Face::SeiriNumFont);
+    f.setBold(bold || face == Face::TicketNumberFont);
     f.setStyleStrategy(QFont::PreferMatch);
     return f;
 }

@@ -8,13 +8,13 @@
 namespace faces {
 
 enum class Face {
-    Gothic,       // "ＭＳ ゴシック": Japanese fixed-pitch Gothic (IPAGothic)
-    Mincho,       // "ＭＳ 明朝": Japanese fixed-pitch Mincho (IPAMincho)
-    PGothic,      // "ＭＳ Ｐゴシック": Japanese proportional Gothic (IPAPGothic)
-    SegmentFontA, // seven-segment face of style 0 (DSEG7 Classic)
-    SegmentFontB, // seven-segment face of style 1 (DSEG7 Modern)
-    SegmentFontC, // seven-segment face of style 2 (DSEG7 Classic Mini)
-    SeiriNumFont  // ticket-number face: a bold, legible Gothic
+    Gothic,          // "ＭＳ ゴシック": Japanese fixed-pitch Gothic (IPAGothic)
+    Mincho,          // "ＭＳ 明朝": Japanese fixed-pitch Mincho (IPAMincho)
+    PGothic,         // "ＭＳ Ｐゴシック": Japanese proportional Gothic (IPAPGothic)
+    SegmentFontA,    // seven-segment face of style 0 (DSEG7 Classic)
+    SegmentFontB,    // seven-segment face of style 1 (DSEG7 Modern)
+    SegmentFontC,    // seven-segment face of style 2 (DSEG7 Classic Mini)
+    TicketNumberFont // ticket-number face: a bold, legible Gothic
 };
 
 // Loads fontconfig's configuration and font cache (several milliseconds) on

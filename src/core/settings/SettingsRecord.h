@@ -21,72 +21,72 @@
 struct OptionsBlock
 {
     // Block 1, folders
-    QString fareFolder; // 1  Text2(0)
-    QString tapeFolder; // 2  Text2(1)
+    QString fareFolder; // 1
+    QString tapeFolder; // 2
     // Block 2, panel and ticket-number labels
-    qint16 ticketLabelsShown = 1;                            // 3  Check1
-    qint32 ticketLabelColorOff = colors::rgb(255, 255, 255); // 4  Command5(0)
-    qint32 ticketLabelColorOn1 = colors::rgb(192, 255, 192); // 5  Command5(1)
-    qint32 ticketLabelColorOn2 = colors::rgb(255, 192, 128); // 6  Command5(2)
-    qint16 ticketLabelStyle = 0;                             // 7  Combo2
-    qint16 ticketLabelLeadingZero = 0;                       // 8  Check2
-    qint16 panelAutomatic = -1;                              // 9  Option3(0)
-    qint16 panelIndividual = 0;                              // 10 Option3(1)
-    qint16 panelOffBuiltIn = -1;                             // 11 Option3(7)
-    qint16 panelOffUser = 0;                                 // 12 Option3(6)
-    qint16 panelOn1BuiltIn = -1;                             // 13 Option3(3)
-    qint16 panelOn1User = 0;                                 // 14 Option3(2)
-    qint16 panelOn2BuiltIn = -1;                             // 15 Option3(4)
-    qint16 panelOn2User = 0;                                 // 16 Option3(5)
-    QString panelOffFile;                                    // 17 txtSelectPanel(0)
-    QString panelOn1File;                                    // 18 txtSelectPanel(1)
-    QString panelOn2File;                                    // 19 txtSelectPanel(2)
+    qint16 ticketLabelsShown = 1;                            // 3
+    qint32 ticketLabelColorOff = colors::rgb(255, 255, 255); // 4
+    qint32 ticketLabelColorOn1 = colors::rgb(192, 255, 192); // 5
+    qint32 ticketLabelColorOn2 = colors::rgb(255, 192, 128); // 6
+    qint16 ticketLabelStyle = 0;                             // 7
+    qint16 ticketLabelLeadingZero = 0;                       // 8
+    qint16 panelAutomatic = -1;                              // 9
+    qint16 panelIndividual = 0;                              // 10
+    qint16 panelOffBuiltIn = -1;                             // 11
+    qint16 panelOffUser = 0;                                 // 12
+    qint16 panelOn1BuiltIn = -1;                             // 13
+    qint16 panelOn1User = 0;                                 // 14
+    qint16 panelOn2BuiltIn = -1;                             // 15
+    qint16 panelOn2User = 0;                                 // 16
+    QString panelOffFile;                                    // 17
+    QString panelOn1File;                                    // 18
+    QString panelOn2File;                                    // 19
     // Block 3, digit parts and information digits
-    qint32 cellBackColor = colors::rgb(128, 128, 128); // 20 Command8(0)
-    qint32 unlitColor = colors::rgb(150, 150, 150);    // 21 Command8(1)
-    qint32 litColor = colors::rgb(248, 210, 114);      // 22 Command8(2)
-    qint16 infoStopOrder = 0;                          // 23 Check3(0)
-    qint16 infoStopOrderCell = 0;                      // 24 Combo4(0)
-    qint16 infoStopOrderFromZero = 0;                  // 25 Check3(4)
-    qint16 infoTicketNumber = 0;                       // 26 Check3(1)
-    qint16 infoTicketNumberCell = 0;                   // 27 Combo4(1)
-    qint16 infoRoute = 0;                              // 28 Check3(2)
-    qint16 infoRouteCell = 0;                          // 29 Combo4(2)
-    qint16 infoColumn = 0;                             // 30 Check3(3)
-    qint16 infoColumnColumn = 0;                       // 31 Combo4(4), the data column before its cell
-    qint16 infoColumnCell = 0;                         // 32 Combo4(3)
+    qint32 cellBackColor = colors::rgb(128, 128, 128); // 20
+    qint32 unlitColor = colors::rgb(150, 150, 150);    // 21
+    qint32 litColor = colors::rgb(248, 210, 114);      // 22
+    qint16 infoStopOrder = 0;                          // 23
+    qint16 infoStopOrderCell = 0;                      // 24
+    qint16 infoStopOrderFromZero = 0;                  // 25
+    qint16 infoTicketNumber = 0;                       // 26
+    qint16 infoTicketNumberCell = 0;                   // 27
+    qint16 infoRoute = 0;                              // 28
+    qint16 infoRouteCell = 0;                          // 29
+    qint16 infoColumn = 0;                             // 30
+    qint16 infoColumnColumn = 0;                       // 31, the data column before its cell
+    qint16 infoColumnCell = 0;                         // 32
     // Block 4, stop-name display
-    qint32 stopNameBackColor = colors::rgb(128, 128, 128); // 33 Command9(0)
-    qint32 stopNameDotColor = colors::rgb(255, 255, 0);    // 34 Command9(1)
-    qint16 stopNameFontMode = -1;                          // 35 Combo3
-    qint16 stopNameBold = 0;                               // 36 Check4
+    qint32 stopNameBackColor = colors::rgb(128, 128, 128); // 33
+    qint32 stopNameDotColor = colors::rgb(255, 255, 0);    // 34
+    qint16 stopNameFontMode = -1;                          // 35
+    qint16 stopNameBold = 0;                               // 36
     // Block 5, sounds
-    QString routeSettingSound;      // 37 txtSelectSound(0)
-    QString resetSound;             // 38 txtSelectSound(1)
-    qint16 stepSoundAlways = -1;    // 39 Option2(0)
-    qint16 stepSoundByColumn = 0;   // 40 Option2(1)
-    qint16 stepSoundToEnd = 0;      // 41 Option6(0)
-    qint16 stepSoundMeanwhile = -1; // 42 Option6(1)
-    QString stepSound;              // 43 txtSelectSound(7)
-    qint16 stepSoundColumn = 0;     // 44 Combo1
-    QString stepSound1;             // 45 txtSelectSound(8)
-    QString stepSound2;             // 46 txtSelectSound(9)
-    QString stepSound3;             // 47 txtSelectSound(10)
-    qint16 preSoundAlways = -1;     // 48 Option2(2)
-    qint16 preSoundByFlag = 0;      // 49 Option2(3)
-    qint16 preSoundToEnd = -1;      // 50 Option7(0)
-    qint16 preSoundMeanwhile = 0;   // 51 Option7(1)
-    QString preSound;               // 52 txtSelectSound(3)
-    QString preSound1;              // 53 txtSelectSound(4)
-    QString preSound2;              // 54 txtSelectSound(5)
-    QString preSound3;              // 55 txtSelectSound(6)
+    QString routeSettingSound;      // 37
+    QString resetSound;             // 38
+    qint16 stepSoundAlways = -1;    // 39
+    qint16 stepSoundByColumn = 0;   // 40
+    qint16 stepSoundToEnd = 0;      // 41
+    qint16 stepSoundMeanwhile = -1; // 42
+    QString stepSound;              // 43
+    qint16 stepSoundColumn = 0;     // 44
+    QString stepSound1;             // 45
+    QString stepSound2;             // 46
+    QString stepSound3;             // 47
+    qint16 preSoundAlways = -1;     // 48
+    qint16 preSoundByFlag = 0;      // 49
+    qint16 preSoundToEnd = -1;      // 50
+    qint16 preSoundMeanwhile = 0;   // 51
+    QString preSound;               // 52
+    QString preSound1;              // 53
+    QString preSound2;              // 54
+    QString preSound3;              // 55
     // Block 6, ticket preview
-    qint16 ticketPreviewUsed = 0;      // 56 chkUseSeiriPrev
-    QString ticketPluginPath;          // 57 txtSeiriPlgDir
-    qint16 ticketDateEachDrawing = -1; // 58 Option4(0)
-    qint16 ticketDateKept = 0;         // 59 Option4(1)
-    qint16 ticketDateFixed = 0;        // 60 Option4(2)
-    QString fixedDate;                 // 61 Label10, "yyyy/mm/dd"; start-up: the date of the day
+    qint16 ticketPreviewUsed = 0;      // 56
+    QString ticketPluginPath;          // 57
+    qint16 ticketDateEachDrawing = -1; // 58
+    qint16 ticketDateKept = 0;         // 59
+    qint16 ticketDateFixed = 0;        // 60
+    QString fixedDate;                 // 61, "yyyy/mm/dd"; start-up: the date of the day
 
     friend bool operator==(const OptionsBlock &, const OptionsBlock &) = default;
 };
@@ -95,10 +95,10 @@ struct OptionsBlock
 struct PanelBlock
 {
     qint16 hiddenEntryPanel = 0; // 62 the entry panel last sent to the back, 0 or 1
-    qint32 scrollSpeed = 1;      // 63 HScroll1(0)
-    qint32 scrollRest = 0;       // 64 HScroll1(1)
-    qint16 lateNight = 0;        // 65 Check2 (check)
-    qint16 previewOpen = 0;      // 66 Check4 (check)
+    qint32 scrollSpeed = 1;      // 63
+    qint32 scrollRest = 0;       // 64
+    qint16 lateNight = 0;        // 65 (check)
+    qint16 previewOpen = 0;      // 66 (check)
     qint32 left = 0;             // 67 twips
     qint32 top = 0;              // 68 twips
 

@@ -96,7 +96,7 @@ void plotCell(QImage &strip, int x, int y, const GlyphSurface &surface, bool tra
         }
 }
 
-void drawDot16(QImage &strip, int x, int y, const QString &text, qint16 fontMode, bool bold, QRgb color)
+void drawGlyphCell(QImage &strip, int x, int y, const QString &text, qint16 fontMode, bool bold, QRgb color)
 {
     if (text.isEmpty())
         return;

@@ -44,6 +44,6 @@ GlyphSurface renderCell(const QString &text, qint16 fontMode, bool bold);
 void plotCell(QImage &strip, int x, int y, const GlyphSurface &surface, bool transposed, QRgb color);
 
 // The whole drawing of one cell onto the strip; the empty text draws nothing.
-void drawDot16(QImage &strip, int x, int y, const QString &text, qint16 fontMode, bool bold, QRgb color);
+void drawGlyphCell(QImage &strip, int x, int y, const QString &text, qint16 fontMode, bool bold, QRgb color);
 
 } // namespace stopname

@@ -62,7 +62,7 @@ faces::Face faceFromWord(const QString &w)
     if (w == u"pgothic")
         return faces::Face::PGothic;
     if (w == u"seirinum")
-        return faces::Face::SeiriNumFont;
+        return faces::Face::TicketNumberFont;
     if (w == u"degit-a")
         return faces::Face::SegmentFontA;
     if (w == u"degit-b")

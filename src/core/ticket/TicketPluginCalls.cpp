@@ -13,7 +13,7 @@ qint32 readTicketPluginInfo(const QString &path, PluginInfo &info)
 }
 
 void drawTicket(const QString &path, QImage &target, const QString &stopName, const QString &date, const QString &time,
-                qint32 route, qint16 seiriNum, qint16 row, qint16 company)
+                qint32 route, qint16 ticketNumber, qint16 row, qint16 company)
 {
     const ticket::PluginLoad load = ticket::loadTicketPlugin(path);
     if (!load.ok())
@@ -23,7 +23,7 @@ void drawTicket(const QString &path, QImage &target, const QString &stopName, co
     values.date = date;
     values.time = time;
     values.route = route;
-    values.ticket = seiriNum;
+    values.ticket = ticketNumber;
     values.row = row;
     values.company = company;
     ticket::drawTicket(*load.plugin, target, values);

@@ -18,7 +18,7 @@ qint32 readTicketPluginInfo(const QString &path, PluginInfo &info);
 // company is the index into the plugin's company names (-1 none). A file that
 // is no usable plugin draws nothing.
 void drawTicket(const QString &path, QImage &target, const QString &stopName, const QString &date, const QString &time,
-                qint32 route, qint16 seiriNum, qint16 row, qint16 company);
+                qint32 route, qint16 ticketNumber, qint16 row, qint16 company);
 
 // The lines that describe a plugin in the options dialog's property list:
 // six lines, or ten when barcode printing is 1.

@@ -220,7 +220,7 @@ void FareBoard::setTicketNumberLabels(qint16 style, bool leadingZero)
         QLabel *first = m_ticketLabels[1];
         const QString word = ticketlabels::firstLabelWord(style);
         if (ticketlabels::firstLabelUsesNumberFace(style)) {
-            first->setFont(faces::font(faces::Face::SeiriNumFont, 10.0));
+            first->setFont(faces::font(faces::Face::TicketNumberFont, 10.0));
         } else {
             first->setFont(faces::font(faces::Face::PGothic, 10.0));
             first->setText(word);
@@ -239,7 +239,7 @@ void FareBoard::createCells()
     for (int n = 0; n <= boardlayout::kCells; ++n) {
         auto *cell = new SevenSegmentCell(this);
         cell->setObjectName(QStringLiteral("Degit(%1)").arg(n));
-        cell->readProperties(boardlayout::degitDesign(n));
+        cell->readProperties(boardlayout::cellDesign(n));
         m_cells[n] = cell;
         if (n == 0) {
             cell->hide();
@@ -252,7 +252,7 @@ void FareBoard::createCells()
 
 void FareBoard::createLabels()
 {
-    const QFont font = faces::font(faces::Face::SeiriNumFont, boardlayout::kLabelPointSize);
+    const QFont font = faces::font(faces::Face::TicketNumberFont, boardlayout::kLabelPointSize);
     for (int n = 0; n <= boardlayout::kCells; ++n) {
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblSeiriNum(%1)").arg(n));
@@ -278,18 +278,18 @@ void FareBoard::createStopNameAndClock()
 {
     m_stopNameDisplay = new StopNameDisplay(this);
     m_stopNameDisplay->setObjectName(QStringLiteral("ChimeiCtl"));
-    m_stopNameDisplay->setGeometry(boardlayout::kChimeiRect);
+    m_stopNameDisplay->setGeometry(boardlayout::kStopNameRect);
     // The board's instance is restored from its designed properties: reading
     // them sets the viewport's appearance without resizing it (the setter
     // would, as the designer does).
-    m_stopNameDisplay->readProperties(PropertyBag{{QStringLiteral("ForeColor"), boardlayout::kChimeiForeColor},
-                                                  {QStringLiteral("Appearance"), boardlayout::kChimeiAppearance}});
+    m_stopNameDisplay->readProperties(PropertyBag{{QStringLiteral("ForeColor"), boardlayout::kStopNameDotColor},
+                                                  {QStringLiteral("Appearance"), boardlayout::kStopNameAppearance}});
 
     for (int i = 0; i < 2; ++i) {
         auto *cell = new SevenSegmentCell(this);
         cell->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
-        cell->readProperties(boardlayout::timeDegitDesign(i));
-        cell->move(boardlayout::timeDegitRect(i).topLeft());
+        cell->readProperties(boardlayout::clockCellDesign(i));
+        cell->move(boardlayout::clockCellRect(i).topLeft());
         cell->hide();
         m_clockCells[i] = cell;
     }

@@ -275,15 +275,15 @@ void SevenSegmentCell::drawFace() const
     if (m_face.isNull())
         return;
     sevenseg::Look look;
-    look.keta = m_digitCount;
-    look.degitSize = m_digitSize;
-    look.degitStyle = m_faceStyle;
-    look.baseForeColor = m_unlitColor;
-    look.degitForeColor = m_litColor;
+    look.digitCount = m_digitCount;
+    look.digitSize = m_digitSize;
+    look.faceStyle = m_faceStyle;
+    look.unlitColor = m_unlitColor;
+    look.litColor = m_litColor;
     look.bold = m_bold;
     look.extraSpacing = m_extraSpacing;
-    const qint32 fields[] = {m_face.width(), m_face.height(), m_backColor,     look.baseForeColor, look.degitForeColor,
-                             look.keta,      look.degitSize,  look.degitStyle, look.extraSpacing,  look.bold ? 1 : 0};
+    const qint32 fields[] = {m_face.width(),  m_face.height(), m_backColor,    look.unlitColor,   look.litColor,
+                             look.digitCount, look.digitSize,  look.faceStyle, look.extraSpacing, look.bold ? 1 : 0};
     QByteArray key(reinterpret_cast<const char *>(fields), sizeof fields);
     key.append(reinterpret_cast<const char *>(m_shown.utf16()), m_shown.size() * 2);
     QHash<QByteArray, QImage> &cache = faceCache();

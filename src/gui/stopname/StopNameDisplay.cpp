@@ -190,7 +190,7 @@ void StopNameDisplay::setStopName(const QString &text)
 
 void StopNameDisplay::drawCell(qint32 x, qint32 y, const QString &text)
 {
-    stopname::drawDot16(m_strip, x, y, text, m_fontMode, m_fontBold, colors::toQRgb(m_foreColor));
+    stopname::drawGlyphCell(m_strip, x, y, text, m_fontMode, m_fontBold, colors::toQRgb(m_foreColor));
     m_viewport->update();
 }
 

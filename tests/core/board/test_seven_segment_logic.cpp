@@ -163,7 +163,7 @@ TEST(SevenSegmentLogic, LinuxPlatformRule)
     EXPECT_TRUE(sevenseg::platformRule().bold);
 }
 
-TEST(SeirikenLabels, NumberTexts)
+TEST(TicketNumberLabels, NumberTexts)
 {
     EXPECT_EQ(ticketlabels::numberText(7, false), QStringLiteral("７"));
     EXPECT_EQ(ticketlabels::numberText(7, true), QStringLiteral("０７"));
@@ -181,7 +181,7 @@ QStringList labelsAfter(qint16 style, bool leadingZero)
     return labels;
 }
 
-TEST(SeirikenLabels, EveryStyle)
+TEST(TicketNumberLabels, EveryStyle)
 {
     struct Case
     {

@@ -20,8 +20,8 @@ TEST(FaceTable, EveryFaceIsAnInstalledFamily)
     faces::startLoadingInBackground();
     faces::waitLoaded();
     faces::waitLoaded();
-    const Face all[] = {Face::Gothic,       Face::Mincho,       Face::PGothic,     Face::SegmentFontA,
-                        Face::SegmentFontB, Face::SegmentFontC, Face::SeiriNumFont};
+    const Face all[] = {Face::Gothic,       Face::Mincho,       Face::PGothic,         Face::SegmentFontA,
+                        Face::SegmentFontB, Face::SegmentFontC, Face::TicketNumberFont};
     for (Face face : all) {
         const QString family = faces::family(face);
         SCOPED_TRACE(family.toStdString());

@@ -10,9 +10,9 @@
 #include "core/sound/SoundOutput.h"
 #include "core/sound/SpeechEngine.h"
 #include "core/sound/Voice.h"
-#include "sound/SoundTestUtil.h"
 #include "support/FolderTest.h"
 #include "support/Recorders.h"
+#include "support/SoundTestUtil.h"
 #include "support/WatchingClock.h"
 
 #include <QFile>

@@ -229,7 +229,7 @@ TEST(drawCell, EmptyTextAndSpacesLightNothing)
     for (const char16_t *text : {u"", u"　", u"  ", u" "}) {
         QImage strip = blankStrip();
         const QImage before = strip.copy();
-        drawDot16(strip, 2, 0, u(text), 0, false, kFore);
+        drawGlyphCell(strip, 2, 0, u(text), 0, false, kFore);
         EXPECT_EQ(strip, before) << '"' << u(text).toStdString() << '"';
     }
 }
@@ -237,7 +237,7 @@ TEST(drawCell, EmptyTextAndSpacesLightNothing)
 TEST(drawCell, DotsAreSinglePixelsTwoApartInForeColor)
 {
     QImage strip = blankStrip();
-    drawDot16(strip, 2, 16, u(u"駅"), 0, false, kFore);
+    drawGlyphCell(strip, 2, 16, u(u"駅"), 0, false, kFore);
     int lit = 0;
     for (int y = 0; y < strip.height(); ++y)
         for (int x = 0; x < strip.width(); ++x) {
@@ -258,7 +258,7 @@ TEST(drawCell, DotsAreSinglePixelsTwoApartInForeColor)
 TEST(drawCell, DotsOutsideTheStripAreLost)
 {
     QImage strip = blankStrip(32);
-    drawDot16(strip, 2, 16, u(u"駅"), 0, false, kFore); // the lower half falls off the strip
+    drawGlyphCell(strip, 2, 16, u(u"駅"), 0, false, kFore); // the lower half falls off the strip
     const GlyphSurface full = plain(u(u"駅"), DotFace::Gothic);
     const GlyphSurface seen = readCell(strip, 2, 16);
     for (int gy = 0; gy < 16; ++gy)
@@ -317,7 +317,7 @@ TEST(drawCell, TransposedCellsAreMirroredAboutTheDiagonal)
                              u"｝", u"〈", u"〉", u"《", u"》", u"【", u"】", u"～", u"＝", u"→",  u"←",  u"⇒",  u"⇔"};
     for (const char16_t *text : all) {
         QImage strip = blankStrip();
-        drawDot16(strip, 2, 0, u(text), 0, false, kFore);
+        drawGlyphCell(strip, 2, 0, u(text), 0, false, kFore);
         const GlyphSurface upright = plain(u(text), DotFace::Gothic);
         EXPECT_FALSE(upright.isEmpty()) << u(text).toStdString();
         EXPECT_EQ(readCell(strip, 2, 0), transpose(upright)) << u(text).toStdString();
@@ -327,7 +327,7 @@ TEST(drawCell, TransposedCellsAreMirroredAboutTheDiagonal)
 TEST(drawCell, ArrowPointsDown)
 {
     QImage strip = blankStrip();
-    drawDot16(strip, 2, 0, u(u"→"), 0, false, kFore);
+    drawGlyphCell(strip, 2, 0, u(u"→"), 0, false, kFore);
     const GlyphSurface s = readCell(strip, 2, 0);
     // The shaft is one long column; the head, the widest row, lies in the lower half.
     int bestRow = -1, bestWidth = 0, longestColumn = 0;

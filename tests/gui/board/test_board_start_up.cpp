@@ -75,7 +75,7 @@ TEST_F(TicketNumberLabelsTest, NumberedStyles)
     EXPECT_EQ(label(1), QStringLiteral("００"));
     EXPECT_EQ(label(10), QStringLiteral("０９"));
     EXPECT_EQ(label(50), QStringLiteral("４９"));
-    EXPECT_EQ(firstFamily(), faces::family(faces::Face::SeiriNumFont));
+    EXPECT_EQ(firstFamily(), faces::family(faces::Face::TicketNumberFont));
 }
 
 TEST_F(TicketNumberLabelsTest, EveryWordStyle)
@@ -99,7 +99,7 @@ TEST_F(TicketNumberLabelsTest, EveryWordStyle)
         EXPECT_EQ(firstFamily(), faces::family(faces::Face::PGothic)) << c.style;
         EXPECT_EQ(board().ticketLabel(1)->font().pixelSize(), faces::pixelsForPoints(10.0)) << c.style;
         // Labels 2 to 50 keep their designed face.
-        EXPECT_EQ(board().ticketLabel(2)->font().family(), faces::family(faces::Face::SeiriNumFont)) << c.style;
+        EXPECT_EQ(board().ticketLabel(2)->font().family(), faces::family(faces::Face::TicketNumberFont)) << c.style;
     }
     board().setTicketNumberLabels(7, true);
     EXPECT_EQ(label(2), QStringLiteral("０２"));
@@ -114,7 +114,7 @@ TEST_F(TicketNumberLabelsTest, BackFromAWordStyleToNumbers)
     EXPECT_EQ(label(1), QStringLiteral("券なし"));
     board().setTicketNumberLabels(0, false);
     EXPECT_EQ(label(1), QStringLiteral("１"));
-    EXPECT_EQ(firstFamily(), faces::family(faces::Face::SeiriNumFont));
+    EXPECT_EQ(firstFamily(), faces::family(faces::Face::TicketNumberFont));
     EXPECT_TRUE(board().ticketLabel(1)->font().bold());
 }
 
@@ -125,7 +125,7 @@ TEST_F(TicketNumberLabelsTest, NoStyleChosenSetsOnlyTheFirstLabelsFace)
     EXPECT_EQ(label(1), QStringLiteral("無 券"));
     EXPECT_EQ(label(2), QStringLiteral("１"));
     EXPECT_EQ(label(50), QStringLiteral("４９"));
-    EXPECT_EQ(firstFamily(), faces::family(faces::Face::SeiriNumFont));
+    EXPECT_EQ(firstFamily(), faces::family(faces::Face::TicketNumberFont));
 }
 
 TEST_F(TicketNumberLabelsTest, NoStyleWritesAMessage)

@@ -68,7 +68,7 @@ TEST_F(BoardTest, TheWindow)
 
 TEST_F(BoardTest, CellsAndLabelsStandAtTheirPlaces)
 {
-    const QFont numberFace = faces::font(faces::Face::SeiriNumFont, 9.75);
+    const QFont numberFace = faces::font(faces::Face::TicketNumberFont, 9.75);
     for (int n = 1; n <= 50; ++n) {
         SevenSegmentCell *cell = board().cell(n);
         EXPECT_EQ(cell->geometry(), boardlayout::cellRect(n)) << n;
@@ -153,7 +153,7 @@ TEST_F(BoardTest, BuiltInPanelPictureLinesUpWithCellsAndLabels)
         EXPECT_LT(qGray(stripColour), 40) << n;
     }
     // The stop-name display's place is dark, framed by the grey window.
-    const QRect stopName = boardlayout::kChimeiRect;
+    const QRect stopName = boardlayout::kStopNameRect;
     EXPECT_EQ(picture.pixel(stopName.center()), qRgb(0, 0, 0));
     EXPECT_GT(qGray(picture.pixel(stopName.left() - 6, stopName.center().y())), 90);
 }

@@ -49,27 +49,27 @@ TEST_F(ControlPanelOnBoardTest, TheBoardIsCaptionedAndTheTapeSetUp)
 
 TEST_F(ControlPanelOnBoardTest, EitherScrollBarSetsBothScrollProperties)
 {
-    StopNameDisplay *chimei = board().stopNameDisplay();
+    StopNameDisplay *stopName = board().stopNameDisplay();
     panel().scrollRestBar()->setValue(1200);
-    EXPECT_EQ(chimei->scrollStartWait(), 1200);
-    EXPECT_EQ(chimei->speed(), 1);
+    EXPECT_EQ(stopName->scrollStartWait(), 1200);
+    EXPECT_EQ(stopName->speed(), 1);
     panel().scrollSpeedBar()->setValue(40);
-    EXPECT_EQ(chimei->speed(), 40);
-    EXPECT_EQ(chimei->scrollStartWait(), 1200);
+    EXPECT_EQ(stopName->speed(), 40);
+    EXPECT_EQ(stopName->scrollStartWait(), 1200);
     // The ends of both bars.
     panel().scrollSpeedBar()->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_EQ(chimei->speed(), 1);
+    EXPECT_EQ(stopName->speed(), 1);
     panel().scrollRestBar()->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_EQ(chimei->scrollStartWait(), 0);
+    EXPECT_EQ(stopName->scrollStartWait(), 0);
     panel().scrollSpeedBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    EXPECT_EQ(chimei->speed(), 2000);
+    EXPECT_EQ(stopName->speed(), 2000);
     // The saved values reach the display as a user's change would.
     SettingsRecord saved = settings().record();
     saved.panel.scrollSpeed = 7;
     saved.panel.scrollRest = 900;
     ASSERT_EQ(settings().apply(saved).outcome, Settings::LoadResult::Outcome::Loaded);
-    EXPECT_EQ(chimei->speed(), 7);
-    EXPECT_EQ(chimei->scrollStartWait(), 900);
+    EXPECT_EQ(stopName->speed(), 7);
+    EXPECT_EQ(stopName->scrollStartWait(), 900);
 }
 
 TEST_F(ControlPanelOnBoardTest, OptionsAreShownModallyWithBoardAndPanelDisabledThenTheStopNameIsSetAgain)

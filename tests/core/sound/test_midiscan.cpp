@@ -1,4 +1,4 @@
-#include "SoundTestUtil.h"
+#include "support/SoundTestUtil.h"
 
 #include "core/sound/MidiScan.h"
 #include "core/sound/SoundMixer.h"

@@ -1,4 +1,4 @@
-// DispData of a stop of the full board: fifty fares doubled for the late
+// Showing a stop on the full board: fifty fares doubled for the late
 // night, the four information digits over them, the stop name, and the
 // repaint of the board that follows.
 #include "app/Program.h"
@@ -77,7 +77,7 @@ SetBoard setBoard(const QString &folder)
 }
 
 // Stepping through the route: the fares of a route recur from stop to stop.
-void BM_DispData(benchmark::State &state)
+void BM_ShowStop(benchmark::State &state)
 {
     QTemporaryDir dir;
     SetBoard b = setBoard(dir.path());
@@ -92,10 +92,10 @@ void BM_DispData(benchmark::State &state)
         ++row;
     }
 }
-BENCHMARK(BM_DispData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowStop)->Unit(benchmark::kMillisecond);
 
 // Every stop with fifty fares never shown before: each cell drawn afresh.
-void BM_DispDataNewFares(benchmark::State &state)
+void BM_ShowStopNewFares(benchmark::State &state)
 {
     QTemporaryDir dir;
     SetBoard b = setBoard(dir.path());
@@ -114,6 +114,6 @@ void BM_DispDataNewFares(benchmark::State &state)
         QApplication::processEvents();
     }
 }
-BENCHMARK(BM_DispDataNewFares)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowStopNewFares)->Unit(benchmark::kMillisecond);
 
 } // namespace

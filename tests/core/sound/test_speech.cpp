@@ -1,4 +1,4 @@
-#include "SoundTestUtil.h"
+#include "support/SoundTestUtil.h"
 
 #include "core/platform/AppInfo.h"
 #include "core/sound/KanaReader.h"

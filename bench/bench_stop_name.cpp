@@ -4,7 +4,7 @@
 
 namespace {
 
-void BM_SetChimei30(benchmark::State &state)
+void BM_SetStopName30(benchmark::State &state)
 {
     StopNameDisplay ctl;
     ctl.show();
@@ -19,6 +19,6 @@ void BM_SetChimei30(benchmark::State &state)
     }
     ctl.setStopName(QString());
 }
-BENCHMARK(BM_SetChimei30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetStopName30)->Unit(benchmark::kMillisecond);
 
 } // namespace
