@@ -1,8 +1,12 @@
 #include "app/Program.h"
+#include "app/RemoteControl.h"
 #include "core/platform/AppInfo.h"
 #include "core/platform/FaceTable.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -26,5 +30,12 @@ int main(int argc, char *argv[])
 
     Program program;
     program.start();
+    // Scripts and other programs drive the unit on the session bus. Without
+    // one, or with the name held by another instance of the model, the
+    // program runs as it always does, and says so once.
+    RemoteControl remote(program);
+    const QString why = remote.registerOn(QDBusConnection::sessionBus());
+    if (!why.isEmpty())
+        std::fprintf(stderr, "%s: not driven on D-Bus: %s\n", qPrintable(appinfo::modelName()), qPrintable(why));
     return app.exec();
 }
