@@ -9,7 +9,9 @@
 #include <QRect>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 // Where a person finds things on the two windows (window coordinates in
 // pixels, as the windows are designed).
@@ -64,8 +66,13 @@ public:
     KestrovaRun(const KestrovaRun &) = delete;
     KestrovaRun &operator=(const KestrovaRun &) = delete;
 
+    // Before start(): a variable of the program's environment set, or removed.
+    void setEnvironment(const QString &name, const QString &value) { m_environment[name] = value; }
+    void unsetEnvironment(const QString &name) { m_environment[name] = std::nullopt; }
+
     // Starts the program and waits for both windows. False with a reason in error().
     bool start();
+    qint64 pid() const { return m_process ? m_process->processId() : 0; }
     QString error() const { return m_error; }
 
     QString panel() const { return m_panel; }
@@ -98,5 +105,6 @@ private:
     QString m_folder;
     QString m_exe;
     std::unique_ptr<QProcess> m_process;
+    std::map<QString, std::optional<QString>> m_environment;
     QString m_panel, m_board, m_error;
 };
