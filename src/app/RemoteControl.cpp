@@ -15,6 +15,7 @@
 #include "unitadaptor.h"
 
 #include <QDBusConnectionInterface>
+#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -79,6 +80,18 @@ QString RemoteControl::registerOn(QDBusConnection bus)
             .arg(service, appinfo::modelName());
     }
     return {};
+}
+
+QString RemoteControl::whyNoSessionBus()
+{
+    // With neither, libdbus would start a bus of its own for the display
+    // (dbus-launch), which outlives the program: the program asks none then.
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return {};
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists())
+        return {};
+    return QStringLiteral("no session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
 }
 
 // ---- the properties

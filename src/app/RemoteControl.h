@@ -49,6 +49,9 @@ public:
     // Puts the unit on bus as io.kestrova.<model>. Returns why it could not
     // (no bus, the name held by another instance), or an empty text.
     QString registerOn(QDBusConnection bus);
+    // Why there is no session bus to ask, or an empty text: no address is set
+    // and the user has no bus in the runtime folder.
+    static QString whyNoSessionBus();
 
     // The outcome of the last command called: nothing when it was carried out.
     const std::optional<Refusal> &lastRefusal() const { return m_lastRefusal; }

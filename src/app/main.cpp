@@ -34,7 +34,9 @@ int main(int argc, char *argv[])
     // one, or with the name held by another instance of the model, the
     // program runs as it always does, and says so once.
     RemoteControl remote(program);
-    const QString why = remote.registerOn(QDBusConnection::sessionBus());
+    QString why = RemoteControl::whyNoSessionBus();
+    if (why.isEmpty())
+        why = remote.registerOn(QDBusConnection::sessionBus());
     if (!why.isEmpty())
         std::fprintf(stderr, "%s: not driven on D-Bus: %s\n", qPrintable(appinfo::modelName()), qPrintable(why));
     return app.exec();

@@ -110,9 +110,9 @@ bool KestrovaRun::start()
         m_error = QStringLiteral("the program did not start: ") + m_process->errorString();
         return false;
     }
-    // This run's own windows: another instance may be showing the same ones.
-    m_panel = m_x.waitForWindow(QStringLiteral("^集中操作盤$"), 20000, pid());
-    m_board = m_x.waitForWindow(QStringLiteral("^Kestrova - 型番:"), 20000, pid());
+    const qint64 owner = m_ownWindowsOnly ? pid() : 0;
+    m_panel = m_x.waitForWindow(QStringLiteral("^集中操作盤$"), 20000, owner);
+    m_board = m_x.waitForWindow(QStringLiteral("^Kestrova - 型番:"), 20000, owner);
     if (m_panel.isEmpty() || m_board.isEmpty()) {
         m_error = QStringLiteral("the windows did not appear; the program said: ") + output();
         return false;

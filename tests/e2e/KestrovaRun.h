@@ -69,6 +69,10 @@ public:
     // Before start(): a variable of the program's environment set, or removed.
     void setEnvironment(const QString &name, const QString &value) { m_environment[name] = value; }
     void unsetEnvironment(const QString &name) { m_environment[name] = std::nullopt; }
+    // Before start(): the run's windows are those of its own process, not any
+    // of their names (where another instance shows the same ones). Only for
+    // an executable that is the program itself, not a wrapper that starts it.
+    void ownWindowsOnly() { m_ownWindowsOnly = true; }
 
     // Starts the program and waits for both windows. False with a reason in error().
     bool start();
@@ -106,5 +110,6 @@ private:
     QString m_exe;
     std::unique_ptr<QProcess> m_process;
     std::map<QString, std::optional<QString>> m_environment;
+    bool m_ownWindowsOnly = false;
     QString m_panel, m_board, m_error;
 };

@@ -143,6 +143,7 @@ QList<SampleStop> sampleRoute12()
 TEST_F(E2eRemote, RouteTwelveDrivenToItsLastStopByTheClient)
 {
     KestrovaRun run(m_x, m_dir.path(), m_exe);
+    run.ownWindowsOnly();
     ASSERT_TRUE(run.start()) << run.error().toStdString();
     const QList<SampleStop> route = sampleRoute12();
     ASSERT_EQ(route.size(), 20);
@@ -214,6 +215,7 @@ TEST_F(E2eRemote, RouteTwelveDrivenToItsLastStopByTheClient)
 TEST_F(E2eRemote, ARefusedSectionAnswersWithItsMessageAndChangesNothing)
 {
     KestrovaRun run(m_x, m_dir.path(), m_exe);
+    run.ownWindowsOnly();
     ASSERT_TRUE(run.start()) << run.error().toStdString();
     ASSERT_EQ(ctl(QStringLiteral("K100"), {QStringLiteral("route"), QStringLiteral("12"), QStringLiteral("1")}).code,
               0);
@@ -266,6 +268,7 @@ TEST_F(E2eRemote, ARefusedSectionAnswersWithItsMessageAndChangesNothing)
 TEST_F(E2eRemote, ACommandDuringTheLampTestIsRefusedAndNotKept)
 {
     KestrovaRun run(m_x, m_dir.path(), m_exe);
+    run.ownWindowsOnly();
     ASSERT_TRUE(run.start()) << run.error().toStdString();
     QProcess setting;
     startCtl(setting, {QStringLiteral("--model"), QStringLiteral("K100"), QStringLiteral("route"), QStringLiteral("12"),
@@ -294,6 +297,7 @@ TEST_F(E2eRemote, ACommandDuringTheLampTestIsRefusedAndNotKept)
 TEST_F(E2eRemote, TwoModelsAreDrivenIndependently)
 {
     KestrovaRun k100(m_x, m_dir.path(), m_exe);
+    k100.ownWindowsOnly();
     ASSERT_TRUE(k100.start()) << k100.error().toStdString();
     QTemporaryDir other;
     ASSERT_TRUE(other.isValid());
@@ -301,6 +305,7 @@ TEST_F(E2eRemote, TwoModelsAreDrivenIndependently)
     ASSERT_TRUE(QFile::copy(m_exe, k200exe));
     QFile::setPermissions(k200exe, QFile::permissions(k200exe) | QFileDevice::ExeOwner);
     KestrovaRun k200(m_x, other.path(), k200exe, false);
+    k200.ownWindowsOnly();
     ASSERT_TRUE(k200.start()) << k200.error().toStdString();
     ASSERT_NE(k100.board(), k200.board());
     // The boards side by side: both start at the screen's top-left corner.
@@ -338,6 +343,7 @@ TEST_F(E2eRemote, TwoModelsAreDrivenIndependently)
     QTemporaryDir third;
     ASSERT_TRUE(third.isValid());
     KestrovaRun again(m_x, secondFolder(third), m_exe);
+    again.ownWindowsOnly();
     ASSERT_TRUE(again.start()) << again.error().toStdString();
     EXPECT_FALSE(messageBoxOpen(again, 1000));
     QThread::msleep(500);
@@ -354,6 +360,7 @@ TEST_F(E2eRemote, WithoutASessionBusTheProgramRunsAsAlways)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         KestrovaRun run(m_x, secondFolder(dir), m_exe);
+        run.ownWindowsOnly();
         if (unreachable)
             run.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                                QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus")));
@@ -368,13 +375,11 @@ TEST_F(E2eRemote, WithoutASessionBusTheProgramRunsAsAlways)
         const QImage stop1 = boardWhen(run, [](const QImage &b) { return litCells(b) == QList<int>{1}; });
         EXPECT_EQ(litCells(stop1), QList<int>{1});
         const QStringList said = run.output().split(u'\n').filter(QStringLiteral("D-Bus"));
-        if (unreachable) {
-            ASSERT_EQ(said.size(), 1) << run.output().toStdString();
-            EXPECT_TRUE(said[0].startsWith(QStringLiteral("K100: not driven on D-Bus: no session bus")))
-                << said[0].toStdString();
-        } else {
-            EXPECT_LE(said.size(), 1) << "said once at most: " << run.output().toStdString();
-        }
+        ASSERT_EQ(said.size(), 1) << "said once: " << run.output().toStdString();
+        EXPECT_TRUE(said[0].startsWith(unreachable ? QStringLiteral("K100: not driven on D-Bus: no session bus (")
+                                                   : QStringLiteral("K100: not driven on D-Bus: no session bus "
+                                                                    "(DBUS_SESSION_BUS_ADDRESS is not set)")))
+            << said[0].toStdString();
         ASSERT_TRUE(run.closePanel(true));
         EXPECT_EQ(run.waitForExit(), 0);
     }
