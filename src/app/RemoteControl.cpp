@@ -150,7 +150,7 @@ bool RemoteControl::displayCleared() const
 
 // ---- the commands
 
-std::optional<RemoteControl::Refusal> RemoteControl::whyDisabled(unsigned needs) const
+std::optional<RemoteControl::Refusal> RemoteControl::whyDisabled(unsigned needs, bool fromBus) const
 {
     const Trip &trip = m_program.trip();
     const AnnouncementTape &tape = m_program.tape();
@@ -165,9 +165,11 @@ std::optional<RemoteControl::Refusal> RemoteControl::whyDisabled(unsigned needs)
     }
     if (trip.lampTestRunning())
         return disabled(QStringLiteral("the lamp test is running"));
-    // A command waiting inside the event loop (a sound played to its end)
-    // holds back the panel's clicks until it is done; this one cannot wait.
-    if (QThread::currentThread()->loopLevel() > 1)
+    // A command waiting in an event loop of its own (a sound played to its
+    // end) holds back the panel's clicks until it is done; this one cannot
+    // wait. Calls from the bus come from the main event loop, direct calls
+    // from outside any.
+    if (QThread::currentThread()->loopLevel() > (fromBus ? 1 : 0))
         return disabled(QStringLiteral("the unit is busy with the previous command"));
     if ((needs & RouteSet) && !trip.steppingEnabled())
         return disabled(QStringLiteral("no route has been set yet"));
@@ -207,7 +209,7 @@ void RemoteControl::carryOut(unsigned needs, std::optional<Refusal> refusal, Com
         call.bus = connection();
     }
     if (!refusal)
-        refusal = whyDisabled(needs);
+        refusal = whyDisabled(needs, call.fromBus);
     if (refusal) {
         answer(call, refusal);
         return;

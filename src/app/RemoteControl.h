@@ -104,7 +104,7 @@ private:
     // Carries out command unless refusal (a bad argument) or the unit's
     // state says no, and answers the caller.
     template <typename Command> void carryOut(unsigned needs, std::optional<Refusal> refusal, Command command);
-    std::optional<Refusal> whyDisabled(unsigned needs) const;
+    std::optional<Refusal> whyDisabled(unsigned needs, bool fromBus) const;
     void answer(Call &call, const std::optional<Refusal> &refusal);
 
     Program &m_program;

@@ -11,6 +11,7 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <string_view>
 
@@ -346,6 +347,40 @@ TEST_F(RemoteControlTest, ADisabledControlIsRefusedWithTheReasonAndNothingIsKept
     remote().SetDisplayCleared(false);
     EXPECT_EQ(outcome(), std::nullopt);
     EXPECT_EQ(remote().stopNumber(), 1);
+}
+
+// A step sound played to its end waits in an event loop, where the panel's
+// clicks are held back until the step is done; a call arriving there cannot
+// be held, and is refused.
+TEST_F(RemoteControlTest, ACallWhileAStepWaitsForItsSoundIsRefused)
+{
+    recordSounds();
+    newRun();
+    setOptions([](Options &o) { o.stepSoundPlayback = Playback::ToTheEnd; });
+    remote().SetRoute(QStringLiteral("12"), QStringLiteral("1"));
+    int calls = 0;
+    sounds().setOnPlay([&](const PlayedSound &played) {
+        if (!played.toTheEnd)
+            return;
+        // What the wait for the sound's end does: an event loop of its own,
+        // in which the call is delivered.
+        QEventLoop wait;
+        QTimer::singleShot(0, &wait, [&] {
+            remote().Forward();
+            ++calls;
+            wait.quit();
+        });
+        wait.exec();
+    });
+    panelButton("Command2(1)")->click();
+    sounds().setOnPlay(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(outcome(),
+              (RemoteControl::Refusal{kDisabled, QStringLiteral("the unit is busy with the previous command")}));
+    EXPECT_EQ(remote().stopNumber(), 2) << "the click's step only";
+    remote().Forward();
+    EXPECT_EQ(outcome(), std::nullopt);
+    EXPECT_EQ(remote().stopNumber(), 3);
 }
 
 TEST_F(RemoteControlTest, EveryCommandIsRefusedWhileADialogOfTheProgramIsOpen)
