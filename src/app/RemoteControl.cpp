@@ -173,11 +173,11 @@ std::optional<RemoteControl::Refusal> RemoteControl::whyDisabled(unsigned needs,
         return disabled(QStringLiteral("the unit is busy with the previous command"));
     if ((needs & RouteSet) && !trip.steppingEnabled())
         return disabled(QStringLiteral("no route has been set yet"));
-    if ((needs & DisplayShown) && trip.displayCleared())
+    if ((needs & DisplayShown) && trip.entryLocked())
         return disabled(QStringLiteral("the display is cleared"));
     if ((needs & (Tape | Speech)) && !tape.available())
         return disabled(QStringLiteral("speech cannot be used on this system"));
-    if ((needs & Tape) && !(tape.frameEnabled() && tape.buttonsEnabled()))
+    if ((needs & Tape) && !trip.tapeUsable())
         return disabled(trip.steppingEnabled()
                             ? QStringLiteral("the announcement tape cannot be used: no announcements were read "
                                              "for this route")
