@@ -1,5 +1,6 @@
 // kestrova_bench_run SCENARIO…: the run-time figures of the program (CPU
-// share while scrolling and idle, frame timing, speech latency), measured on
+// share while scrolling and idle, frame timing, speech latency, a step from
+// kestrova-ctl), measured on
 // the real windows and printed with their targets.
 #include "Figures.h"
 #include "RunScenarios.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
         {"speech", bench::runSpeech},
         {"scroll", bench::runScroll},
         {"idle", bench::runIdle},
+        {"remote", bench::runRemote},
     };
     for (int i = 1; i < argc; ++i) {
         const auto it = scenarios.find(argv[i]);

@@ -7,5 +7,7 @@ namespace bench {
 void runSpeech();
 void runScroll();
 void runIdle();
+// Needs a session bus (dbus-run-session) and kestrova-ctl beside the benchmarks' folder.
+void runRemote();
 
 } // namespace bench

@@ -1,9 +1,13 @@
 #include "app/Program.h"
+#include "app/RemoteControl.h"
 #include "core/platform/AppInfo.h"
 #include "core/platform/DisplayCheck.h"
 #include "core/platform/FaceTable.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -29,5 +33,14 @@ int main(int argc, char *argv[])
 
     Program program;
     program.start();
+    // Scripts and other programs drive the unit on the session bus. Without
+    // one, or with the name held by another instance of the model, the
+    // program runs as it always does, and says so once.
+    RemoteControl remote(program);
+    QString why = RemoteControl::whyNoSessionBus();
+    if (why.isEmpty())
+        why = remote.registerOn(QDBusConnection::sessionBus());
+    if (!why.isEmpty())
+        std::fprintf(stderr, "%s: not driven on D-Bus: %s\n", qPrintable(appinfo::modelName()), qPrintable(why));
     return app.exec();
 }

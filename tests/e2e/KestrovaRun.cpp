@@ -95,6 +95,12 @@ bool KestrovaRun::start()
     QDir(m_folder).mkpath(QStringLiteral("runtime"));
     QFile::setPermissions(QDir(m_folder).filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const auto &[name, value] : m_environment) {
+        if (value)
+            env.insert(name, *value);
+        else
+            env.remove(name);
+    }
     m_process->setProcessEnvironment(env);
     m_process->setWorkingDirectory(m_folder);
     m_process->setStandardOutputFile(QProcess::nullDevice());
@@ -104,8 +110,9 @@ bool KestrovaRun::start()
         m_error = QStringLiteral("the program did not start: ") + m_process->errorString();
         return false;
     }
-    m_panel = m_x.waitForWindow(QStringLiteral("^集中操作盤$"));
-    m_board = m_x.waitForWindow(QStringLiteral("^Kestrova - 型番:"));
+    const qint64 owner = m_ownWindowsOnly ? pid() : 0;
+    m_panel = m_x.waitForWindow(QStringLiteral("^集中操作盤$"), 20000, owner);
+    m_board = m_x.waitForWindow(QStringLiteral("^Kestrova - 型番:"), 20000, owner);
     if (m_panel.isEmpty() || m_board.isEmpty()) {
         m_error = QStringLiteral("the windows did not appear; the program said: ") + output();
         return false;

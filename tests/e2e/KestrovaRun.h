@@ -9,7 +9,9 @@
 #include <QRect>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 // Where a person finds things on the two windows (window coordinates in
 // pixels, as the windows are designed).
@@ -64,8 +66,17 @@ public:
     KestrovaRun(const KestrovaRun &) = delete;
     KestrovaRun &operator=(const KestrovaRun &) = delete;
 
+    // Before start(): a variable of the program's environment set, or removed.
+    void setEnvironment(const QString &name, const QString &value) { m_environment[name] = value; }
+    void unsetEnvironment(const QString &name) { m_environment[name] = std::nullopt; }
+    // Before start(): the run's windows are those of its own process, not any
+    // of their names (where another instance shows the same ones). Only for
+    // an executable that is the program itself, not a wrapper that starts it.
+    void ownWindowsOnly() { m_ownWindowsOnly = true; }
+
     // Starts the program and waits for both windows. False with a reason in error().
     bool start();
+    qint64 pid() const { return m_process ? m_process->processId() : 0; }
     QString error() const { return m_error; }
 
     QString panel() const { return m_panel; }
@@ -98,5 +109,7 @@ private:
     QString m_folder;
     QString m_exe;
     std::unique_ptr<QProcess> m_process;
+    std::map<QString, std::optional<QString>> m_environment;
+    bool m_ownWindowsOnly = false;
     QString m_panel, m_board, m_error;
 };

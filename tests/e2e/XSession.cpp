@@ -108,15 +108,16 @@ QString XSession::run(const QString &program, const QStringList &args, int timeo
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-QString XSession::waitForWindow(const QString &namePattern, int timeoutMs) const
+QString XSession::waitForWindow(const QString &namePattern, int timeoutMs, qint64 pid) const
 {
+    QStringList search = {QStringLiteral("search"), QStringLiteral("--onlyvisible")};
+    if (pid > 0)
+        search << QStringLiteral("--all") << QStringLiteral("--pid") << QString::number(pid);
+    search << QStringLiteral("--name") << namePattern;
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
-        const QStringList ids =
-            run(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern})
-                .split(u'\n', Qt::SkipEmptyParts);
+        const QStringList ids = run(QStringLiteral("xdotool"), search).split(u'\n', Qt::SkipEmptyParts);
         if (!ids.isEmpty())
             return ids.first().trimmed();
         QThread::msleep(100);

@@ -25,8 +25,9 @@ public:
     // Runs a helper program on the session's display; returns its standard output.
     QString run(const QString &program, const QStringList &args, int timeoutMs = 10000) const;
 
-    // Waits for a window whose name matches the pattern; returns its id or "".
-    QString waitForWindow(const QString &namePattern, int timeoutMs = 20000) const;
+    // Waits for a window whose name matches the pattern (and, when pid is
+    // given, that the process pid owns); returns its id or "".
+    QString waitForWindow(const QString &namePattern, int timeoutMs = 20000, qint64 pid = 0) const;
     QRect geometry(const QString &windowId) const;
     // Clicks at a point inside the window (window coordinates).
     void click(const QString &windowId, int x, int y, int button = 1) const;

@@ -41,7 +41,8 @@ TEST_F(E2eInstall, TheInstalledProgramRunsAndFindsItsShippedFiles)
           "share/kestrova/plugins/barcode-company.4SP", "share/kestrova/samples/12.hy3", "share/kestrova/samples/7.hy3",
           "share/kestrova/samples/12tp.csv", "share/kestrova/samples/12.csv", "share/kestrova/speech/readings.tsv",
           "share/applications/kestrova.desktop", "share/icons/hicolor/scalable/apps/kestrova.svg",
-          "share/metainfo/org.kestrova.Kestrova.metainfo.xml", "share/doc/kestrova/README.md"})
+          "share/metainfo/org.kestrova.Kestrova.metainfo.xml", "share/doc/kestrova/README.md", "bin/kestrova-ctl",
+          "share/man/man1/kestrova-ctl.1", "share/dbus-1/interfaces/io.kestrova.Unit.xml"})
         EXPECT_TRUE(QFileInfo(p.filePath(QLatin1String(file))).isFile()) << file;
     EXPECT_TRUE(QFileInfo(p.filePath(QStringLiteral("bin/kestrova"))).isExecutable());
 

@@ -135,6 +135,9 @@ TEST_F(E2ePackage, TheDebianPackageInstallsWithItsDependenciesAndRunsForAnOrdina
     const QSet<QString> expected = {
         QStringLiteral("./usr/bin/kestrova"),
         QStringLiteral("./usr/bin/kestrova-route"),
+        QStringLiteral("./usr/bin/kestrova-ctl"),
+        QStringLiteral("./usr/share/man/man1/kestrova-ctl.1"),
+        QStringLiteral("./usr/share/dbus-1/interfaces/io.kestrova.Unit.xml"),
         QStringLiteral("./usr/share/applications/kestrova.desktop"),
         QStringLiteral("./usr/share/metainfo/org.kestrova.Kestrova.metainfo.xml"),
         QStringLiteral("./usr/share/icons/hicolor/scalable/apps/kestrova.svg"),

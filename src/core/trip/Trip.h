@@ -98,6 +98,10 @@ public:
     // True once a route setting has reached the lamp test: stepping and the
     // display clear can then be used.
     bool steppingEnabled() const { return m_steppingEnabled; }
+    // Whether the display clear locks route entry, stepping, the tape and the
+    // late-night fare now, and whether the tape's buttons are taken now.
+    bool entryLocked() const;
+    bool tapeUsable() const;
     bool lampTestRunning() const { return m_lampTest; }
     Backlight backlight() const { return m_backlight; }
     // The row shown last (1-based), 0 before any.
@@ -120,8 +124,6 @@ private:
     void setAllCells(const CellContent &content);
     void setStopName(const QString &name);
     void step(int direction);
-    bool entryLocked() const;
-    bool tapeUsable() const;
     QString ticketDate() const;
 
     Settings &m_settings;

@@ -16,6 +16,18 @@ std::deque<Handler> g_handlers;
 QList<Record> g_records;
 bool g_autoAnswer = false;
 bool g_autoAnswerDecided = false;
+QList<OpenWindow> g_open;
+MessageObserver g_messageObserver;
+
+// Keeps a window in the list of open ones for as long as it runs.
+class OpenWhile
+{
+public:
+    explicit OpenWhile(OpenWindow window) { g_open.append(std::move(window)); }
+    ~OpenWhile() { g_open.removeLast(); }
+    OpenWhile(const OpenWhile &) = delete;
+    OpenWhile &operator=(const OpenWhile &) = delete;
+};
 
 bool autoAnswer()
 {
@@ -49,6 +61,9 @@ int messageBox(QWidget *parent, const QString &text, Buttons buttons, Icon icon,
 {
     const QString shownTitle = title.isEmpty() ? appinfo::appTitle() : title;
     g_records.append({text, shownTitle, icon, buttons});
+    if (g_messageObserver)
+        g_messageObserver(text);
+    const OpenWhile open({shownTitle, text});
 
     QMessageBox box(toQt(icon), shownTitle, text, QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("KestrovaMessageBox"));
@@ -82,6 +97,7 @@ int messageBox(QWidget *parent, const QString &text, Buttons buttons, Icon icon,
 
 int exec(QDialog &dialog)
 {
+    const OpenWhile open({dialog.windowTitle(), QString()});
     if (!g_handlers.empty()) {
         Handler h = std::move(g_handlers.front());
         g_handlers.pop_front();
@@ -122,6 +138,16 @@ void setAutoAnswer(bool on)
 {
     g_autoAnswer = on;
     g_autoAnswerDecided = true;
+}
+
+const QList<OpenWindow> &openWindows()
+{
+    return g_open;
+}
+
+void setMessageObserver(MessageObserver observer)
+{
+    g_messageObserver = std::move(observer);
 }
 
 } // namespace modal

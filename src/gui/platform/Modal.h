@@ -55,4 +55,24 @@ void clearRecords();
 // with no queued answer returns its default button at once instead of blocking.
 void setAutoAnswer(bool on);
 
+// ---- what is open -----------------------------------------------------
+// Commands from outside the windows (the D-Bus interface) are refused while
+// a modal window is open, since the windows' own controls cannot be used
+// then, and they must hear of a message box before it blocks.
+
+// A modal window open now: a dialog's title, or a message box's title and text.
+struct OpenWindow
+{
+    QString title;
+    QString text; // empty for a dialog
+};
+// The modal windows open now, the innermost last. A window answered by a test
+// handler counts as open while its handler runs.
+const QList<OpenWindow> &openWindows();
+
+// Called with a message box's text just before the box is shown or answered.
+// One observer at a time; an empty function removes it.
+using MessageObserver = std::function<void(const QString &text)>;
+void setMessageObserver(MessageObserver observer);
+
 } // namespace modal
