@@ -111,12 +111,13 @@ int main(int argc, char **argv)
     SpeechEngine::prepareReader(withoutPlaces, SpeechEngine::dictionaryDir());
     withoutPlaces.setPlaceNamesFile(QString());
 
-    Tally alone, announced, bare;
+    Tally alone, announced, bare, stations, placesAlone;
     timer.restart();
     for (const readinglist::Name &n : names) {
         const QString kana = reader.toKana(n.name);
         const bool ok = readinglist::readsAs(kana, n.readings);
         alone.add(n.heldOut, ok);
+        (n.kind == u"station" ? stations : placesAlone).add(n.heldOut, ok);
         if (!ok && !n.heldOut)
             std::fprintf(stderr, "misread\t%s\t%s\t%s\n", qPrintable(n.name), qPrintable(kana),
                          qPrintable(n.readings.join(u'/')));
@@ -149,11 +150,14 @@ int main(int argc, char **argv)
         bench::addFigure({QStringLiteral("Readings: stop names misread, %1 part")
                               .arg(part ? QStringLiteral("held-out") : QStringLiteral("working")),
                           misread, 10, QStringLiteral("%"),
-                          QStringLiteral("%1 read right; %2 ms a name; in 次は、…です。 %3; without ENAMDICT %4")
+                          QStringLiteral("%1 read right (stations %5, places %6); %2 ms a name; in 次は、…です。 %3; "
+                                         "without ENAMDICT %4")
                               .arg(alone.share(part))
                               .arg(msPerName, 0, 'f', 2)
                               .arg(announced.share(part))
-                              .arg(bare.share(part))});
+                              .arg(bare.share(part))
+                              .arg(stations.share(part))
+                              .arg(placesAlone.share(part))});
     }
     // The speech reads on the first 送り: what it adds there must not be felt (the whole first announcement
     // has 300 ms).
