@@ -5,11 +5,13 @@ Run by hand when a format changes; the seeds are committed. Each seed is one
 case a reader must handle: sound files, the shortest and longest forms, and
 each way a file can be short, cut or lie about its sizes.
 """
+import io
 import pathlib
 import shutil
 import struct
 import subprocess
 import tempfile
+import zipfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
@@ -251,6 +253,47 @@ def picture_seeds():
         write("panelpicture", "animated.gif", animated)
 
 
+# ---- GTFS-JP feeds and triangular fare tables: files of one input, each after
+# a line "@@ <name>" (see RouteImportFuzz.h); the target imports route "R" unless a
+# part "@@ route" names another.
+
+def parts(files):
+    return b"".join(b"@@ " + name.encode() + b"\n" + data for name, data in files)
+
+
+def feed_files(folder):
+    return [(p.name, p.read_bytes()) for p in sorted(folder.glob("*.txt"))]
+
+
+def gtfs_seeds():
+    feeds = ROOT / "tests" / "tools" / "feeds"
+    for name, route in (("loop", "C3"), ("shared-zones", "S1"), ("readings", "R8")):
+        write("gtfs", name, parts([("route", route.encode() + b"\n")] + feed_files(feeds / name)))
+    write("gtfs", "sample-12", parts([("route", b"12\n")] + feed_files(ROOT / "samples" / "gtfs")))
+    loop = [(n, d.replace(b"C3", b"R")) for n, d in feed_files(feeds / "loop")]
+    write("gtfs", "wave-dash", parts([("route", b"R\n")] + [(n, d.replace("病院".encode(), "〜病院".encode())) for n, d in loop]))
+    write("gtfs", "one-table", parts(loop[:1]))
+    write("gtfs", "no-parts", b"route_id\nR\n")
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
+        for n, d in loop:
+            z.writestr("feed/" + n, d)
+    write("gtfs", "loop.zip", buf.getvalue())
+    write("gtfs", "cut.zip", buf.getvalue()[: len(buf.getvalue()) // 2])
+
+
+def faretable_seeds():
+    tables = ROOT / "tests" / "tools" / "tables"
+    write("faretable", "route-12", parts([("table", (tables / "12-table.csv").read_bytes()),
+                                          ("stops", (tables / "12-stops.csv").read_bytes())]))
+    write("faretable", "shared-sections", parts([("table", "北,,\n中,200\n南,250,200,\n東,300,250,200\n".encode()),
+                                                 ("stops", "北口,北\n北町,北,ほくまち\n南口,南\n東口,東,,2,15\n".encode())]))
+    write("faretable", "ragged", parts([("table", sjis("北\r\n中,200\r\n南,250\r\n")),
+                                        ("stops", sjis("stop,section\r\n北口,北\r\n南口,南\r\n"))]))
+    write("faretable", "quoted", parts([("table", '"北, 一",\n"中""",１７０\n'.encode()),
+                                        ("stops", 'reading,section,stop\n"き\nた",\"北, 一",a\nな,"中""",b\n'.encode())]))
+
+
 def main():
     shutil.rmtree(HERE / "corpus", ignore_errors=True)
     fare_seeds()
@@ -259,6 +302,8 @@ def main():
     tape_seeds()
     midi_seeds()
     picture_seeds()
+    gtfs_seeds()
+    faretable_seeds()
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "core/platform/AppInfo.h"
+#include "core/platform/DisplayCheck.h"
 #include "core/platform/FaceTable.h"
 
 #include <QApplication>
@@ -16,7 +17,9 @@ int main(int argc, char *argv[])
     // Fontconfig reads its configuration while the application connects to
     // the display.
     faces::startLoadingInBackground();
+    displaycheck::beginConnect(); // no display: a plain message and exit code 1
     QApplication app(argc, argv);
+    displaycheck::endConnect();
     appinfo::init(argc > 0 ? argv[0] : nullptr);
     // No display name: the window system would append it to the windows' captions.
     QApplication::setApplicationName(QStringLiteral("kestrova"));

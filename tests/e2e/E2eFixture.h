@@ -1,16 +1,20 @@
 #pragma once
 
 // A private X session and a folder of its own for each end-to-end case: the
-// program is copied there as K100 beside the shipped files of the build, and
-// the sample routes lie in the folder it starts in (the fare-data folder of a
-// first start is empty, which means the current folder).
+// program is copied there as K100 beside the shipped files of the build
+// (share/kestrova, whose samples a first start takes as its folders), and
+// copies of the sample routes lie in the folder it starts in, for settings
+// whose folders are empty (the current folder).
 
 #include "KestrovaRun.h"
 #include "XSession.h"
 
+#include "core/settings/SettingsRecord.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -66,6 +70,33 @@ protected:
         return shot;
     }
 
+    // Keeps the board above and the panel below at the right, as they stand on
+    // the screen, as <build>/e2e/<name> for the README (scripts/screenshot
+    // copies the trip's to docs/).
+    void keepScreenshot(const QImage &board, const QImage &panel, const QString &name) const
+    {
+        const QString dir = QDir(m_build).filePath(QStringLiteral("e2e"));
+        QDir().mkpath(dir);
+        const int gap = 12;
+        QImage out(board.width() + 2 * gap, board.height() + panel.height() + 3 * gap, QImage::Format_RGB32);
+        out.fill(QColor(32, 32, 32));
+        QPainter p(&out);
+        p.drawImage(gap, gap, board);
+        p.drawImage(out.width() - gap - panel.width(), board.height() + 2 * gap, panel);
+        p.end();
+        out.save(QDir(dir).filePath(name));
+    }
+
+    // 系統 1 2, 区間 1 on the keypad and リセット: the board once stop 1 of
+    // route 12 shows (cell 1 alone lit), or the last picture taken.
+    QImage setRouteTwelve(const KestrovaRun &run) const
+    {
+        run.keypad({QStringLiteral("系統"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("区間"),
+                    QStringLiteral("1")});
+        run.clickPanel(screen::kKeypadReset, 0);
+        return boardWhen(run, [](const QImage &b) { return litCells(b) == QList<int>{1}; });
+    }
+
     // The fare cells that light anything, in order.
     static QList<int> litCells(const QImage &board)
     {
@@ -82,6 +113,16 @@ protected:
         for (int n = 1; n <= last; ++n)
             out << n;
         return out;
+    }
+
+    // The shipped samples as the folders of a first start name them.
+    QString samplesFolder() const { return m_dir.filePath(QStringLiteral("share/kestrova/samples")); }
+    // The size of the file a quit writes after a first start with nothing
+    // changed: the fixed part and the texts that are not empty, the two
+    // folders and the fixed date.
+    qsizetype firstStartSettingsSize() const
+    {
+        return kSettingsFixedBytes + 2 * samplesFolder().toLocal8Bit().size() + QByteArray("yyyy/MM/dd").size();
     }
 
     static int stopNameDots(const QImage &board)

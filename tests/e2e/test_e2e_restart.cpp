@@ -61,7 +61,7 @@ TEST_F(E2eRestart, ASecondStartRestoresWhatTheFirstChangedAndNoChangesNothing)
         ASSERT_TRUE(run.closePanel(true));
         EXPECT_EQ(run.waitForExit(), 0) << run.output().toStdString();
         firstSave = run.settingsBytes();
-        ASSERT_EQ(firstSave.size(), kSettingsFixedBytes + 10);
+        ASSERT_EQ(firstSave.size(), firstStartSettingsSize());
         SettingsRecord r;
         decodeSettings(firstSave, r);
         EXPECT_EQ(r.board, (BoardBlock{1500, 750}));

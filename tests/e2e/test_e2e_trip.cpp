@@ -5,28 +5,11 @@
 #include "core/settings/SettingsFile.h"
 
 #include <QDate>
-#include <QPainter>
 #include <QSet>
 
 namespace {
 
 using E2eTrip = E2eTest;
-
-// The board above and the panel below at the right, as they stand on the
-// screen, for the README.
-void keepScreenshot(const QImage &board, const QImage &panel)
-{
-    const QString dir = QDir(qEnvironmentVariable("KESTROVA_BUILD_DIR")).filePath(QStringLiteral("e2e"));
-    QDir().mkpath(dir);
-    const int gap = 12;
-    QImage out(board.width() + 2 * gap, board.height() + panel.height() + 3 * gap, QImage::Format_RGB32);
-    out.fill(QColor(32, 32, 32));
-    QPainter p(&out);
-    p.drawImage(gap, gap, board);
-    p.drawImage(out.width() - gap - panel.width(), board.height() + 2 * gap, panel);
-    p.end();
-    out.save(QDir(dir).filePath(QStringLiteral("screenshot.png")));
-}
 
 TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
 {
@@ -38,6 +21,9 @@ TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
     const QRect panel = run.panelGeometry();
     EXPECT_EQ(panel.size(), QSize(353, 173));
     EXPECT_EQ(panel.bottomRight(), QPoint(1279, 799));
+    // Out of the task bar, whatever a window manager would make of a tool window.
+    EXPECT_TRUE(m_x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), run.panel(), QStringLiteral("_NET_WM_STATE")})
+                    .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
     // No message box: it would carry the program's title.
     EXPECT_TRUE(m_x.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                     QStringLiteral("--name"), QStringLiteral("^Kestrova$")})
@@ -74,28 +60,40 @@ TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
     const QImage back = boardWhen(run, [](const QImage &b) { return !litCells(b).contains(2); });
     EXPECT_EQ(back, stop1) << "back on stop 1, the board looks as it did";
 
+    // ---- stop 5, センター通り: six characters, the most that stand still.
+    // The picture of the README, taken when two shots in a row agree: the
+    // same whenever the board and the panel look the same.
+    for (int i = 0; i < 4; ++i)
+        run.clickPanel(screen::kDataForward, 250);
+    QImage stop5 = boardWhen(run, [](const QImage &b) { return litCells(b) == cellsUpTo(5); });
+    for (int i = 0; i < 20; ++i) {
+        QThread::msleep(200);
+        const QImage again = run.boardShot();
+        if (again == stop5)
+            break;
+        stop5 = again;
+    }
+    EXPECT_EQ(litCells(stop5), cellsUpTo(5));
+    EXPECT_GT(stopNameDots(stop5), 100);
+    keepScreenshot(stop5, run.panelShot(), QStringLiteral("screenshot.png"));
+
     // ---- on to stop 7, 「ひばり」公園前: eight characters, it scrolls
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 2; ++i)
         run.clickPanel(screen::kDataForward, 250);
     const QImage stop7 = boardWhen(run, [](const QImage &b) { return litCells(b).contains(7); });
     EXPECT_EQ(litCells(stop7), cellsUpTo(7));
     QSet<QByteArray> columns;
     int shotsWithDots = 0;
-    QImage scrolling;
     for (int i = 0; i < 8; ++i) {
         const QImage b = run.boardShot();
         const QImage column = b.copy(screen::kChimeiRect).convertToFormat(QImage::Format_RGB32);
         columns.insert(QByteArray(reinterpret_cast<const char *>(column.constBits()), column.sizeInBytes()));
-        if (stopNameDots(b) > 0) {
+        if (stopNameDots(b) > 0)
             ++shotsWithDots;
-            scrolling = b;
-        }
         QThread::msleep(300);
     }
     EXPECT_GE(columns.size(), 3) << "the stop-name column moves";
     EXPECT_GE(shotsWithDots, 2);
-    if (!scrolling.isNull())
-        keepScreenshot(scrolling, run.panelShot());
 
     // ---- display clear, and back
     run.clickPanel(screen::kDisplayClear);
@@ -120,10 +118,13 @@ TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
     ASSERT_TRUE(run.closePanel(true));
     EXPECT_EQ(run.waitForExit(), 0) << run.output().toStdString();
     const QByteArray saved = run.settingsBytes();
-    // 538 bytes and the one text that is not empty: the fixed date, the date of the day.
-    ASSERT_EQ(saved.size(), kSettingsFixedBytes + 10);
+    // 538 bytes and the texts that are not empty: the folders of a first
+    // start, the shipped samples, and the fixed date, the date of the day.
+    ASSERT_EQ(saved.size(), firstStartSettingsSize());
     SettingsRecord r;
     decodeSettings(saved, r);
+    EXPECT_EQ(r.options.fareFolder, samplesFolder());
+    EXPECT_EQ(r.options.tapeFolder, samplesFolder());
     const QDate day = QDate::fromString(r.options.fixedDate, QStringLiteral("yyyy/MM/dd"));
     EXPECT_TRUE(day == QDate::currentDate() || day == QDate::currentDate().addDays(-1))
         << r.options.fixedDate.toStdString();

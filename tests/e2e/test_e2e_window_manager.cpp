@@ -34,6 +34,10 @@ TEST_F(E2eWindowManager, PanelFrameInTheCornerAndBackWhereItWasAfterARestart)
         ASSERT_GT(framed.height(), run.panelGeometry().height());
         EXPECT_EQ(framed.right(), 1279);
         EXPECT_EQ(framed.bottom(), 799);
+        // The window manager keeps the panel out of the task bar, as it asks.
+        EXPECT_TRUE(
+            m_x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), run.panel(), QStringLiteral("_NET_WM_STATE")})
+                .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
         ASSERT_TRUE(run.closePanel(true));
         EXPECT_EQ(run.waitForExit(), 0) << run.output().toStdString();
     }

@@ -375,15 +375,15 @@ TEST(FareFileFormat, InspectionFindsEachFault)
         {"count too large",
          FareBytes().i16(3).record("A", 1).bytes(),
          1,
-         {QStringLiteral("the count says 3 records but only 1 are present")}},
+         {QStringLiteral("the count says 3 records but only 1 is present")}},
         {"record cut",
          FareBytes().i16(2).record("A", 1).record("B", 2).cut(320).bytes(),
          1,
-         {QStringLiteral("the count says 2 records but only 1 are present "
+         {QStringLiteral("the count says 2 records but only 1 is present "
                          "(record 2 is cut off at the end of the file)")}},
         {"trailing bytes",
-         FareBytes().i16(1).record("A", 1).raw("xyz").bytes(),
-         1,
+         FareBytes().i16(2).record("A", 1).record("B", 2).raw("xyz").bytes(),
+         2,
          {QStringLiteral("3 bytes after the last record")}},
         {"negative count", FareBytes().i16(-1).bytes(), 0, {QStringLiteral("the record count -1 is negative")}},
     };

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -57,6 +58,84 @@ TEST_F(LoadSave, NoFileLeavesEveryStartupValueWithoutAMessage)
     EXPECT_EQ(ctl().HScroll1(0)->value(), 1);
     EXPECT_EQ(ctl().HScroll1(1)->value(), 0);
     EXPECT_EQ(board().pos(), QPoint(0, 0));
+}
+
+// An installed program: K100 with the shipped files under share/kestrova
+// beside it, samples and plugins.
+class InstalledLoadSave : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(QDir().mkpath(samples()));
+        ASSERT_TRUE(QDir().mkpath(plugins()));
+    }
+    QString samples() const { return m_dir.filePath(QStringLiteral("share/kestrova/samples")); }
+    QString plugins() const { return m_dir.filePath(QStringLiteral("share/kestrova/plugins")); }
+
+    // The folder the next file or folder dialog opens in; the dialog is cancelled.
+    void expectNextPickerIn(const QString &folder, const QString &selected = QString())
+    {
+        modal::pushHandler([folder, selected](QDialog &d) {
+            auto *fd = qobject_cast<QFileDialog *>(&d);
+            EXPECT_NE(fd, nullptr);
+            if (fd) {
+                EXPECT_EQ(QDir::cleanPath(fd->directory().absolutePath()), folder);
+                if (!selected.isEmpty()) {
+                    EXPECT_EQ(fd->selectedFiles(), QStringList{selected});
+                }
+            }
+            return int(QDialog::Rejected);
+        });
+    }
+};
+
+TEST_F(InstalledLoadSave, AFirstStartPointsTheFoldersAndPickersAtTheShippedFiles)
+{
+    start();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(options().Text2(0)->text(), samples());
+    EXPECT_EQ(options().Text2(1)->text(), samples());
+    expectNextPickerIn(samples());
+    options().Command3(0)->click();
+    options().chkUseSeiriPrev()->click(); // the plugin frame is shown and enabled
+    expectNextPickerIn(plugins());
+    options().Command1()->click();
+    EXPECT_EQ(modal::pendingCount(), 0);
+    EXPECT_EQ(options().Text2(0)->text(), samples()) << "a cancelled picker changes nothing";
+
+    // The quit saves them: the next start reads them from the file.
+    ASSERT_TRUE(closePanel(modal::Yes));
+    EXPECT_EQ(savedRecord().options.fareFolder, samples());
+    EXPECT_EQ(savedRecord().options.tapeFolder, samples());
+}
+
+TEST_F(InstalledLoadSave, AnExistingFileKeepsItsFoldersAndThePickersFollowThem)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString plugin = elsewhere.filePath(QStringLiteral("mine.4SP"));
+    QFile f(plugin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    SettingsRecord r = SettingsRecord::startup();
+    r.options.tapeFolder = elsewhere.path();
+    r.options.ticketPluginPath = plugin;
+    writeSettings(r);
+    start();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(options().Text2(0)->text(), QString()) << "the file says: the current folder";
+    EXPECT_EQ(options().Text2(1)->text(), elsewhere.path());
+    expectNextPickerIn(elsewhere.path());
+    options().Command3(1)->click();
+    options().chkUseSeiriPrev()->click();
+    expectNextPickerIn(elsewhere.path(), plugin);
+    options().Command1()->click();
+    // An empty folder box has nothing to follow: its picker opens at the samples.
+    expectNextPickerIn(samples());
+    options().Command3(0)->click();
+    EXPECT_EQ(modal::pendingCount(), 0);
 }
 
 TEST_F(LoadSave, QuitWithoutAFileWritesTheStartupRecord)

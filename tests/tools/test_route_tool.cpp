@@ -1,59 +1,23 @@
 #include "RouteCsv.h"
+#include "RouteToolFixture.h"
 #include "TestSupport.h"
 
 #include "core/platform/ShiftJis.h"
 #include "core/route/FareFile.h"
+#include "core/sound/TapeFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
 using testsupport::readBytes;
 using testsupport::u;
 using testsupport::writeBytes;
-
-struct ToolRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-class RouteToolTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_tool = QString::fromLocal8Bit(qgetenv("KESTROVA_BUILD_DIR")) + QStringLiteral("/kestrova-route");
-        ASSERT_TRUE(QFileInfo(m_tool).isExecutable()) << m_tool.toStdString();
-    }
-
-    ToolRun run(const QStringList &args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        p.setProcessEnvironment(env);
-        p.start(m_tool, args);
-        EXPECT_TRUE(p.waitForFinished(30000));
-        ToolRun r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput();
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
-
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    QTemporaryDir m_dir;
-    QString m_tool;
-};
 
 QByteArray header()
 {
@@ -75,7 +39,7 @@ TEST_F(RouteToolTest, RoundTripCsvToFareFileAndBack)
 {
     // A hand-written CSV: byte-order mark, header, CR LF, quotes, a comma in a
     // name, spaces, missing trailing columns and an empty field.
-    const QByteArray csv = QByteArray("\xEF\xBB\xBF") + "stop , ticket, first fare\r\n" +
+    const QByteArray csv = QByteArray("\xEF\xBB\xBF") + "stop , ticket, 1, 2, 3, 4, 5\r\n" +
                            u(u"汐見台駅前,1,-1\r\n").toUtf8() + u(u"\"市役所前, 北口\",2, 170 ,-1\r\n").toUtf8() +
                            u(u"\"「ひばり」\"\"公園\"\"\",3,190,,-1,0,0\r\n").toUtf8() + "\r\n" + u(u"森\r\n").toUtf8();
     writeBytes(path(QStringLiteral("12.csv")), csv);
@@ -186,7 +150,7 @@ TEST_F(RouteToolTest, UnreadableAndUnwritableFiles)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(path(QStringLiteral("none.csv")) + QStringLiteral(": cannot read the file")))
         << r.err.toStdString();
-    writeBytes(path(QStringLiteral("ok.csv")), "a,1\n");
+    writeBytes(path(QStringLiteral("ok.csv")), "a,1\nb,2\n");
     r = run({QStringLiteral("import"), path(QStringLiteral("ok.csv")), path(QStringLiteral("no/x.hy3"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("cannot write the file"))) << r.err.toStdString();
@@ -195,33 +159,53 @@ TEST_F(RouteToolTest, UnreadableAndUnwritableFiles)
     EXPECT_TRUE(r.err.contains(path(QStringLiteral("none.hy3")))) << r.err.toStdString();
 }
 
-TEST_F(RouteToolTest, CheckReportsStopCountAndFaults)
+TEST_F(RouteToolTest, CheckReportsStopCountAndEveryFault)
 {
     const QByteArray good = farefile::encode({StopRecord{}, StopRecord{}});
     QByteArray longer = good;
     longer[0] = 5;
     QByteArray big = farefile::encode(QVector<StopRecord>(302));
+    QVector<StopRecord> named(3);
+    named[0].name = QStringLiteral("XX");
+    named[2].name = QStringLiteral("XX");
+    const QByteArray twoBrokenNames = farefile::encode(named).replace("XX", "\x81\xFF");
     struct Case
     {
         const char *what;
         QByteArray bytes;
         int exit;
-        QString out;
+        QStringList out;
     };
     const Case cases[] = {
-        {"sound", good, 0, QStringLiteral(": 2 stops\n")},
-        {"count larger than the records present", longer, 1,
-         QStringLiteral("fault: the count says 5 records but only 2 are present")},
-        {"bytes after the last record", good + "zz", 1, QStringLiteral("fault: 2 bytes after the last record")},
-        {"more than 301 records", big, 1, QStringLiteral("fault: 302 records, more than the 301")},
-        {"empty", QByteArray(), 1, QStringLiteral("fault: the file is shorter than its 2-byte record count")},
+        {"sound", good, 0, {QStringLiteral(": 2 stops\n")}},
+        {"count larger than the records present",
+         longer,
+         1,
+         {QStringLiteral("fault: the count says 5 records but only 2 are present")}},
+        {"bytes after the last record", good + "zz", 1, {QStringLiteral("fault: 2 bytes after the last record")}},
+        {"more than 301 records", big, 1, {QStringLiteral("fault: 302 records, more than the 301")}},
+        {"empty", QByteArray(), 1, {QStringLiteral("fault: the file is shorter than its 2-byte record count")}},
+        {"no stops",
+         farefile::encode({}),
+         1,
+         {QStringLiteral(": 0 stops\n"), QStringLiteral("fault: the file holds no stops: the simulator refuses")}},
+        {"one stop",
+         farefile::encode({StopRecord{}}),
+         1,
+         {QStringLiteral(": 1 stop\n"), QStringLiteral("fault: the file holds 1 stop: the simulator refuses")}},
+        {"each broken name",
+         twoBrokenNames,
+         1,
+         {QStringLiteral("fault: record 1: the stop name is not valid Shift-JIS"),
+          QStringLiteral("fault: record 3: the stop name is not valid Shift-JIS")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(path(QStringLiteral("r.hy3")), c.bytes);
         const ToolRun r = run({QStringLiteral("check"), path(QStringLiteral("r.hy3"))});
         EXPECT_EQ(r.exitCode, c.exit);
-        EXPECT_TRUE(QString::fromUtf8(r.out).contains(c.out)) << r.out.toStdString();
+        for (const QString &want : c.out)
+            EXPECT_TRUE(QString::fromUtf8(r.out).contains(want)) << r.out.toStdString();
         // A damaged file is refused by export too.
         const ToolRun e = run({QStringLiteral("export"), path(QStringLiteral("r.hy3"))});
         EXPECT_EQ(e.exitCode, c.exit);
@@ -232,6 +216,94 @@ TEST_F(RouteToolTest, CheckReportsStopCountAndFaults)
     }
 }
 
+TEST_F(RouteToolTest, AnOutputThatIsNoRegularFileIsRefusedAndALinkIsWrittenThrough)
+{
+    writeBytes(path(QStringLiteral("r.csv")), "a,1,-1\nb,2,170,-1\n");
+    const QByteArray want =
+        farefile::encode(routecsv::parse(readBytes(path(QStringLiteral("r.csv"))), QString()).stops);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path(QStringLiteral("to-device"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("fifo"), path(QStringLiteral("to-fifo"))));
+    struct Refused
+    {
+        const char *name;
+        QString message;
+    };
+    const Refused refused[] = {
+        {"folder", QStringLiteral("it is a folder, not a regular file: not replaced")},
+        {"fifo", QStringLiteral("it is a named pipe, not a regular file: not replaced")},
+        {"to-device", QStringLiteral("it is a link to /dev/null (a device), not to a regular file: not replaced")},
+        {"to-fifo", QStringLiteral("it is a link to %1 (a named pipe), not to a regular file: not replaced")
+                        .arg(path(QStringLiteral("fifo")))},
+    };
+    for (const Refused &c : refused) {
+        SCOPED_TRACE(c.name);
+        const QString out = path(QString::fromLatin1(c.name));
+        const ToolRun r = run({QStringLiteral("import"), path(QStringLiteral("r.csv")), out});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(out + QStringLiteral(": cannot write the file: ") + c.message))
+            << r.err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("fifo"))).isSymLink() == false);
+    EXPECT_FALSE(QFileInfo(path(QStringLiteral("fifo"))).isFile()) << "the pipe stays a pipe";
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("folder"))).isDir());
+
+    // A link (through a second link, relative and absolute) is written through:
+    // the file it leads to gets the bytes, keeps its mode, and the links stay.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("dotfiles")));
+    writeBytes(path(QStringLiteral("dotfiles/12.hy3")), "old");
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("dotfiles/12.hy3")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::link(QStringLiteral("dotfiles/12.hy3"), path(QStringLiteral("middle"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("middle")), path(QStringLiteral("12.hy3"))));
+    // A link to a file not there yet makes the file where the link leads.
+    ASSERT_TRUE(QFile::link(QStringLiteral("dotfiles/new.hy3"), path(QStringLiteral("dangling"))));
+    for (const char *name : {"12.hy3", "dangling"}) {
+        const ToolRun r =
+            run({QStringLiteral("import"), path(QStringLiteral("r.csv")), path(QString::fromLatin1(name))});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(QFileInfo(path(QString::fromLatin1(name))).isSymLink()) << name;
+    }
+    EXPECT_EQ(readBytes(path(QStringLiteral("dotfiles/12.hy3"))), want);
+    EXPECT_EQ(readBytes(path(QStringLiteral("dotfiles/new.hy3"))), want);
+    EXPECT_EQ(QFile::permissions(path(QStringLiteral("dotfiles/12.hy3"))),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    EXPECT_EQ(QDir(path(QStringLiteral("dotfiles"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("12.hy3"), QStringLiteral("new.hy3")}))
+        << "no temporary file left, none beside the links";
+}
+
+TEST_F(RouteToolTest, TapeWritesTheAnnouncementsOfARouteCsv)
+{
+    writeBytes(path(QStringLiteral("r.csv")),
+               u(u"stop,ticket,reading,1\n汐見台駅前,1,しおみだいえきまえ,-1\n\"市役所前, 北口\",2,,170\n森,3,もり\n")
+                   .toUtf8());
+    ToolRun r = run({QStringLiteral("tape"), path(QStringLiteral("r.csv")), path(QStringLiteral("rtp.csv"))});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.out),
+              path(QStringLiteral("rtp.csv")) + QStringLiteral(": 2 announcements, 2 readings used\n"));
+    const QByteArray tape = readBytes(path(QStringLiteral("rtp.csv")));
+    EXPECT_EQ(tape, sjis::fromUnicode(u(u"\"次は、市役所前, 北口です。\",1,1\r\n\"次は、もりです。\",1,1\r\n")));
+    // The program's own reader takes it as the announcements.
+    const TapeRead back = parseTapeFile(tape, QStringLiteral("rtp.csv"));
+    ASSERT_EQ(back.result, TapeRead::Result::Loaded);
+    ASSERT_EQ(back.entries.size(), 2);
+    EXPECT_EQ(back.entries[0].text, u(u"次は、市役所前, 北口です。"));
+    EXPECT_EQ(back.entries[1].stepFlag, 1);
+    EXPECT_EQ(back.entries[1].soundFlag, 1);
+
+    // A name the file cannot hold needs a reading, and nothing is written.
+    writeBytes(path(QStringLiteral("q.csv")), "stop,ticket\na,1\n\"b\"\"c\",2\n");
+    r = run({QStringLiteral("tape"), path(QStringLiteral("q.csv")), path(QStringLiteral("qtp.csv"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(path(QStringLiteral("q.csv")) +
+                               QStringLiteral(":3:1: an announcement cannot hold a double quote")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("(give the stop a reading)"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("qtp.csv"))));
+}
+
 TEST_F(RouteToolTest, UsageErrorsExitWithTwo)
 {
     const QList<QStringList> cases = {
@@ -240,6 +312,18 @@ TEST_F(RouteToolTest, UsageErrorsExitWithTwo)
         {QStringLiteral("export")},
         {QStringLiteral("check"), QStringLiteral("a"), QStringLiteral("b")},
         {QStringLiteral("convert"), QStringLiteral("a")},
+        {QStringLiteral("tape"), QStringLiteral("a.csv")},
+        {QStringLiteral("import-gtfs"), QStringLiteral("feed")},
+        {QStringLiteral("import-gtfs"), QStringLiteral("feed"), QStringLiteral("out")},
+        {QStringLiteral("import-gtfs"), QStringLiteral("feed"), QStringLiteral("out"), QStringLiteral("--route")},
+        {QStringLiteral("import-gtfs"), QStringLiteral("feed"), QStringLiteral("out"), QStringLiteral("--route"),
+         QStringLiteral("1"), QStringLiteral("--trip"), QStringLiteral("t"), QStringLiteral("--direction"),
+         QStringLiteral("0")},
+        {QStringLiteral("import-gtfs"), QStringLiteral("feed"), QStringLiteral("out"), QStringLiteral("--route"),
+         QStringLiteral("1"), QStringLiteral("--direction"), QStringLiteral("2")},
+        {QStringLiteral("import-gtfs"), QStringLiteral("feed"), QStringLiteral("out"), QStringLiteral("--route"),
+         QStringLiteral("1"), QStringLiteral("--bogus")},
+        {QStringLiteral("import-table"), QStringLiteral("t.csv"), QStringLiteral("s.csv")},
     };
     for (const QStringList &args : cases) {
         const ToolRun r = run(args);
@@ -249,42 +333,134 @@ TEST_F(RouteToolTest, UsageErrorsExitWithTwo)
     }
 }
 
+// The stops a CSV gives, or "error: <where>: <message>" with the file name cut off.
+QStringList parsed(const QByteArray &csv)
+{
+    QStringList out;
+    try {
+        const routecsv::Route r = routecsv::parse(csv, QStringLiteral("r.csv"));
+        for (qsizetype i = 0; i < r.stops.size(); ++i)
+            out << QStringLiteral("%1/%2/%3").arg(r.stops[i].name).arg(r.stops[i].ticketNumber).arg(r.readings[i]);
+    } catch (const InputError &e) {
+        out << QStringLiteral("error: ") + e.text().mid(QStringLiteral("r.csv").size());
+    }
+    return out;
+}
+
 TEST(RouteCsv, HeaderOnlyWhenTheSecondFieldIsNoInteger)
 {
     struct Case
     {
         QByteArray csv;
-        QStringList names;
+        QStringList stops;
     };
     const Case cases[] = {
-        {"stop,ticket\na,1\n", {QStringLiteral("a")}},
-        {"a,1\nb,2\n", {QStringLiteral("a"), QStringLiteral("b")}},
-        {"a,+1\n", {QStringLiteral("a")}},
-        {"only a name\n", {QStringLiteral("only a name")}},
-        {"a,,5\n", {QStringLiteral("a")}}, // an empty ticket number is 0, not a header
-        {"name,no\nstop,x\n", {}},         // only the first row can be a header
+        {"stop,ticket\na,1\nb,2\n", {QStringLiteral("a/1/"), QStringLiteral("b/2/")}},
+        {"a,1\nb,2\n", {QStringLiteral("a/1/"), QStringLiteral("b/2/")}},
+        {"a,+1\nb,2\n", {QStringLiteral("a/1/"), QStringLiteral("b/2/")}},
+        {"a,,5\nb,2\n", {QStringLiteral("a/0/"), QStringLiteral("b/2/")}}, // an empty ticket number is 0
+        // Full-width digits are digits: such a first row is a stop, not a header dropped unseen.
+        {u(u"駅前,１,－１\n森,２,１７０\n").toUtf8(), {u(u"駅前/1/"), u(u"森/2/")}},
+        // Only the first row can be a header, and a header names known columns only.
+        {"name,no\nstop,x\n",
+         {QStringLiteral("error: :1:1: unknown column name \"name\": the columns are stop, ticket, reading and "
+                         "1…150")}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(parsed(c.csv), c.stops) << c.csv.data();
+}
+
+TEST(RouteCsv, HeaderNamesTheColumns)
+{
+    // The columns in any order, some left out: a header column named "51" fills data column 51, not column 5.
+    const routecsv::Route r =
+        routecsv::parse(u(u"reading,51,stop,ticket,2\nえきまえ,2,駅前,1,\n,1,森,2,170\n").toUtf8(), QString());
+    ASSERT_EQ(r.stops.size(), 2);
+    EXPECT_EQ(r.stops[0].name, u(u"駅前"));
+    EXPECT_EQ(r.stops[0].data(51), 2);
+    EXPECT_EQ(r.stops[0].data(5), 0);
+    EXPECT_EQ(r.stops[1].data(2), 170);
+    EXPECT_EQ(r.stops[1].ticketNumber, 2);
+    EXPECT_EQ(r.readings, (QStringList{u(u"えきまえ"), QString()}));
+
+    struct Case
+    {
+        QByteArray csv;
+        QString error;
+    };
+    const Case cases[] = {
+        {"stop,ticket,first fare\na,1,2\nb,2\n", QStringLiteral(":1:3: unknown column name \"first fare\"")},
+        {"stop,ticket,1,01\na,1,2\nb,2\n", QStringLiteral(":1:4: the column \"01\" is named twice (columns 3 and 4)")},
+        {"stop,ticket,151\na,1,2\nb,2\n", QStringLiteral(":1:3: unknown column name \"151\"")},
+        {"ticket,reading\n1,x\n2,y\n", QStringLiteral(":1: the header names no stop column")},
+        {"stop,ticket,\na,1\nb,2\n", QStringLiteral(":1:3: the header leaves this column without a name")},
+        {"stop,ticket\na,1,170\nb,2\n", QStringLiteral(":2:3: more fields than the header names (2)")},
     };
     for (const Case &c : cases) {
-        QStringList names;
-        try {
-            for (const StopRecord &s : routecsv::parse(c.csv))
-                names << s.name;
-        } catch (const routecsv::CsvError &e) {
-            names << QStringLiteral("error: ") + e.message();
-        }
-        if (c.csv.startsWith("name,no"))
-            EXPECT_TRUE(names.value(0).startsWith(QStringLiteral("error: \"x\" is not an integer"))) << c.csv.data();
-        else
-            EXPECT_EQ(names, c.names) << c.csv.data();
+        const QStringList got = parsed(c.csv);
+        ASSERT_EQ(got.size(), 1) << c.csv.data();
+        EXPECT_TRUE(got[0].startsWith(QStringLiteral("error: ") + c.error)) << got[0].toStdString();
     }
 }
 
-TEST(RouteCsv, TellsUtf8FromShiftJis)
+TEST(RouteCsv, RefusesWhatItWouldGetWrong)
 {
-    const QString text = u(u"ｱｲｳ 霞野車庫,1");
-    EXPECT_EQ(routecsv::decode(text.toUtf8()), text);
-    EXPECT_EQ(routecsv::decode(QByteArray("\xEF\xBB\xBF") + text.toUtf8()), text);
-    EXPECT_EQ(routecsv::decode(sjis::fromUnicode(text)), text);
+    struct Case
+    {
+        const char *what;
+        QByteArray csv;
+        QString error; // where, then the start of the message
+    };
+    const Case cases[] = {
+        {"empty file", "", QStringLiteral(": the file holds no stops")},
+        {"a header alone", "stop,ticket,1\n", QStringLiteral(": the file holds no stops")},
+        {"one stop", "a,1\n", QStringLiteral(":1: the file holds 1 stop: the simulator refuses")},
+        {"tabs", "a\t1\t-1\nb\t2\t170\n", QStringLiteral(":1: the fields are separated by tabs")},
+        {"semicolons after a header", "stop;ticket;1\na;1;-1\nb;2;170\n",
+         QStringLiteral(":2: the fields are separated by semicolons")},
+        {"names alone", "a\nb\n", QStringLiteral(":1: no row has a ticket number or a fare")},
+        {"invalid UTF-8 after a byte-order mark",
+         "\xEF\xBB\xBF"
+         "a,1\nb,\xFF\n",
+         QStringLiteral(":2: invalid UTF-8 (the file begins with a UTF-8 byte-order mark)")},
+        {"a Shift-JIS line in a UTF-8 file", u(u"a,1\n駅,2\n").toUtf8() + sjis::fromUnicode(u(u"森,3\n")),
+         QStringLiteral(":3: invalid UTF-8, while line 2 is UTF-8: the file mixes two encodings")},
+        {"a UTF-8 line in a Shift-JIS file", sjis::fromUnicode(u(u"駅,1\na,2\n")) + u(u"森,3\n").toUtf8(),
+         QStringLiteral(":3: this line is UTF-8, while line 1 is Shift-JIS")},
+        {"bytes of neither", "a,1\n\x81\xFF,2\n", QStringLiteral(":2: the bytes are neither UTF-8 nor Shift-JIS")},
+        {"a reading the announcement file cannot hold", "stop,ticket,reading\na,1,\"x\"\"y\"\nb,2,\n",
+         QStringLiteral(":2:3: an announcement cannot hold a double quote")},
+    };
+    for (const Case &c : cases) {
+        const QStringList got = parsed(c.csv);
+        ASSERT_EQ(got.size(), 1) << c.what;
+        EXPECT_TRUE(got[0].startsWith(QStringLiteral("error: ") + c.error)) << c.what << ": " << got[0].toStdString();
+    }
+}
+
+TEST(RouteCsv, QuotedLineBreaksHoldFromExportToImport)
+{
+    QVector<StopRecord> stops(3);
+    stops[0].name = u(u"上り\n下り");
+    stops[1].name = u(u"\"市役所\",\r\n北口 ");
+    stops[2].name = u(u"森");
+    for (int i = 0; i < 3; ++i) {
+        stops[i].ticketNumber = qint16(i + 1);
+        stops[i].data(i + 1) = -1;
+    }
+    const QByteArray csv = routecsv::write(stops);
+    EXPECT_EQ(routecsv::parse(csv, QString()).stops, stops);
+    // A fault after a quoted line break names the line it stands on.
+    EXPECT_EQ(parsed("\"a\nb\",1\nc,x\n"), QStringList{QStringLiteral("error: :3:2: \"x\" is not an integer")});
+}
+
+TEST(RouteCsv, WarnsOfHalfWidthCharactersLeftUnpaired)
+{
+    const routecsv::Route r =
+        routecsv::parse(u(u"本町1丁目,1\nAB駅,2\n森A,3\n\"x,\"\"y\",4\n").toUtf8(), QStringLiteral("w.csv"));
+    ASSERT_EQ(r.warnings.size(), 1) << r.warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(r.warnings[0].startsWith(u(u"w.csv:1:1: warning: the half-width \"1\" before \"丁\" has no partner")))
+        << r.warnings[0].toStdString();
 }
 
 } // namespace

@@ -1,9 +1,6 @@
 #include "RouteCsv.h"
 
-#include "core/platform/ShiftJis.h"
-#include "core/route/FareFile.h"
-
-#include <QStringDecoder>
+#include "core/routeimport/RouteBuilder.h"
 
 #include <limits>
 
@@ -12,100 +9,88 @@ namespace {
 
 constexpr int kFieldsPerRow = 2 + StopRecord::kColumns;
 
-struct Field
-{
-    QString text;
-    int column; // the field's 1-based number in its line, for messages
-    bool quoted;
-};
+// What a column of the file holds.
+constexpr int kStopColumn = -1;
+constexpr int kTicketColumn = 0;
+constexpr int kReadingColumn = -2;
+// 1..150: that data column
 
-// Splits one line into fields; throws CsvError on a broken quote.
-QVector<Field> splitLine(const QString &line, int lineNo)
+QString fieldText(const csvtext::Field &f)
 {
-    QVector<Field> fields;
-    qsizetype i = 0;
-    const qsizetype n = line.size();
-    while (true) {
-        Field f{QString(), int(fields.size()) + 1, false};
-        qsizetype j = i;
-        while (j < n && (line[j] == u' ' || line[j] == u'\t'))
-            ++j;
-        if (j < n && line[j] == u'"') {
-            f.quoted = true;
-            ++j;
-            while (true) {
-                if (j >= n)
-                    throw CsvError(lineNo, f.column, QStringLiteral("the quoted field has no closing quote"));
-                if (line[j] == u'"') {
-                    if (j + 1 < n && line[j + 1] == u'"') {
-                        f.text += u'"';
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                f.text += line[j++];
-            }
-            while (j < n && (line[j] == u' ' || line[j] == u'\t'))
-                ++j;
-            if (j < n && line[j] != u',')
-                throw CsvError(lineNo, f.column, QStringLiteral("text after the closing quote"));
-        } else {
-            const qsizetype comma = line.indexOf(u',', i);
-            const qsizetype end = comma < 0 ? n : comma;
-            f.text = line.mid(i, end - i).trimmed();
-            j = end;
-        }
-        fields.append(f);
-        if (j >= n)
-            break;
-        i = j + 1;    // past the comma
-        if (i == n) { // a comma at the very end: one more, empty field
-            fields.append(Field{QString(), int(fields.size()) + 1, false});
-            break;
-        }
-    }
-    return fields;
+    const QString text = QString::fromUtf8(f.text);
+    // Quoted text is the user's to the letter; around bare text a space is an accident.
+    return f.quoted ? text : text.trimmed();
 }
 
-bool isInteger(const QString &text)
+qint16 number(const QString &text, const QString &file, int line, int column)
 {
     const QString t = text.trimmed();
-    qsizetype i = (t.startsWith(u'-') || t.startsWith(u'+')) ? 1 : 0;
-    if (i >= t.size())
-        return false;
-    for (; i < t.size(); ++i)
-        if (t[i] < u'0' || t[i] > u'9')
-            return false;
-    return true;
-}
-
-qint16 number(const Field &f, int lineNo)
-{
-    const QString t = f.text.trimmed();
     if (t.isEmpty())
         return 0;
-    if (!isInteger(t))
-        throw CsvError(lineNo, f.column, QStringLiteral("\"%1\" is not an integer").arg(t));
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    if (!ok || v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max())
-        throw CsvError(lineNo, f.column, QStringLiteral("%1 is outside -32768..32767").arg(t));
-    return static_cast<qint16>(v);
+    const std::optional<qint64> v = csvtext::integer(t);
+    if (!v)
+        throw InputError(file, line, QString::number(column), QStringLiteral("\"%1\" is not an integer").arg(t));
+    if (*v < std::numeric_limits<qint16>::min() || *v > std::numeric_limits<qint16>::max())
+        throw InputError(file, line, QString::number(column), QStringLiteral("%1 is outside -32768..32767").arg(t));
+    return static_cast<qint16>(*v);
 }
 
-// The first character of name that code page 932 has no form for, or an empty string.
-QString unencodable(const QString &name)
+// The meaning of each column a header names; throws InputError on a name it
+// does not know or one it meets twice.
+QVector<int> readHeader(const std::vector<csvtext::Field> &fields, const QString &file)
 {
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const qsizetype len = (name[i].isHighSurrogate() && i + 1 < name.size()) ? 2 : 1;
-        const QString ch = name.mid(i, len);
-        if (ch == QStringView(u"\uFFFD") || !sjis::canEncode(ch))
-            return ch;
-        i += len - 1;
+    QVector<int> meaning;
+    QVector<int> columnOf(StopRecord::kColumns + 3, 0); // by meaning + 2: the column that named it
+    for (size_t c = 0; c < fields.size(); ++c) {
+        const QString name = fieldText(fields[c]).trimmed().toLower();
+        int m;
+        const std::optional<qint64> k = csvtext::integer(name);
+        if (name == QStringLiteral("stop"))
+            m = kStopColumn;
+        else if (name == QStringLiteral("ticket"))
+            m = kTicketColumn;
+        else if (name == QStringLiteral("reading"))
+            m = kReadingColumn;
+        else if (k && *k >= 1 && *k <= StopRecord::kColumns && name.front().isDigit())
+            m = int(*k);
+        else
+            throw InputError(file, fields[c].line, QString::number(c + 1),
+                             name.isEmpty()
+                                 ? QStringLiteral("the header leaves this column without a name: the columns are "
+                                                  "stop, ticket, reading and 1…150")
+                                 : QStringLiteral("unknown column name \"%1\": the columns are stop, ticket, reading "
+                                                  "and 1…150")
+                                       .arg(fieldText(fields[c])));
+        int &seen = columnOf[m + 2];
+        if (seen > 0)
+            throw InputError(file, fields[c].line, QString::number(c + 1),
+                             QStringLiteral("the column \"%1\" is named twice (columns %2 and %3)")
+                                 .arg(fieldText(fields[c]))
+                                 .arg(seen)
+                                 .arg(c + 1));
+        seen = int(c) + 1;
+        meaning.append(m);
     }
-    return QString();
+    if (columnOf[kStopColumn + 2] == 0)
+        throw InputError(file, fields[0].line, QString(), QStringLiteral("the header names no stop column"));
+    return meaning;
+}
+
+// A record of one field whose text splits at tabs or semicolons into a name
+// and a number: a file of another separator, which would read as names alone.
+void refuseOtherSeparator(const std::vector<csvtext::Field> &fields, const QString &file, int line)
+{
+    if (fields.size() != 1 || fields[0].quoted)
+        return;
+    const QString text = QString::fromUtf8(fields[0].text);
+    for (QChar sep : {QChar(u'\t'), QChar(u';')}) {
+        const QStringList parts = text.split(sep);
+        if (parts.size() >= 2 && csvtext::integer(parts[1]))
+            throw InputError(file, line, QString(),
+                             QStringLiteral("the fields are separated by %1: a route CSV separates them by commas "
+                                            "(stop,ticket,1,…,150)")
+                                 .arg(sep == u'\t' ? QStringLiteral("tabs") : QStringLiteral("semicolons")));
+    }
 }
 
 QString quoted(const QString &name)
@@ -121,74 +106,95 @@ QString quoted(const QString &name)
 
 } // namespace
 
-CsvError::CsvError(int line, int column, QString message)
-    : m_line(line), m_column(column), m_message(std::move(message)), m_what(m_message.toUtf8())
+Route parse(const QByteArray &bytes, const QString &file)
 {
-}
-
-QString decode(const QByteArray &bytes)
-{
-    static const QByteArray bom("\xEF\xBB\xBF");
-    if (bytes.startsWith(bom))
-        return QString::fromUtf8(bytes.mid(bom.size()));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return sjis::toUnicode(bytes);
-}
-
-QVector<StopRecord> parse(const QByteArray &bytes)
-{
-    const QStringList lines = decode(bytes).split(u'\n');
-    QVector<StopRecord> stops;
+    const QByteArray text = csvtext::decode(bytes, file).toUtf8();
+    csvtext::RecordReader in(text, file);
+    Route out;
+    QVector<int> meaning; // empty: no header, the columns in their order
     bool firstRow = true;
-    for (qsizetype li = 0; li < lines.size(); ++li) {
-        const int lineNo = int(li) + 1;
-        QString line = lines[li];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
-        const QVector<Field> fields = splitLine(line, lineNo);
-        const bool header =
-            firstRow && fields.size() >= 2 && !fields[1].text.trimmed().isEmpty() && !isInteger(fields[1].text);
-        firstRow = false;
-        if (header)
-            continue;
-        if (fields.size() > kFieldsPerRow)
-            throw CsvError(lineNo, kFieldsPerRow + 1,
-                           QStringLiteral("more than %1 data columns").arg(StopRecord::kColumns));
-        if (stops.size() >= kMaxStops)
-            throw CsvError(lineNo, 0, QStringLiteral("more than %1 stops").arg(kMaxStops));
+    bool anyNumber = false;
+    int firstLine = 0;
+    while (in.next()) {
+        const std::vector<csvtext::Field> &fields = in.fields();
+        if (firstRow) {
+            firstRow = false;
+            // A header whose second column is a data column ("reading,51,stop,…")
+            // still names the stop column.
+            bool header =
+                fields.size() >= 2 && !fieldText(fields[1]).isEmpty() && !csvtext::integer(fieldText(fields[1]));
+            for (const csvtext::Field &f : fields)
+                header = header || fieldText(f).trimmed().toLower() == QStringLiteral("stop");
+            if (header) {
+                meaning = readHeader(fields, file);
+                continue;
+            }
+        }
+        refuseOtherSeparator(fields, file, in.line());
+        if (meaning.isEmpty() && fields.size() > kFieldsPerRow)
+            throw InputError(file, fields[kFieldsPerRow].line, QString::number(kFieldsPerRow + 1),
+                             QStringLiteral("more than %1 data columns").arg(StopRecord::kColumns));
+        if (!meaning.isEmpty() && fields.size() > size_t(meaning.size()))
+            throw InputError(file, fields[size_t(meaning.size())].line, QString::number(meaning.size() + 1),
+                             QStringLiteral("more fields than the header names (%1)").arg(meaning.size()));
+        if (out.stops.size() >= kMaxStops)
+            throw InputError(file, in.line(), QString(), QStringLiteral("more than %1 stops").arg(kMaxStops));
+        if (firstLine == 0)
+            firstLine = in.line();
 
         StopRecord stop;
-        stop.name = fields[0].text;
-        const QString bad = unencodable(stop.name);
-        if (!bad.isEmpty())
-            throw CsvError(lineNo, 1,
-                           QStringLiteral("code page 932 cannot hold the character \"%1\" (U+%2)")
-                               .arg(bad)
-                               .arg(bad.toUcs4().value(0), 4, 16, QLatin1Char('0')));
-        if (sjis::fromUnicode(stop.name).size() > farefile::kMaxNameBytes)
-            throw CsvError(lineNo, 1, QStringLiteral("the stop name is longer than 65535 bytes"));
-        if (fields.size() > 1)
-            stop.ticketNumber = number(fields[1], lineNo);
-        for (qsizetype k = 2; k < fields.size(); ++k)
-            stop.columns[static_cast<size_t>(k - 2)] = number(fields[k], lineNo);
-        stops.append(stop);
+        QString reading;
+        QString place = InputError(file, in.line(), QStringLiteral("1"), QString()).where();
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const int m = meaning.isEmpty() ? (c == 0 ? kStopColumn : int(c) - 1) : meaning[qsizetype(c)];
+            const QString value = fieldText(fields[c]);
+            const int line = fields[c].line;
+            const QString where = QString::number(c + 1);
+            if (m == kStopColumn) {
+                stop.name = value;
+                place = InputError(file, line, where, QString()).where();
+                if (const QString fault = routebuilder::encodingFault(value); !fault.isEmpty())
+                    throw InputError(file, line, where, fault);
+                if (const QString half = routebuilder::unpairedHalfWidth(value); !half.isEmpty())
+                    out.warnings << InputError(file, line, where, QStringLiteral("warning: ") + half).text();
+            } else if (m == kReadingColumn) {
+                reading = value.trimmed();
+                if (const QString fault = routebuilder::announcementFault(reading); !fault.isEmpty())
+                    throw InputError(file, line, where, fault);
+            } else {
+                const qint16 v = number(value, file, line, int(c) + 1);
+                anyNumber = anyNumber || !value.trimmed().isEmpty();
+                (m == kTicketColumn ? stop.ticketNumber : stop.data(m)) = v;
+            }
+        }
+        out.stops.append(stop);
+        out.readings.append(reading);
+        out.places.append(place);
     }
-    return stops;
+    if (out.stops.isEmpty())
+        throw InputError(file, 0, QString(), QStringLiteral("the file holds no stops"));
+    if (!anyNumber)
+        throw InputError(file, firstLine, QString(),
+                         QStringLiteral("no row has a ticket number or a fare: a route CSV holds the fields "
+                                        "stop,ticket,1,…,150 separated by commas"));
+    if (out.stops.size() < routebuilder::kMinStops)
+        throw InputError(file, firstLine, QString(),
+                         QStringLiteral("the file holds 1 stop: the simulator refuses a route of fewer than 2 stops"));
+    return out;
 }
 
-QByteArray write(const QVector<StopRecord> &stops)
+QByteArray write(const QVector<StopRecord> &stops, const QStringList &readings)
 {
-    QString out = QStringLiteral("stop,ticket");
+    const bool withReadings = !readings.isEmpty();
+    QString out = withReadings ? QStringLiteral("stop,reading,ticket") : QStringLiteral("stop,ticket");
     for (int k = 1; k <= StopRecord::kColumns; ++k)
         out += u',' + QString::number(k);
     out += u'\n';
-    for (const StopRecord &s : stops) {
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        const StopRecord &s = stops[i];
         out += quoted(s.name);
+        if (withReadings)
+            out += u',' + quoted(readings.value(i));
         out += u',' + QString::number(s.ticketNumber);
         for (qint16 v : s.columns)
             out += u',' + QString::number(v);

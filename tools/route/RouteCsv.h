@@ -1,48 +1,42 @@
 #pragma once
 
 #include "core/route/RouteTable.h"
+#include "core/routeimport/CsvText.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
-#include <exception>
-
-// The CSV form of a route, one stop a line: stop name, ticket number, data
-// column 1, …, data column 150. An optional header row is recognised by a
-// second field that is not an integer; missing trailing columns are 0; fields
-// may be quoted with double quotes ("" inside for a quote). Input is UTF-8
-// (with or without a byte-order mark) or Shift-JIS, told apart by whether the
-// bytes are valid UTF-8.
+// The CSV form of a route, one stop a record: stop name, ticket number, data
+// column 1, …, data column 150. A first row whose second field is not an
+// integer, or that holds the name "stop", is a header: it names the columns
+// (stop, ticket, reading, 1…150), which may then stand in any order and be
+// left out. Without one the columns
+// are stop, ticket, 1…150 in that order. Missing columns are 0; fields may be
+// quoted with double quotes ("" inside for a quote), and a quoted field may
+// hold a line break. Numbers may be written with full-width digits. Input is
+// UTF-8 (with or without a byte-order mark) or Shift-JIS.
 namespace routecsv {
 
 constexpr int kMaxStops = RouteTable::kRows;
 
-// A fault of the input, at a 1-based line and column (column 0: the whole line).
-class CsvError : public std::exception
+struct Route
 {
-public:
-    CsvError(int line, int column, QString message);
-    int line() const { return m_line; }
-    int column() const { return m_column; }
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    int m_line;
-    int m_column;
-    QString m_message;
-    QByteArray m_what;
+    QVector<StopRecord> stops;
+    QStringList readings; // one per stop: the reading column, empty where there is none
+    QStringList places;   // one per stop: where its name stands, "file:line:column"
+    QStringList warnings; // "file:line:column: warning: …"
 };
 
-// The text of the file's bytes.
-QString decode(const QByteArray &bytes);
+// The stops of a CSV file's bytes; throws InputError naming file, line and
+// column. A file of fewer than 2 stops, or one whose rows hold nothing but
+// names (a file separated by tabs or semicolons reads that way), is refused.
+Route parse(const QByteArray &bytes, const QString &file);
 
-// The stops of a CSV file's bytes; throws CsvError.
-QVector<StopRecord> parse(const QByteArray &bytes);
-
-// The CSV of stops: UTF-8, a header row "stop,ticket,1,…,150", all 150
-// columns, lines ended by LF; names quoted when they need it.
-QByteArray write(const QVector<StopRecord> &stops);
+// The CSV of stops: UTF-8, a header row "stop,ticket,1,…,150" (with a reading
+// column after the name when readings are given), all 150 columns, lines
+// ended by LF; names quoted when they need it.
+QByteArray write(const QVector<StopRecord> &stops, const QStringList &readings = {});
 
 } // namespace routecsv

@@ -1,63 +1,52 @@
 // kestrova-route: turns the CSV form of a route into a fare data file (.hy3)
-// and back, and checks fare data files.
+// and back, checks fare data files, writes announcement files, imports routes
+// from GTFS-JP feeds and triangular fare tables, and shows how the voice reads
+// announcements.
 
 #include "Readings.h"
+#include "RouteCommands.h"
 #include "RouteCsv.h"
+#include "ToolSupport.h"
 
 #include "core/platform/FileIo.h"
 #include "core/platform/RtError.h"
 #include "core/route/FareFile.h"
+#include "core/routeimport/RouteBuilder.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
 
+using namespace routetool;
+
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kFault = 1;
-constexpr int kUsage = 2;
-constexpr qint64 kMaxCsvBytes = 64 * 1024 * 1024;
-
-const char kUsageLine[] = "usage: kestrova-route import ROUTE.csv OUT.hy3 | export IN.hy3 | check IN.hy3\n";
-
-void print(std::FILE *to, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to);
-}
-
-int fail(const QString &message)
-{
-    print(stderr, QStringLiteral("kestrova-route: ") + message + u'\n');
-    return kFault;
-}
+// One line per command.
+const char kUsageText[] =
+    "usage: kestrova-route import ROUTE.csv OUT.hy3\n"
+    "       kestrova-route export IN.hy3\n"
+    "       kestrova-route check IN.hy3\n"
+    "       kestrova-route tape ROUTE.csv OUT.csv\n"
+    "       kestrova-route readings ANNOUNCEMENTS.csv | --text TEXT | -\n"
+    "       kestrova-route import-gtfs FEED OUTDIR --route ROUTE [--trip TRIP | --direction 0|1] [--number N]"
+    " [--allow-missing-fares]\n"
+    "       kestrova-route import-table TABLE.csv STOPS.csv OUT.hy3 [--csv ROUTE.csv] [--tape TAPE.csv]\n";
 
 int importCsv(const QString &csvPath, const QString &outPath)
 {
     QByteArray bytes;
+    if (!readInput(csvPath, bytes))
+        return kFault;
+    routecsv::Route route;
     try {
-        bytes = fileio::readAll(csvPath, kMaxCsvBytes);
-    } catch (const RtError &e) {
-        return fail(
-            QStringLiteral("%1: cannot read the file: %2 (error %3)").arg(csvPath, e.description()).arg(e.number()));
+        route = routecsv::parse(bytes, csvPath);
+    } catch (const InputError &e) {
+        return fail(e.text());
     }
-    QVector<StopRecord> stops;
-    try {
-        stops = routecsv::parse(bytes);
-    } catch (const routecsv::CsvError &e) {
-        const QString where = e.column() > 0 ? QStringLiteral("%1:%2:%3").arg(csvPath).arg(e.line()).arg(e.column())
-                                             : QStringLiteral("%1:%2").arg(csvPath).arg(e.line());
-        return fail(where + QStringLiteral(": ") + e.message());
-    }
-    try {
-        fileio::writeAtomically(outPath, farefile::encode(stops));
-    } catch (const RtError &e) {
-        return fail(
-            QStringLiteral("%1: cannot write the file: %2 (error %3)").arg(outPath, e.description()).arg(e.number()));
-    }
-    return kOk;
+    for (const QString &w : route.warnings)
+        print(stderr, QStringLiteral("kestrova-route: ") + w + u'\n');
+    return writeOutputs({{outPath, farefile::encode(route.stops)}}) ? kOk : kFault;
 }
 
 // Reads a fare file whole; false (with the message printed) when it cannot be opened.
@@ -94,7 +83,9 @@ int check(const QString &path)
     farefile::Inspection found;
     if (!inspectFile(path, 0, found))
         return kFault;
-    print(stdout, QStringLiteral("%1: %2 stops\n").arg(path).arg(found.countCut ? 0 : found.count));
+    const int stops = found.countCut ? 0 : found.count;
+    print(stdout, QStringLiteral("%1: %2\n")
+                      .arg(path, routebuilder::count(stops, QStringLiteral("stop"), QStringLiteral("stops"))));
     const QStringList faults = found.faults();
     for (const QString &f : faults)
         print(stdout, QStringLiteral("%1: fault: %2\n").arg(path, f));
@@ -103,7 +94,7 @@ int check(const QString &path)
 
 int usage()
 {
-    std::fputs(kUsageLine, stderr);
+    std::fputs(kUsageText, stderr);
     return kUsage;
 }
 
@@ -114,17 +105,27 @@ int main(int argc, char *argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    if (args.size() == 1 && (args[0] == QStringLiteral("-h") || args[0] == QStringLiteral("--help"))) {
-        std::fputs(kUsageLine, stdout);
-        return kOk;
+    const QString command = args.value(0);
+    const QStringList rest = args.mid(1);
+    int result = kUsage;
+    if (args.size() == 1 && (command == QStringLiteral("-h") || command == QStringLiteral("--help"))) {
+        std::fputs(kUsageText, stdout);
+        result = kOk;
+    } else if (command == QStringLiteral("import") && rest.size() == 2) {
+        result = importCsv(rest[0], rest[1]);
+    } else if (command == QStringLiteral("export") && rest.size() == 1) {
+        result = exportCsv(rest[0]);
+    } else if (command == QStringLiteral("check") && rest.size() == 1) {
+        result = check(rest[0]);
+    } else if (command == QStringLiteral("tape")) {
+        result = writeTape(rest);
+    } else if (command == QStringLiteral("import-gtfs")) {
+        result = importGtfs(rest);
+    } else if (command == QStringLiteral("import-table")) {
+        result = importTable(rest);
+    } else if (command == QStringLiteral("readings")) {
+        return runReadings(rest); // it answers usage errors itself
     }
-    if (!args.isEmpty() && args[0] == QStringLiteral("readings"))
-        return runReadings(args.mid(1));
-    if (args.size() == 3 && args[0] == QStringLiteral("import"))
-        return importCsv(args[1], args[2]);
-    if (args.size() == 2 && args[0] == QStringLiteral("export"))
-        return exportCsv(args[1]);
-    if (args.size() == 2 && args[0] == QStringLiteral("check"))
-        return check(args[1]);
-    return usage();
+    // A command given the wrong arguments answers kUsage without a word.
+    return result == kUsage ? usage() : result;
 }

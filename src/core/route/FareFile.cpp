@@ -95,8 +95,8 @@ Inspection inspect(fileio::ByteReader &in, int keepRecords)
             return result;
         }
         ++result.wholeRecords;
-        if (result.brokenNameRecord == 0 && record.name.contains(QChar(QChar::ReplacementCharacter)))
-            result.brokenNameRecord = result.wholeRecords;
+        if (record.name.contains(QChar(QChar::ReplacementCharacter)))
+            result.brokenNameRecords.append(result.wholeRecords);
         if (result.records.size() < keepRecords)
             result.records.append(record);
     }
@@ -116,14 +116,23 @@ QStringList Inspection::faults() const
     }
     if (count < 0)
         out << QStringLiteral("the record count %1 is negative").arg(count);
+    // The simulator's sections run from 1 to the stop count − 1: it refuses a
+    // route of fewer than two stops at every route setting.
+    if (count == 0)
+        out << QStringLiteral("the file holds no stops: the simulator refuses a route without stops");
+    if (count == 1)
+        out << QStringLiteral("the file holds 1 stop: the simulator refuses a route of fewer than 2 stops");
     if (wholeRecords < count) {
-        QString s = QStringLiteral("the count says %1 records but only %2 are present").arg(count).arg(wholeRecords);
+        QString s = QStringLiteral("the count says %1 records but only %2 %3 present")
+                        .arg(count)
+                        .arg(wholeRecords)
+                        .arg(wholeRecords == 1 ? QStringLiteral("is") : QStringLiteral("are"));
         if (lastRecordCut)
             s += QStringLiteral(" (record %1 is cut off at the end of the file)").arg(wholeRecords + 1);
         out << s;
     }
-    if (brokenNameRecord > 0)
-        out << QStringLiteral("record %1: the stop name is not valid Shift-JIS").arg(brokenNameRecord);
+    for (int record : brokenNameRecords)
+        out << QStringLiteral("record %1: the stop name is not valid Shift-JIS").arg(record);
     if (trailingBytes > 0)
         out << QStringLiteral("%1 bytes after the last record").arg(trailingBytes);
     if (count > RouteTable::kRows)

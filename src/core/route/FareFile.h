@@ -37,13 +37,13 @@ QByteArray encode(const QVector<StopRecord> &records);
 // What a look at a whole file found.
 struct Inspection
 {
-    bool countCut = false;       // shorter than the 2-byte count
-    qint16 count = 0;            // the count as stored
-    int wholeRecords = 0;        // records present in full, counting no further than the count
-    bool lastRecordCut = false;  // the file ends inside record wholeRecords + 1
-    qint64 trailingBytes = 0;    // bytes after the count's last record
-    int brokenNameRecord = 0;    // the first record whose name is not valid Shift-JIS, 0 for none
-    QVector<StopRecord> records; // the first records, as many as asked for
+    bool countCut = false;          // shorter than the 2-byte count
+    qint16 count = 0;               // the count as stored
+    int wholeRecords = 0;           // records present in full, counting no further than the count
+    bool lastRecordCut = false;     // the file ends inside record wholeRecords + 1
+    qint64 trailingBytes = 0;       // bytes after the count's last record
+    QVector<int> brokenNameRecords; // the records (from 1) whose names are not valid Shift-JIS
+    QVector<StopRecord> records;    // the first records, as many as asked for
 
     // The faults, one sentence each; empty for a sound file.
     QStringList faults() const;

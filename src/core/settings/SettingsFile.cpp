@@ -4,6 +4,7 @@
 #include "core/platform/FileIo.h"
 #include "core/platform/RtError.h"
 #include "core/platform/ShiftJis.h"
+#include "core/settings/FirstStart.h"
 
 #include <QtEndian>
 
@@ -130,6 +131,18 @@ SettingsRecord readSettingsFile(const QString &path)
 SettingsRecord readSettingsFile()
 {
     return readSettingsFile(appinfo::settingsReadPath());
+}
+
+bool readSettingsFileIfAny(SettingsRecord &record)
+{
+    try {
+        record = readSettingsFile();
+        return true;
+    } catch (const RtError &e) {
+        if (firststart::meansNoSettingsFile(e))
+            return false;
+        throw;
+    }
 }
 
 void writeSettingsFile(const SettingsRecord &record)

@@ -30,4 +30,7 @@ SettingsRecord readSettingsFile(const QString &path);
 // The same at the settings file's own place (appinfo::settingsReadPath() and
 // appinfo::settingsWritePath()).
 SettingsRecord readSettingsFile();
+// Reads the file at its own place into record; false, with record untouched,
+// when there is no file yet (firststart::meansNoSettingsFile). Other failures throw.
+bool readSettingsFileIfAny(SettingsRecord &record);
 void writeSettingsFile(const SettingsRecord &record);

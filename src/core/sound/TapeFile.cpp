@@ -195,6 +195,16 @@ TapeRead parseTapeFile(const QByteArray &bytes, const QString &name)
     return r;
 }
 
+QByteArray encodeTapeFile(const QList<TapeEntry> &entries)
+{
+    QByteArray out;
+    for (const TapeEntry &e : entries) {
+        out += '"' + sjis::fromUnicode(e.text) + "\",";
+        out += QByteArray::number(e.stepFlag) + ',' + QByteArray::number(e.soundFlag) + "\r\n";
+    }
+    return out;
+}
+
 TapeRead readTapeFile(const QString &path)
 {
     TapeRead r;

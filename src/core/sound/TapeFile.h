@@ -41,6 +41,12 @@ struct TapeRead
 // Counts the lines of bytes and reads its records; name goes into messages.
 TapeRead parseTapeFile(const QByteArray &bytes, const QString &name);
 
+// The bytes of an announcement file holding entries, as the program's own
+// files are written: Shift-JIS, each text in double quotes, lines ended by
+// CR LF. A text must hold no double quote and no line break, which the file
+// has no way to write.
+QByteArray encodeTapeFile(const QList<TapeEntry> &entries);
+
 // Reads the file at path. A file larger than 1 MiB is not read (NotOpened).
 TapeRead readTapeFile(const QString &path);
 

@@ -71,13 +71,15 @@ QString chooseFile(QWidget *owner, int flags, const QString &filter, const QStri
     return QDir::toNativeSeparators(QFileInfo(chosen.first()).absoluteFilePath());
 }
 
-QString chooseFolder(QWidget *owner, const QString &prompt)
+QString chooseFolder(QWidget *owner, const QString &prompt, const QString &initial)
 {
     QFileDialog dialog(owner, prompt);
     dialog.setObjectName(QStringLiteral("Kestrova3FolderDlg"));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!initial.isEmpty())
+        dialog.setDirectory(initial);
     if (modal::exec(dialog) != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();

@@ -16,9 +16,10 @@ class QWidget;
 // not used. Returns the chosen file's full path, or "" when cancelled.
 QString chooseFile(QWidget *owner, int flags, const QString &filter, const QString &initial, const QString &title);
 
-// Lets the user choose a folder; prompt is shown as the dialog's title. Returns
-// the folder's path, or "" when cancelled.
-QString chooseFolder(QWidget *owner, const QString &prompt);
+// Lets the user choose a folder; prompt is shown as the dialog's title, and the
+// dialog opens in initial ("" for the current folder). Returns the folder's
+// path, or "" when cancelled.
+QString chooseFolder(QWidget *owner, const QString &prompt, const QString &initial = QString());
 
 // Lets the user choose a colour starting from color (0x00BBGGRR). customColors
 // points at the program's 17 custom colours, which the dialog offers and may

@@ -2,6 +2,7 @@
 #include "gui/options/OptionsDialog.h"
 
 #include "core/platform/OpenFolder.h"
+#include "core/settings/FirstStart.h"
 #include "gui/options/OptionLayout.h"
 
 #include <QGroupBox>
@@ -46,7 +47,7 @@ void OptionsDialog::Command3_Click(int index)
     QLineEdit *target = Text2(index);
     if (!target)
         return;
-    const QString p = GetPathString(QString());
+    const QString p = GetPathString(firststart::pickerStart(target->text(), firststart::samplesFolder()));
     if (!p.isEmpty())
         target->setText(p);
 }

@@ -2,6 +2,7 @@
 #include "gui/options/OptionsDialog.h"
 
 #include "app/Windows.h"
+#include "core/settings/FirstStart.h"
 #include "core/ticket/TicketPluginCalls.h"
 #include "gui/dialogs/DatePicker.h"
 #include "gui/dialogs/TicketPluginWidgets.h"
@@ -60,7 +61,8 @@ qint32 OptionsDialog::SetPlgin(const QString &strFileName)
 void OptionsDialog::Command1_Click()
 {
     const QString path = pickFile(QStringLiteral("プラグインの選択"),
-                                  {QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")});
+                                  {QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")},
+                                  firststart::pickerStart(m_txtSeiriPlgDir->text(), firststart::pluginsFolder()));
     if (path.isEmpty())
         return;
     if (QComboBox *companies = companyList())

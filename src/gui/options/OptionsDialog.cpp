@@ -181,8 +181,7 @@ void OptionsDialog::showEvent(QShowEvent *event)
 
 QString OptionsDialog::GetPathString(const QString &strDefPath)
 {
-    Q_UNUSED(strDefPath);
-    return chooseFolder(this, QStringLiteral("フォルダーを選択してください"));
+    return chooseFolder(this, QStringLiteral("フォルダーを選択してください"), strDefPath);
 }
 
 void OptionsDialog::GetBtnColor(ColorButton *objBtn)
@@ -196,11 +195,11 @@ void OptionsDialog::GetBtnColor(ColorButton *objBtn)
         objBtn->setColor(c);
 }
 
-QString OptionsDialog::pickFile(const QString &title, const QStringList &filterPairs)
+QString OptionsDialog::pickFile(const QString &title, const QStringList &filterPairs, const QString &initial)
 {
     QString filter;
     for (const QString &item : filterPairs)
         filter += item + QChar(0);
     filter += QChar(0);
-    return chooseFile(this, 0, filter, QString(), title);
+    return chooseFile(this, 0, filter, initial, title);
 }

@@ -37,7 +37,7 @@ public:
     const OptionField *optionField(int number) const;
 
     // ---- public methods
-    // Lets the user choose a folder; "" when cancelled. strDefPath is not used.
+    // Lets the user choose a folder, starting in strDefPath; "" when cancelled.
     QString GetPathString(const QString &strDefPath);
     // Lets the user choose a new colour for a colour button, starting from its colour.
     void GetBtnColor(ColorButton *objBtn);
@@ -178,8 +178,8 @@ private:
     // Connects page 5's plugin and date buttons to their handlers.
     void connectPage5Plugin();
 
-    // A file picker with the Windows filter pairs; "" when cancelled.
-    QString pickFile(const QString &title, const QStringList &filterPairs);
+    // A file picker with the Windows filter pairs, opening at initial; "" when cancelled.
+    QString pickFile(const QString &title, const QStringList &filterPairs, const QString &initial = QString());
 
     QList<OptionField> m_fields;
     int m_frontPage = 0;

@@ -2,6 +2,7 @@
 
 #include "app/Windows.h"
 #include "core/platform/RtError.h"
+#include "core/settings/FirstStart.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsRecord.h"
 #include "gui/board/FareBoard.h"
@@ -92,6 +93,15 @@ void applyToCells(const SettingsRecord &r)
     b.stopNameDisplay()->setForeColor(o.stopNameDotColor);
 }
 
+// A start without a settings file: the options' folders are the shipped samples.
+void showFirstStartFolders()
+{
+    OptionsBlock &o = settingsRecord().options;
+    firststart::setFolders(o);
+    options().Text2(0)->setText(o.fareFolder);
+    options().Text2(1)->setText(o.tapeFolder);
+}
+
 } // namespace
 
 QString loadErrorText(const RtError &error)
@@ -171,7 +181,8 @@ void LoadIni()
 {
     try {
         asRunTimeError([] {
-            settingsRecord() = readSettingsFile();
+            if (!readSettingsFileIfAny(settingsRecord()))
+                return showFirstStartFolders();
             const SettingsRecord &r = settingsRecord();
             applyToCells(r);
             SetOptionInfo();

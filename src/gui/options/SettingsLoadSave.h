@@ -13,9 +13,9 @@ class RtError;
 // The record itself is settingsio::settingsRecord() (settings/SettingsRecord.h).
 namespace settingsio {
 
-// Reads the file and applies it. A missing file (errors 52 and 53) returns at
-// once without a message; any other error stops the load where it happened
-// with a message box, keeping what was applied before it.
+// Reads the file and applies it. No file yet (firststart::meansNoSettingsFile)
+// sets the first start's folders without a message; any other error stops the
+// load where it happened with a message box, keeping what was applied before it.
 void LoadIni();
 
 // Gathers the values of the windows into the record and writes the file. An

@@ -8,6 +8,7 @@
 #include "core/platform/Twips.h"
 #include "gui/options/OptionsDialog.h"
 #include "gui/platform/Modal.h"
+#include "gui/platform/TaskBar.h"
 #include "gui/sound/AnnouncementTape.h"
 
 #include <QAction>
@@ -54,6 +55,7 @@ ControlPanel::ControlPanel(QWidget *parent) : QWidget(parent)
     // A fixed dialog frame with only a close box, kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    taskbar::keepOutOfTaskBar(this);
     setFont(faces::font(faces::Face::PGothic, 9));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
