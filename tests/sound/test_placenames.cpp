@@ -2,6 +2,7 @@
 // how its names compose with the morphological dictionary's readings, on
 // small dictionaries written here; and files that are no dictionary.
 #include "SoundTestUtil.h"
+#include "TestSupport.h"
 
 #include "core/sound/EucJp.h"
 #include "core/sound/KanaReader.h"
@@ -94,9 +95,7 @@ protected:
     QString write(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        testsupport::writeBytes(path, bytes);
         return path;
     }
     QTemporaryDir m_dir;
