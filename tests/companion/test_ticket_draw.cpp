@@ -2,6 +2,7 @@
 // barcodes decode, read by an independent reader (zbarimg), to the values drawn.
 #include "PluginTestSupport.h"
 
+#include "core/ticket/TicketDraw.h"
 #include "core/ticket/TicketPlugin.h"
 #include "core/ticket/TicketPluginCalls.h"
 
@@ -172,6 +173,46 @@ TEST(TicketDraw, CompanyNameFollowsTheChosenCompany)
     EXPECT_NE(first.copy(nameBox), third.copy(nameBox));
     EXPECT_EQ(inkIn(draw(path, QString(), QStringLiteral("04-01-2026"), 1, 1, 1, 3), nameBox).count, 0)
         << "an index beyond the list prints no name";
+}
+
+// 200 texts, each of {stop} 33 times, over a name of 32767 characters: a
+// million characters an element, which took minutes to shape and draw.
+TEST(TicketDraw, PlaceholdersMakeNoMoreTextThanATicketShows)
+{
+    QByteArray bytes("[plugin]\nformat = 1\nwidth = 800\nheight = 600\n\n"
+                     "[print]\ndate = 0\ntime = 0\nroute = 0\nstop-name = 1\nbarcode = 0\ncompany-switch = 0\n");
+    for (int i = 0; i < ticket::kMaxElements; ++i) {
+        bytes += "\n[text]\nx = 0\ny = " + QByteArray::number(i % 30 * 20) + "\nwidth = 800\nheight = 20\nsize = 12\n";
+        bytes += i % 2 ? "fit = shrink\n" : "";
+        bytes += "text = " + QByteArray("{stop}").repeated(33) + "\n";
+    }
+    const ticket::PluginLoad load = ticket::parseTicketPlugin(bytes, QStringLiteral("many.4SP"));
+    ASSERT_TRUE(load.ok()) << load.errors.join(u'|').toStdString();
+    ticket::DrawValues values;
+    values.stopName = QString(32767, u'霞');
+
+    const QStringList texts = ticket::elementTexts(*load.plugin, values);
+    ASSERT_EQ(texts.size(), ticket::kMaxElements);
+    qsizetype total = 0;
+    for (const QString &t : texts) {
+        EXPECT_LE(t.size(), ticket::kMaxElementChars);
+        total += t.size();
+    }
+    EXPECT_LE(total, ticket::kMaxTicketChars);
+    EXPECT_EQ(texts.first(), values.stopName.left(ticket::kMaxElementChars)) << "the name's beginning";
+    EXPECT_TRUE(texts.last().isEmpty()) << "the ticket's text was spent by then";
+
+    QImage img(800, 600, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ticket::drawTicket(*load.plugin, img, values);
+    EXPECT_GT(inkIn(img, QRect(0, 0, 800, 20)).count, 1000) << "the first text shows, clipped to its box";
+    EXPECT_GT(inkIn(img, QRect(0, 20, 800, 20)).count, 1000) << "so does the second, squeezed";
+
+    // A plugin of ordinary texts shows them whole.
+    const ticket::PluginLoad standard = ticket::loadTicketPlugin(sharedPlugin(QStringLiteral("standard.4SP")));
+    ASSERT_TRUE(standard.ok());
+    values.stopName = QStringLiteral("ケストロヴァ中央バスターミナル東口");
+    EXPECT_TRUE(ticket::elementTexts(*standard.plugin, values).contains(values.stopName));
 }
 
 TEST(TicketDraw, NoUsablePluginDrawsNothingAndOddTargetsAreSafe)

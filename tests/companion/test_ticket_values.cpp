@@ -121,6 +121,42 @@ TEST(TicketValues, CompanyOutsideTheListPrintsNothing)
     EXPECT_EQ(fill(u"[{company}]{companyno:1}", v, companies), QStringLiteral("[甲交通]1"));
 }
 
+TEST(TicketValues, AnExpansionStopsAtItsLimitWithoutMakingTheRest)
+{
+    DrawValues v = values();
+    v.stopName = QString(32767, u'霞');
+    const QString kanjiOfTwoUnits = QString::fromUcs4(U"\U00020BB7"); // 𠮷, a surrogate pair
+    const struct
+    {
+        const char16_t *text;
+        QString stopName;
+        qsizetype limit;
+        qsizetype size;
+        bool cut;
+    } cases[] = {
+        {u"{stop}", QStringLiteral("市役所前"), kMaxElementChars, 4, false},
+        {u"{stop}{stop}{stop}", v.stopName, kMaxElementChars, kMaxElementChars, true},
+        {u"前{stop}後", QString(254, u'a'), kMaxElementChars, 256, false}, // exactly the limit
+        {u"前{stop}後", QString(255, u'a'), kMaxElementChars, 256, true},
+        {u"{stop}", QString(255, u'a') + kanjiOfTwoUnits, kMaxElementChars, 255, true}, // never half a pair
+        {u"{route:3}-{stop}", QStringLiteral("駅"), 3, 3, true},
+        {u"{stop}", QStringLiteral("駅"), 0, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        Template t;
+        ASSERT_TRUE(parseTemplate(QString::fromUtf16(c.text), t).isEmpty());
+        DrawValues w = v;
+        w.stopName = c.stopName;
+        bool cut = !c.cut;
+        const QString out = expand(t, w, {}, c.limit, &cut);
+        EXPECT_EQ(out.size(), c.size);
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_TRUE(out.isEmpty() || !out.back().isHighSurrogate());
+        EXPECT_EQ(out, expand(t, w, {}, 1 << 20).left(c.size)) << "the beginning of the whole text";
+    }
+}
+
 TEST(TicketValues, BarcodeDataKnowsWhichPlaceholdersGiveFixedDigits)
 {
     struct Case

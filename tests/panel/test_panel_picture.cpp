@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,73 @@ TEST_F(PanelPicture, FailuresCarryTheirErrorNumbers)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(errorOf(c.path), c.error);
     }
+}
+
+TEST(PanelPictureSize, APictureOverTheLimitIsScaledToCoverTheBoardWhenItsDecoderCan)
+{
+    const QSize board(691, 249);
+    const struct
+    {
+        QSize size;
+        bool scalable;
+        QSize decoded;
+    } cases[] = {
+        {{691, 249}, true, {691, 249}},
+        {{8192, 2048}, false, {8192, 2048}}, // the largest decoded at its own size
+        {{6000, 4000}, true, {691, 460}},    // a 24-megapixel camera
+        {{6000, 4000}, false, {}},           // BMP and GIF decoders make the whole picture first
+        {{16000, 4000}, true, {996, 249}},   // a panorama
+        {{4000, 6000}, true, {691, 1036}},   // upright
+        {{16384, 16384}, true, {691, 691}},  // 256 million pixels, the most scaled
+        {{16385, 16384}, true, {}},
+        {{20000, 20000}, true, {}},
+        {{70000, 100}, true, {}}, // more than a JPEG can hold
+        {{0, 0}, true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << " x " << c.size.height() << (c.scalable ? " JPEG" : ""));
+        EXPECT_EQ(panelpicture::decodedSize(c.size, c.scalable, board), c.decoded);
+    }
+}
+
+TEST_F(PanelPicture, ACameraPhotoIsScaledDownToTheBoardWithoutHoldingItWhole)
+{
+    // 6000 x 4000 in three bands of colour, left to right, the top tenth white.
+    QImage photo(6000, 4000, QImage::Format_RGB888);
+    photo.fill(QColor(200, 30, 30));
+    QPainter p(&photo);
+    p.fillRect(2000, 0, 2000, 4000, QColor(30, 200, 30));
+    p.fillRect(4000, 0, 2000, 4000, QColor(30, 30, 200));
+    p.fillRect(0, 0, 6000, 400, Qt::white);
+    p.end();
+    const QString path = write(QStringLiteral("camera.jpg"), encoded(photo, "JPEG"));
+    photo = QImage();
+
+    // The whole picture would take 96 MB, over the decoder's allocation limit
+    // of 65 MB: the load succeeds only if the decoder scales as it decodes.
+    const QImage loaded = panelpicture::load(path);
+    ASSERT_EQ(loaded.size(), QSize(691, 460));
+    const struct
+    {
+        QPoint at;
+        QColor colour;
+    } probes[] = {
+        {{100, 20}, Qt::white},
+        {{100, 200}, QColor(200, 30, 30)},
+        {{345, 200}, QColor(30, 200, 30)},
+        {{600, 200}, QColor(30, 30, 200)},
+    };
+    for (const auto &probe : probes) {
+        const QColor c = loaded.pixelColor(probe.at);
+        EXPECT_NEAR(c.red(), probe.colour.red(), 12) << probe.at.x() << ',' << probe.at.y();
+        EXPECT_NEAR(c.green(), probe.colour.green(), 12) << probe.at.x() << ',' << probe.at.y();
+        EXPECT_NEAR(c.blue(), probe.colour.blue(), 12) << probe.at.x() << ',' << probe.at.y();
+    }
+
+    // The same picture as a BMP is still refused: its decoder would make it whole.
+    QImage big(6000, 4000, QImage::Format_RGB888);
+    big.fill(Qt::gray);
+    EXPECT_EQ(errorOf(write(QStringLiteral("camera.bmp"), encoded(big, "BMP"))), 481);
 }
 
 TEST_F(PanelPicture, AFileThatCannotBeOpenedIsAnAccessError)

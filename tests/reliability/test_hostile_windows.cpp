@@ -6,9 +6,11 @@
 #include "panel/ThreeWindows.h"
 
 #include "core/sound/SoundChannels.h"
+#include "core/sound/SoundMixer.h"
 #include "core/ticket/TicketPlugin.h"
 #include "gui/board/LabelColor.h"
 #include "gui/options/ColorButton.h"
+#include "sound/SoundTestUtil.h"
 
 #include <QFileDialog>
 #include <QListWidget>
@@ -251,7 +253,7 @@ TEST_F(HostileSounds, AFileThatIsNoSoundIsSilenceAndAWaitingPlayReturnsAtOnce)
         {"text as WAV", write("text.wav", "no sound here\r\n")},
         {"noise as WAV", write("noise.wav", noise(5000))},
         {"WAV header cut short", write("cut.wav", wavClaiming(16000, 0).left(30))},
-        {"WAV claiming 4 GB of samples", write("claims.wav", wavClaiming(0xFFFFFFF0u, 64))},
+        {"WAV claiming 4 GB of samples, none there", write("claims.wav", wavClaiming(0xFFFFFFF0u, 0))},
         {"empty MP3", write("empty.mp3", QByteArray())},
         {"noise as MP3", write("noise.mp3", noise(5000))},
         {"empty MIDI", write("empty.mid", QByteArray())},
@@ -268,9 +270,20 @@ TEST_F(HostileSounds, AFileThatIsNoSoundIsSilenceAndAWaitingPlayReturnsAtOnce)
         playSound(c.path, QStringLiteral("S2"), 1, 0); // a waiting play, as a synchronous step sound is
         EXPECT_LE(m_clock.waitedMs() - before, 200) << "the program waited for a sound that is not there";
         EXPECT_FALSE(soundIsPlaying(QStringLiteral("S2")));
-        playSound(c.path, QStringLiteral("S1"), 0, 0);
+        playSound(c.path, QStringLiteral("S1"), 0, 0); // known by now to give no sound
         EXPECT_FALSE(soundIsPlaying(QStringLiteral("S1")));
     }
+}
+
+TEST_F(HostileSounds, AWaveCutShortOfItsClaimPlaysWhatIsThere)
+{
+    // 4 GB claimed, 4 ms present: the claim is never believed, neither for
+    // memory nor for the time a waiting play waits.
+    const QString path = write("claims.wav", wavClaiming(0xFFFFFFF0u, 64));
+    playSound(path, QStringLiteral("S2"), 1, 0);
+    EXPECT_LE(m_clock.waitedMs(), 4 + 3 * mixer::latencyMs());
+    EXPECT_TRUE(soundCommandLog().contains(QStringLiteral("play K100S2 from 0 wait")));
+    EXPECT_TRUE(soundtest::waitForAudio([] { return !soundIsPlaying(QStringLiteral("S2")); }, 2000));
 }
 
 } // namespace

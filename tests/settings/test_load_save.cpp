@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -524,6 +525,28 @@ TEST_F(LoadSave, ASaveThatFailsIsReportedAndTheQuitGoesOn)
     EXPECT_FALSE(m.text.contains(QStringLiteral("モジュール")));
     EXPECT_EQ(m.title, QStringLiteral("Kestrova"));
     EXPECT_EQ(m.buttons, modal::Buttons::Ok);
+}
+
+TEST_F(LoadSave, AFileLockedAgainstWritingLoadsAndIsNotOverwrittenByTheQuit)
+{
+    // An exhibitor locks a configuration: the file loads, and the quit's save
+    // is refused with the save's error box instead of replacing it.
+    SettingsRecord locked = SettingsRecord::startup();
+    locked.options.ticketLabelStyle = 3;
+    writeSettings(locked);
+    const QByteArray bytes = settingsBytes();
+    ASSERT_EQ(::chmod(QFile::encodeName(settingsPath()).constData(), 0444), 0);
+    start();
+    EXPECT_TRUE(modal::records().isEmpty());
+    EXPECT_EQ(options().Combo2()->currentIndex(), 3) << "the locked file was loaded";
+    options().Combo2()->setCurrentIndex(5);
+    modal::clearRecords();
+    ASSERT_TRUE(closePanel(modal::Yes));
+    EXPECT_EQ(m_ends, 1) << "the quit goes on";
+    ASSERT_EQ(modal::records().size(), 2);
+    EXPECT_EQ(modal::records().at(1).text, QStringLiteral("エラー Code:70\r\n内容:書き込みできません。"));
+    EXPECT_EQ(modal::records().at(1).buttons, modal::Buttons::Ok);
+    EXPECT_EQ(settingsBytes(), bytes) << "the locked file is as it was";
 }
 
 // Short, empty and random files: the load ends in one message at most, in

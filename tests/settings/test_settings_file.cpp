@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -320,6 +321,97 @@ TEST_F(SettingsFileTest, SavingReplacesTheFileAtomically)
     EXPECT_EQ(errorNumberOf([&] { writeSettingsFile(path("dir.in4"), r); }), RtError::PathFileAccessError);
     EXPECT_TRUE(QFileInfo(path("dir.in4")).isDir());
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("K100.in4")});
+}
+
+// Every file in folder, hidden ones included (a temporary file left behind shows here).
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+TEST_F(SettingsFileTest, ASaveWritesThroughALinkAndTheLinkStays)
+{
+    // A dotfiles folder holds the real file; the settings file beside the
+    // program is a link to it, relative or absolute, or a link to a link.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("dotfiles/kestrova")));
+    const QString real = m_dir.filePath(QStringLiteral("dotfiles/kestrova/K100.in4"));
+    const QString chained = m_dir.filePath(QStringLiteral("dotfiles/current.in4"));
+    const struct
+    {
+        const char *what;
+        QString linkTo; // as written in the link
+        bool realExists;
+    } cases[] = {
+        {"absolute link", real, true},
+        {"relative link", QStringLiteral("dotfiles/kestrova/K100.in4"), true},
+        {"link to a link", chained, true},
+        {"link to a file not there yet", real, false},
+    };
+    ASSERT_TRUE(QFile::link(QStringLiteral("kestrova/K100.in4"), chained));
+    const SettingsRecord r = distinctRecord();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        QFile::remove(real);
+        if (c.realExists) {
+            writeBytes(real, "old contents");
+            ::chmod(QFile::encodeName(real).constData(), 0640);
+        }
+        ASSERT_EQ(::symlink(QFile::encodeName(c.linkTo).constData(), QFile::encodeName(path()).constData()), 0);
+
+        writeSettingsFile(path(), r);
+        EXPECT_TRUE(QFileInfo(path()).isSymLink()) << "the link was replaced by a file";
+        EXPECT_EQ(QFileInfo(path()).symLinkTarget(),
+                  QFileInfo(c.linkTo.startsWith(u'/') ? c.linkTo : m_dir.filePath(c.linkTo)).absoluteFilePath());
+        EXPECT_EQ(readBytes(real), encodeSettings(r)) << "the linked file holds the save";
+        EXPECT_TRUE(QFileInfo(real).isFile() && !QFileInfo(real).isSymLink());
+        if (c.realExists) {
+            EXPECT_EQ(QFile::permissions(real) & (QFile::ReadOther | QFile::WriteGroup), QFile::Permissions())
+                << "the linked file keeps its permissions";
+        }
+        EXPECT_EQ(readSettingsFile(path()).options, r.options) << "and reads back through the link";
+        EXPECT_EQ(filesIn(m_dir.filePath(QStringLiteral("dotfiles/kestrova"))), QStringList{QStringLiteral("K100.in4")})
+            << "no temporary file is left in the linked file's folder";
+        EXPECT_EQ(filesIn(m_dir.path()), QStringList{QStringLiteral("K100.in4")});
+    }
+}
+
+TEST_F(SettingsFileTest, ASaveRefusesAFileItMayNotWriteAndWhatIsNoFile)
+{
+    const SettingsRecord r = distinctRecord();
+    // A file locked against writing (chmod 444 in a writable folder), directly or through a link.
+    writeBytes(path("locked.in4"), "locked contents");
+    ::chmod(QFile::encodeName(path("locked.in4")).constData(), 0444);
+    ASSERT_TRUE(QFile::link(path("locked.in4"), path("link to locked.in4")));
+    // What is no regular file: a pipe, a device, a loop of links.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.in4")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path("device.in4")));
+    ASSERT_TRUE(QFile::link(path("loop b.in4"), path("loop a.in4")));
+    ASSERT_TRUE(QFile::link(path("loop a.in4"), path("loop b.in4")));
+    const struct
+    {
+        const char *name;
+        int error;
+    } cases[] = {
+        {"locked.in4", RtError::PermissionDenied},    {"link to locked.in4", RtError::PermissionDenied},
+        {"pipe.in4", RtError::PathFileAccessError},   {"device.in4", RtError::PathFileAccessError},
+        {"loop a.in4", RtError::PathFileAccessError},
+    };
+    const QStringList before = filesIn(m_dir.path());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorNumberOf([&] { writeSettingsFile(path(c.name), r); }), c.error);
+    }
+    EXPECT_EQ(readBytes(path("locked.in4")), QByteArray("locked contents"));
+    EXPECT_EQ(QFile::permissions(path("locked.in4")) & QFile::WriteOwner, QFile::Permissions());
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(path("pipe.in4")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
+    EXPECT_TRUE(QFileInfo(path("device.in4")).isSymLink());
+    EXPECT_EQ(filesIn(m_dir.path()), before) << "nothing was added or replaced";
+    EXPECT_EQ(errorNumberOf([&] { readSettingsFile(path("locked.in4")); }), 0) << "a locked file still loads";
 }
 
 TEST(SettingsFieldAccess, ConvertsAndRefuses)

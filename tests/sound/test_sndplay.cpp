@@ -3,14 +3,13 @@
 #include "core/platform/AppInfo.h"
 #include "core/platform/Clock.h"
 #include "core/sound/SoundChannels.h"
+#include "core/sound/SoundDecoder.h"
 #include "core/sound/SoundMixer.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <SDL2/SDL_mixer.h>
 
 #include <gtest/gtest.h>
 
@@ -290,34 +289,45 @@ TEST(MidiLoading, TrimsTheSilenceAndRaisesTheGain)
     const QByteArray bytes = midiFile({60, 64, 67}, 96); // three half-second notes
     writeFile(path, bytes);
 
-    SDL_RWops *rw = SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
-    std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk *)> raw(Mix_LoadWAV_RW(rw, 1), Mix_FreeChunk);
-    std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk *)> loaded(mixer::loadFile(path), Mix_FreeChunk);
+    const std::shared_ptr<DecodedSound> raw = sounddecoder::renderMidiRaw(bytes, mixer::format());
+    const std::shared_ptr<DecodedSound> loaded = sounddecoder::decodeFile(path, mixer::format());
     ASSERT_TRUE(raw && loaded);
 
-    EXPECT_GT(mixer::chunkMs(raw.get()), 1500 + 2500) << "the synthesiser no longer adds its silence";
-    EXPECT_GE(mixer::chunkMs(loaded.get()), 1500);
-    EXPECT_LT(mixer::chunkMs(loaded.get()), 1500 + 800);
+    EXPECT_GT(raw->ms(), loaded->ms()) << "the voices' silent release is cut";
+    EXPECT_GE(loaded->ms(), 1500);
+    EXPECT_LT(loaded->ms(), 1500 + 800);
+    EXPECT_FALSE(loaded->cut);
 
-    auto peak = [](const Mix_Chunk *c) {
+    auto peak = [](const DecodedSound &d) {
         int p = 0;
-        const auto *s = reinterpret_cast<const int16_t *>(c->abuf);
-        for (size_t i = 0; i < c->alen / 2; ++i)
-            p = std::max(p, std::abs(int(s[i])));
+        for (int16_t s : d.samples)
+            p = std::max(p, std::abs(int(s)));
         return p;
     };
-    const double ratio = double(peak(loaded.get())) / peak(raw.get());
+    const double ratio = double(peak(*loaded)) / peak(*raw);
     EXPECT_GT(ratio, 3.0) << "MIDI must be raised towards the level of WAV and MP3";
-    EXPECT_LE(peak(loaded.get()), 29000);
+    EXPECT_LE(peak(*loaded), 29000);
 }
 
-TEST(MidiLoading, RefusesMusicOfAbsurdLength)
+TEST(MidiLoading, AFileInsideARiffWrapperPlaysAsTheFileItHolds)
 {
     ASSERT_TRUE(mixer::ensureOpen());
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("long.mid"));
-    writeFile(path, midiFile({60}, 96, 0x0FFFFFFF)); // a rest of days
-    EXPECT_EQ(mixer::loadFile(path), nullptr);
+    const QByteArray inner = midiFile({60, 67}, 96);
+    QByteArray riff = QByteArray("RIFF", 4);
+    for (int i = 0; i < 4; ++i)
+        riff += char(((inner.size() + 12) >> (8 * i)) & 0xFF);
+    riff += QByteArray("RMIDdata", 8);
+    for (int i = 0; i < 4; ++i)
+        riff += char((inner.size() >> (8 * i)) & 0xFF);
+    riff += inner;
+    const std::shared_ptr<DecodedSound> plain = sounddecoder::decodeMidi(inner, mixer::format());
+    const std::shared_ptr<DecodedSound> wrapped = sounddecoder::decodeMidi(riff, mixer::format());
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(wrapped);
+    // The synthesiser dithers, so two renderings differ in their last bits only.
+    EXPECT_NEAR(double(wrapped->ms()), double(plain->ms()), 30);
+    EXPECT_NEAR(rms(wrapped->samples), rms(plain->samples), rms(plain->samples) * 0.05);
+    EXPECT_GT(rms(wrapped->samples), 500);
 }
 
 TEST(MixerOutput, FallsBackToTheDummyDriverWhenNoDeviceOpens)

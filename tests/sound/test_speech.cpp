@@ -40,11 +40,12 @@ TEST_F(Speech, SpeaksAKanjiSentenceFromItsKatakanaPronunciation)
     EXPECT_EQ(engine->openMs(), 0) << "creating the engine must not open MeCab and espeak-ng";
 
     engine->Speak(u16(u"次は市役所前です。お降りの方はボタンを押してください。"));
+    engine->waitUntilSynthesised();
     const QString kana = engine->lastKana();
     EXPECT_FALSE(hasKanji(kana)) << kana.toStdString();
     EXPECT_EQ(kana, u16(u"ツギワシヤクショマエデス。オオリノカタワボタンヲオシテクダサイ。"));
 
-    const std::vector<int16_t> &pcm = engine->lastPcm();
+    const std::vector<int16_t> pcm = engine->lastPcm();
     EXPECT_GT(pcm.size(), size_t(SpeechEngine::pcmRate())) << "more than a second of speech";
     EXPECT_GT(soundtest::rms(pcm), 500.0) << "the speech is not silent";
     EXPECT_EQ(engine->Status(), 1) << "speaking returns at once while the speech goes on";
@@ -61,8 +62,10 @@ TEST_F(Speech, ANewSpeechCutsTheOldOne)
     std::unique_ptr<SpeechEngine> engine = SpeechEngine::create();
     ASSERT_TRUE(engine);
     engine->Speak(u16(u"次は終点、駅前です。"));
+    engine->waitUntilSynthesised();
     const size_t first = engine->lastPcm().size();
     engine->Speak(u16(u"発車します。"));
+    engine->waitUntilSynthesised();
     EXPECT_EQ(engine->lastKana(), u16(u"ハッシャシマス。"));
     EXPECT_NE(engine->lastPcm().size(), first);
     EXPECT_EQ(engine->Status(), 1);
@@ -76,6 +79,7 @@ TEST_F(Speech, NothingToSayIsSilenceNotAFailure)
     ASSERT_TRUE(engine);
     for (const char16_t *text : {u"", u"  ", u"〆、。"}) {
         engine->Speak(u16(text));
+        engine->waitUntilSynthesised();
         EXPECT_EQ(engine->Status(), 0) << QString::fromUtf16(text).toStdString();
         EXPECT_TRUE(engine->lastPcm().empty());
     }
@@ -95,6 +99,7 @@ TEST_F(Speech, ATextThatCannotBeSynthesisedGivesMinusOne)
     std::unique_ptr<SpeechEngine> engine = SpeechEngine::create();
     ASSERT_TRUE(engine);
     engine->Speak(u16(u"次は駅前です。"));
+    engine->waitUntilSynthesised();
     EXPECT_EQ(engine->Status(), -1);
     EXPECT_FALSE(mixer::playing(mixer::speechChannel()));
 }

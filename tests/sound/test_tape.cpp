@@ -315,6 +315,7 @@ TEST_F(Tape, SpeaksTheEntryAndStopsOnRequest)
     TapeLoad(m_folder, QStringLiteral("12"));
     TapeNext();
     ASSERT_NE(TapeVoice(), nullptr);
+    TapeVoice()->waitUntilSynthesised();
     EXPECT_EQ(TapeVoice()->lastKana(), u16(u"ツギワエキマエデス。"));
     EXPECT_EQ(TapeVoice()->Status(), 1);
     TapeStop();
@@ -331,6 +332,7 @@ TEST_F(Tape, SpeaksTheEntryAndStopsOnRequest)
     ASSERT_TRUE(TapeAvailable());
     TapeNext();
     EXPECT_EQ(GetTapePos(), 2);
+    TapeVoice()->waitUntilSynthesised();
     EXPECT_EQ(TapeVoice()->Status(), -1);
 }
 
@@ -353,6 +355,7 @@ TEST_F(Tape, TheAdjustmentDialogChangesAndKeepsTheVoice)
         d.findChild<QSlider *>(QStringLiteral("sldPitch"))->setValue(70);
         d.findChild<QSlider *>(QStringLiteral("sldVolume"))->setValue(120);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdSample")), Qt::LeftButton);
+        TapeVoice()->waitUntilSynthesised();
         sampleKana = TapeVoice()->lastKana();
         return int(QDialog::Accepted);
     });

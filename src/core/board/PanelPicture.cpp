@@ -1,5 +1,6 @@
 #include "core/board/PanelPicture.h"
 
+#include "core/board/BoardLayout.h"
 #include "core/platform/RtError.h"
 
 #include <QFile>
@@ -40,7 +41,24 @@ bool bmpPixelsCut(QFile &file)
     return file.size() < offset + stride * height;
 }
 
+bool withinLimits(QSize size, int maxSide, qint64 maxPixels)
+{
+    return size.isValid() && !size.isEmpty() && size.width() <= maxSide && size.height() <= maxSide &&
+           qint64(size.width()) * size.height() <= maxPixels;
+}
+
 } // namespace
+
+QSize decodedSize(QSize size, bool scalable, QSize board)
+{
+    if (withinLimits(size, kMaxSide, kMaxPixels))
+        return size;
+    if (!scalable || !withinLimits(size, 0xFFFF, kMaxScaledPixels) || board.isEmpty())
+        return QSize();
+    const QSize covering = size.scaled(board, Qt::KeepAspectRatioByExpanding);
+    // A picture over the limit in one way only (a very long strip) must not grow in the other.
+    return covering.boundedTo(size).expandedTo(QSize(1, 1));
+}
 
 QImage load(const QString &path)
 {
@@ -60,13 +78,18 @@ QImage load(const QString &path)
         throw RtError(RtError::InvalidPicture);
     if (format == "bmp" && bmpPixelsCut(file))
         throw RtError(RtError::InvalidPicture);
-    const auto tooLarge = [](QSize size) {
-        return !size.isValid() || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide ||
-               qint64(size.width()) * size.height() > kMaxPixels;
-    };
-    if (tooLarge(reader.size()))
+    const auto tooLarge = [](QSize size) { return !withinLimits(size, kMaxSide, kMaxPixels); };
+    // The header decides, before anything is decoded. Only the JPEG decoder
+    // scales while it decodes; the others would make the whole picture first.
+    const QSize claimed = reader.size();
+    const QSize size =
+        decodedSize(claimed, reader.supportsOption(QImageIOHandler::ScaledSize), boardlayout::kPanelPictureSize);
+    if (size.isEmpty())
         throw RtError(RtError::InvalidPicture);
-    // A second guard, should a decoder find a larger picture than its header said.
+    if (size != claimed)
+        reader.setScaledSize(size);
+    // A second guard, should a decoder find a larger picture than its header
+    // said or make more than the scaled one.
     reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)) + 1);
 
     QImage image;

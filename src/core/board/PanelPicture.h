@@ -10,9 +10,21 @@
 //   ever use (a header may claim any size; nothing that large is allocated).
 namespace panelpicture {
 
-// Largest picture accepted: 8192 pixels a side and 16 million pixels in all.
+// Largest picture decoded at its own size: 8192 pixels a side and 16 million
+// pixels in all.
 constexpr int kMaxSide = 8192;
 constexpr qint64 kMaxPixels = 16 * 1024 * 1024;
+// A larger JPEG (a camera's photo) is decoded scaled down to cover the board,
+// as the JPEG decoder can while it decodes, so that its whole picture is never
+// in memory: up to 256 million pixels, whose eighth (the decoder's smallest
+// scale) is 4 million.
+constexpr qint64 kMaxScaledPixels = 16 * kMaxPixels;
+
+// The size a picture of size is decoded at for a board of board's size: its
+// own when it is within the limits above; scaled down, keeping its shape, to
+// the smallest size that covers the board when it is larger and may be
+// scaled; an empty size when it is refused.
+QSize decodedSize(QSize size, bool scalable, QSize board);
 
 QImage load(const QString &path);
 

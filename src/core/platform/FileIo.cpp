@@ -204,18 +204,65 @@ void removeStaleTemporaries(const QString &folder, const QString &fileName)
     }
 }
 
+// The file a write to path replaces: path itself, or the file its links lead
+// to, which need not exist yet. Anything else than a regular file (a folder,
+// a pipe, a device, a loop of links) is refused: a rename over it would
+// replace what is no file of ours.
+QString writeTarget(const QString &path)
+{
+    constexpr int kMaxLinks = 40; // as the kernel follows them
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat st
+        {
+        };
+        if (::lstat(nativePath(current).constData(), &st) != 0) {
+            if (errno == ENOENT)
+                return current;
+            throw errorFromErrno(errno, path);
+        }
+        if (S_ISREG(st.st_mode))
+            return current;
+        if (!S_ISLNK(st.st_mode))
+            throw RtError(RtError::PathFileAccessError);
+        QByteArray link(qMax<qint64>(st.st_size, 255) + 1, '\0');
+        const ssize_t n = ::readlink(nativePath(current).constData(), link.data(), size_t(link.size()));
+        if (n < 0 || n >= link.size())
+            throw RtError(RtError::PathFileAccessError);
+        link.truncate(n);
+        current = QDir::cleanPath(QDir(QFileInfo(current).absolutePath()).absoluteFilePath(QFile::decodeName(link)));
+    }
+    throw RtError(RtError::PathFileAccessError);
+}
+
+// Whether the user may write the existing file at target: what the system
+// says, and never a file that no one may write (the way to lock a file, which
+// the system lets its administrator write anyway).
+void testWritable(const QString &target, const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(nativePath(target).constData(), &st) != 0)
+        return; // a new file
+    if (::faccessat(AT_FDCWD, nativePath(target).constData(), W_OK, AT_EACCESS) != 0)
+        throw errorFromErrno(errno, path);
+    if ((st.st_mode & 0222) == 0)
+        throw RtError(RtError::PermissionDenied);
+}
+
 } // namespace
 
 void writeAtomically(const QString &path, const QByteArray &bytes)
 {
     if (path.isEmpty())
         throw RtError(RtError::BadFileNameOrNumber);
-    const QFileInfo target(path);
+    const QString targetPath = writeTarget(path);
+    const QFileInfo target(targetPath);
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
         throw RtError(RtError::PathNotFound);
-    if (target.isDir())
-        throw RtError(RtError::PathFileAccessError);
+    testWritable(targetPath, path);
 
     QByteArray tempName = nativePath(QDir(folder).filePath(QStringLiteral(".") + target.fileName()));
     tempName += ".XXXXXX";
@@ -233,7 +280,7 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
     {
     };
     const mode_t mode =
-        ::stat(nativePath(path).constData(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask());
+        ::stat(nativePath(targetPath).constData(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd, mode) != 0)
         fail(errno);
     if (!writeAll(fd, bytes.constData(), bytes.size()))
@@ -245,7 +292,7 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
         ::unlink(tempName.constData());
         throw errorFromErrno(err, path);
     }
-    if (::rename(tempName.constData(), nativePath(path).constData()) != 0) {
+    if (::rename(tempName.constData(), nativePath(targetPath).constData()) != 0) {
         const int err = errno;
         ::unlink(tempName.constData());
         throw errorFromErrno(err, path);

@@ -78,6 +78,11 @@ QByteArray readAll(const QString &path, qint64 maxBytes);
 // existing file keeps its permissions. After the rename, temporary files that
 // saves killed before their own rename left beside path (older than a few
 // minutes) are removed.
+// A symbolic link is written through: it stays a link, and the file it leads
+// to is replaced, in that file's folder. What is not a regular file (a folder,
+// a pipe, a device, a loop of links) is refused with 75, and a file the user
+// may not write, or that no one may write, with 70: a rename would replace
+// either without a word.
 void writeAtomically(const QString &path, const QByteArray &bytes);
 
 } // namespace fileio

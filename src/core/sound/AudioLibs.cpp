@@ -1,8 +1,8 @@
 // The audio and speech libraries, opened on first use.
 //
-// SDL2_mixer (with FluidSynth and the two dozen libraries it brings),
-// espeak-ng and MeCab took some twenty milliseconds to load and link before
-// main() ran: more than the rest of the start-up to the first window. The
+// SDL2_mixer, libsndfile and FluidSynth (with the two dozen libraries they
+// bring), espeak-ng and MeCab took some twenty milliseconds to load and link
+// before main() ran: more than the rest of the start-up to the first window. The
 // program is not linked against them. Every function of theirs that it calls
 // is defined here and passes the call on to the library, which is opened the
 // first time one of its functions is called (the first sound or the first
@@ -12,13 +12,15 @@
 #include <SDL2/SDL_mixer.h>
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+#include <fluidsynth.h>
 #include <mecab.h>
+#include <sndfile.h>
 
 #include <dlfcn.h>
 
 namespace {
 
-enum class Lib { Sdl, Mixer, Espeak, Mecab };
+enum class Lib { Sdl, Mixer, Espeak, Mecab, Sndfile, Fluidsynth };
 
 void *handle(Lib lib)
 {
@@ -28,10 +30,8 @@ void *handle(Lib lib)
         void *handle;
     };
     static Library libraries[] = {
-        {"libSDL2-2.0.so.0", nullptr},
-        {"libSDL2_mixer-2.0.so.0", nullptr},
-        {"libespeak-ng.so.1", nullptr},
-        {"libmecab.so.2", nullptr},
+        {"libSDL2-2.0.so.0", nullptr}, {"libSDL2_mixer-2.0.so.0", nullptr}, {"libespeak-ng.so.1", nullptr},
+        {"libmecab.so.2", nullptr},    {"libsndfile.so.1", nullptr},        {"libfluidsynth.so.3", nullptr},
     };
     Library &l = libraries[static_cast<int>(lib)];
     if (!l.handle)
@@ -106,7 +106,45 @@ KESTROVA_FORWARD(Lib::Mixer, int, Mix_HaltChannel, (int channel), (channel), 0)
 KESTROVA_FORWARD(Lib::Mixer, int, Mix_RegisterEffect, (int chan, Mix_EffectFunc_t f, Mix_EffectDone_t d, void *arg),
                  (chan, f, d, arg), 0)
 KESTROVA_FORWARD(Lib::Mixer, int, Mix_UnregisterEffect, (int channel, Mix_EffectFunc_t f), (channel, f), 0)
-KESTROVA_FORWARD(Lib::Mixer, int, Mix_SetSoundFonts, (const char *paths), (paths), 0)
+KESTROVA_FORWARD(Lib::Mixer, int, Mix_UnregisterAllEffects, (int channel), (channel), 0)
+KESTROVA_FORWARD(Lib::Mixer, int, Mix_ExpireChannel, (int channel, int ticks), (channel, ticks), 0)
+
+// ---- libsndfile
+KESTROVA_FORWARD(Lib::Sndfile, SNDFILE *, sf_open_fd, (int fd, int mode, SF_INFO *sfinfo, int close_desc),
+                 (fd, mode, sfinfo, close_desc), nullptr)
+KESTROVA_FORWARD(Lib::Sndfile, int, sf_command, (SNDFILE * sndfile, int command, void *data, int datasize),
+                 (sndfile, command, data, datasize), 0)
+KESTROVA_FORWARD(Lib::Sndfile, sf_count_t, sf_readf_short, (SNDFILE * sndfile, short *ptr, sf_count_t frames),
+                 (sndfile, ptr, frames), 0)
+KESTROVA_FORWARD(Lib::Sndfile, int, sf_close, (SNDFILE * sndfile), (sndfile), 0)
+
+// ---- FluidSynth
+KESTROVA_FORWARD(Lib::Fluidsynth, fluid_log_function_t, fluid_set_log_function,
+                 (int level, fluid_log_function_t fun, void *data), (level, fun, data), nullptr)
+KESTROVA_FORWARD(Lib::Fluidsynth, fluid_settings_t *, new_fluid_settings, (void), (), nullptr)
+KESTROVA_FORWARD_VOID(Lib::Fluidsynth, delete_fluid_settings, (fluid_settings_t * settings), (settings))
+KESTROVA_FORWARD(Lib::Fluidsynth, int, fluid_settings_setnum,
+                 (fluid_settings_t * settings, const char *name, double val), (settings, name, val), FLUID_FAILED)
+KESTROVA_FORWARD(Lib::Fluidsynth, int, fluid_settings_setint, (fluid_settings_t * settings, const char *name, int val),
+                 (settings, name, val), FLUID_FAILED)
+KESTROVA_FORWARD(Lib::Fluidsynth, int, fluid_settings_setstr,
+                 (fluid_settings_t * settings, const char *name, const char *str), (settings, name, str), FLUID_FAILED)
+KESTROVA_FORWARD(Lib::Fluidsynth, fluid_synth_t *, new_fluid_synth, (fluid_settings_t * settings), (settings), nullptr)
+KESTROVA_FORWARD_VOID(Lib::Fluidsynth, delete_fluid_synth, (fluid_synth_t * synth), (synth))
+KESTROVA_FORWARD(Lib::Fluidsynth, int, fluid_synth_sfload,
+                 (fluid_synth_t * synth, const char *filename, int reset_presets), (synth, filename, reset_presets),
+                 FLUID_FAILED)
+KESTROVA_FORWARD(Lib::Fluidsynth, int, fluid_synth_write_s16,
+                 (fluid_synth_t * synth, int len, void *lout, int loff, int lincr, void *rout, int roff, int rincr),
+                 (synth, len, lout, loff, lincr, rout, roff, rincr), FLUID_FAILED)
+KESTROVA_FORWARD(Lib::Fluidsynth, int, fluid_synth_get_active_voice_count, (fluid_synth_t * synth), (synth), 0)
+KESTROVA_FORWARD(Lib::Fluidsynth, fluid_player_t *, new_fluid_player, (fluid_synth_t * synth), (synth), nullptr)
+KESTROVA_FORWARD_VOID(Lib::Fluidsynth, delete_fluid_player, (fluid_player_t * player), (player))
+KESTROVA_FORWARD(Lib::Fluidsynth, int, fluid_player_add_mem, (fluid_player_t * player, const void *buffer, size_t len),
+                 (player, buffer, len), FLUID_FAILED)
+KESTROVA_FORWARD(Lib::Fluidsynth, int, fluid_player_play, (fluid_player_t * player), (player), FLUID_FAILED)
+KESTROVA_FORWARD(Lib::Fluidsynth, int, fluid_player_stop, (fluid_player_t * player), (player), FLUID_FAILED)
+KESTROVA_FORWARD(Lib::Fluidsynth, int, fluid_player_get_status, (fluid_player_t * player), (player), FLUID_PLAYER_DONE)
 
 // ---- espeak-ng
 KESTROVA_FORWARD_VOID(Lib::Espeak, espeak_ng_InitializePath, (const char *path), (path))

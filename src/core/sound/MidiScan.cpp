@@ -144,39 +144,45 @@ bool looksLikeMidi(const QByteArray &bytes)
     return bytes.startsWith("MThd") || (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "RMID");
 }
 
+std::optional<QByteArray> standardMidiFile(const QByteArray &bytes, QString *error)
+{
+    if (!bytes.startsWith("RIFF"))
+        return bytes;
+    // RIFF RMID: the Standard MIDI File is the "data" chunk.
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (bytes.mid(8, 4) != "RMID")
+        return fail(QStringLiteral("not a MIDI file"));
+    Reader r(bytes.constData(), bytes.size());
+    r.skip(12);
+    while (r.left() >= 8) {
+        const QByteArray id = bytes.mid(r.pos(), 4);
+        r.skip(4);
+        quint32 len = 0;
+        for (int i = 0; i < 4; ++i) { // RIFF sizes are little-endian
+            unsigned b = 0;
+            r.byte(b);
+            len |= quint32(b) << (8 * i);
+        }
+        if (qsizetype(len) > r.left())
+            return fail(QStringLiteral("broken RIFF chunk"));
+        if (id == "data")
+            return bytes.mid(r.pos(), len);
+        r.skip(len + (len & 1));
+    }
+    return QByteArray();
+}
+
 MidiInfo scanMidi(const QByteArray &bytes)
 {
     MidiInfo info;
-    QByteArray smf = bytes;
-    if (bytes.startsWith("RIFF")) {
-        // RIFF RMID: the Standard MIDI File is the "data" chunk.
-        if (bytes.mid(8, 4) != "RMID") {
-            info.error = QStringLiteral("not a MIDI file");
-            return info;
-        }
-        Reader r(bytes.constData(), bytes.size());
-        r.skip(12);
-        smf.clear();
-        while (r.left() >= 8) {
-            const QByteArray id = bytes.mid(r.pos(), 4);
-            r.skip(4);
-            quint32 len = 0;
-            for (int i = 0; i < 4; ++i) { // RIFF sizes are little-endian
-                unsigned b = 0;
-                r.byte(b);
-                len |= quint32(b) << (8 * i);
-            }
-            if (qsizetype(len) > r.left()) {
-                info.error = QStringLiteral("broken RIFF chunk");
-                return info;
-            }
-            if (id == "data") {
-                smf = bytes.mid(r.pos(), len);
-                break;
-            }
-            r.skip(len + (len & 1));
-        }
-    }
+    const std::optional<QByteArray> file = standardMidiFile(bytes, &info.error);
+    if (!file)
+        return info;
+    const QByteArray &smf = *file;
 
     Reader r(smf.constData(), smf.size());
     quint32 id, headerLen, format, tracks, division;

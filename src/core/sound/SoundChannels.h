@@ -13,8 +13,11 @@
 // the last three characters of the path (WAV, MP3, MID, letter case ignored);
 // any other ending closes the alias and plays nothing. An empty path or one
 // that names no normal file changes nothing, not even a sound still playing.
-// With wait nonzero, returns when the sound has ended (windows keep repainting,
-// user input waits until then) and then waits pause milliseconds more.
+// The file is decoded on a thread of its own and kept (SoundStore): a play
+// that does not wait returns at once, and a sound played before starts at
+// once, one still decoding as soon as it is there. With wait nonzero, returns
+// when the sound has ended (windows keep repainting, user input waits until
+// then) and then waits pause milliseconds more.
 void playSound(const QString &path, const QString &suffix, qint16 wait, qint16 pause);
 
 // Closes the four aliases S1 to S4.
@@ -35,7 +38,7 @@ QStringList soundCommandLog();
 void clearSoundLog();
 // The file open on the alias of suffix ("" when the alias is closed).
 QString soundOpenPath(const QString &suffix);
-// True while the alias of suffix is sounding.
+// True while the alias of suffix is sounding, or decoding a sound that plays once it is there.
 bool soundIsPlaying(const QString &suffix);
 // The mixer channel of the alias of suffix (see mixer::captured).
 int soundChannel(const QString &suffix);

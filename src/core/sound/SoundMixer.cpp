@@ -1,9 +1,7 @@
 #include "core/sound/SoundMixer.h"
 
-#include "core/sound/MidiScan.h"
+#include "core/sound/SoundStore.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 #include <SDL2/SDL.h>
@@ -23,48 +21,26 @@ constexpr int kBufferFrames = 1024;
 constexpr int kFirstChannels = 16;
 constexpr int kSpeechChannel = 0;
 
-// Sizes beyond which a file is not decoded: sound effects are seconds long,
-// and a decoded minute of CD-quality sound is already 10 MB.
-constexpr qint64 kMaxWaveBytes = 64LL << 20;
-constexpr qint64 kMaxCompressedBytes = 8LL << 20;
-constexpr qint64 kMaxMidiBytes = 1LL << 20;
-constexpr qint64 kMaxMidiMs = 3 * 60 * 1000;
-
-// FluidSynth renders General MIDI about 15 dB below a normal WAV; it also
-// keeps rendering some 3 s of silence after the last event.
-constexpr double kMidiGain = 5.623; // +15 dB
-constexpr int kMidiCeiling = 29000; // about -1 dBFS
-constexpr int kSilence = 16;        // about -66 dBFS
-constexpr int kTailMarginMs = 50;
-
 constexpr size_t kCaptureSeconds = 60;
+// The silence a stream's channel plays in a loop while the stream fills it.
+constexpr size_t kCarrierBytes = 4096;
 
-// Rendered MIDI is kept: FluidSynth takes a quarter of a second to render even
-// a short chime, and a step sound is played at every stop. Kept by the file's
-// bytes (so a changed file is rendered again), up to a total size.
-constexpr qsizetype kMaxKeptMidiBytes = 48 << 20;
-constexpr qsizetype kMaxKeptMidiChunk = 16 << 20;
-
-struct KeptMidi
-{
-    QByteArray file;    // the MIDI file's bytes
-    QByteArray samples; // the rendered chunk's samples, gain raised and tail cut
-};
-
+// Read by the decoding and speech threads as well: the open state, the format
+// and the channels are changed under the lock.
 struct State
 {
+    std::recursive_mutex mutex;
     bool open = false;
     bool failed = false;
     int rate = kWantedRate;
     int channels = kWantedChannels;
     int allocated = 0;
     QHash<QString, int> aliasChannels;
-    QList<KeptMidi> keptMidi;
-    qsizetype keptMidiBytes = 0;
-    qint64 midiRenders = 0;
+    std::vector<int16_t> carrier;
+    Mix_Chunk *carrierChunk = nullptr;
 
     std::mutex captureMutex;
-    bool capture = false;
+    std::atomic<bool> capture{false};
     QHash<int, std::vector<int16_t>> captured;
 };
 
@@ -87,34 +63,15 @@ void SDLCALL captureTap(int channel, void *stream, int len, void *)
     buf.insert(buf.end(), p, p + n);
 }
 
-// A chunk of its own holding a copy of samples (already in the output format).
-Mix_Chunk *rawChunk(const QByteArray &samples)
+void SDLCALL streamEffect(int, void *stream, int len, void *holder)
 {
-    auto *buf = static_cast<Uint8 *>(samples.isEmpty() ? nullptr : SDL_malloc(size_t(samples.size())));
-    if (!buf)
-        return nullptr;
-    std::memcpy(buf, samples.constData(), size_t(samples.size()));
-    Mix_Chunk *chunk = Mix_QuickLoad_RAW(buf, Uint32(samples.size()));
-    if (!chunk) {
-        SDL_free(buf);
-        return nullptr;
-    }
-    chunk->allocated = 1; // the chunk owns buf: Mix_FreeChunk releases it with SDL_free
-    return chunk;
+    auto &pcm = *static_cast<std::shared_ptr<PcmStream> *>(holder);
+    pcm->readInto(static_cast<int16_t *>(stream), size_t(len) / sizeof(int16_t));
 }
 
-const char *soundFont()
+void SDLCALL streamDone(int, void *holder)
 {
-    // Debian's timgm6mb-soundfont, else any General MIDI font the system names as default.
-    static const char *const candidates[] = {
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",
-        "/usr/share/sounds/sf2/default-GM.sf2",
-        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-    };
-    for (const char *c : candidates)
-        if (QFileInfo(QString::fromLatin1(c)).isReadable())
-            return c;
-    return nullptr;
+    delete static_cast<std::shared_ptr<PcmStream> *>(holder);
 }
 
 bool openDevice()
@@ -132,6 +89,7 @@ bool openDevice()
     return true;
 }
 
+// With the lock held.
 void growChannels(int needed)
 {
     State &s = state();
@@ -146,11 +104,11 @@ void growChannels(int needed)
 bool ensureOpen()
 {
     State &s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (s.open)
         return true;
     if (s.failed)
         return false;
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_MID);
     bool ok = openDevice();
     if (!ok) {
         // SDL never falls back to its dummy driver on its own; without it a
@@ -167,8 +125,8 @@ bool ensureOpen()
     Mix_QuerySpec(&rate, &format, &channels);
     s.rate = rate > 0 ? rate : kWantedRate;
     s.channels = channels > 0 ? channels : kWantedChannels;
-    if (const char *sf = soundFont())
-        Mix_SetSoundFonts(sf); // Debian's build ignores SDL_SOUNDFONTS
+    s.carrier.assign(kCarrierBytes / sizeof(int16_t), 0);
+    s.carrierChunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(s.carrier.data()), Uint32(kCarrierBytes));
     s.allocated = 0;
     growChannels(kFirstChannels - 1);
     s.open = true;
@@ -177,11 +135,13 @@ bool ensureOpen()
 
 bool isOpen()
 {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     return state().open;
 }
 
 QString driverName()
 {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     if (!state().open)
         return QString();
     const char *d = SDL_GetCurrentAudioDriver();
@@ -190,40 +150,53 @@ QString driverName()
 
 void shutdown()
 {
+    // First, without the lock: the decoding thread may be starting a sound on the mixer.
+    soundstore::clear();
     State &s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (s.open) {
         Mix_HaltChannel(-1);
+        if (s.carrierChunk)
+            Mix_FreeChunk(s.carrierChunk);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        Mix_Quit();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
+    s.carrierChunk = nullptr;
+    s.carrier.clear();
     s.open = false;
     s.failed = false;
     s.aliasChannels.clear();
     s.allocated = 0;
-    s.keptMidi.clear(); // rendered for the output format of this opening
-    s.keptMidiBytes = 0;
-    std::lock_guard<std::mutex> lock(s.captureMutex);
+    std::lock_guard<std::mutex> captureLock(s.captureMutex);
     s.captured.clear();
 }
 
 int outputRate()
 {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     return state().rate;
 }
 int outputChannels()
 {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     return state().channels;
 }
 int latencyMs()
 {
-    return kBufferFrames * 1000 / std::max(1, state().rate);
+    return kBufferFrames * 1000 / std::max(1, outputRate());
+}
+
+AudioFormat format()
+{
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
+    return AudioFormat{state().rate, state().channels};
 }
 
 int aliasChannel(const QString &alias)
 {
     State &s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     const auto it = s.aliasChannels.constFind(alias);
     if (it != s.aliasChannels.constEnd())
         return it.value();
@@ -239,90 +212,14 @@ int speechChannel()
     return kSpeechChannel;
 }
 
-Mix_Chunk *loadFile(const QString &path)
+Mix_Chunk *chunkOf(const DecodedSound &sound)
 {
-    if (!ensureOpen())
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
+    if (!state().open || sound.samples.empty() || !(sound.format == AudioFormat{state().rate, state().channels}))
         return nullptr;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray head = f.peek(16);
-    const bool midi = looksLikeMidi(head);
-    const bool wave = head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
-    const qint64 limit = midi ? kMaxMidiBytes : wave ? kMaxWaveBytes : kMaxCompressedBytes;
-    if (f.size() > limit)
-        return nullptr;
-    const QByteArray bytes = f.read(limit + 1);
-    if (bytes.isEmpty() || bytes.size() > limit)
-        return nullptr;
-
-    MidiInfo info;
-    if (midi) {
-        for (const KeptMidi &k : state().keptMidi)
-            if (k.file == bytes)
-                return rawChunk(k.samples);
-        info = scanMidi(bytes);
-        if (!info.valid || info.lengthMs > kMaxMidiMs)
-            return nullptr;
-    }
-
-    SDL_RWops *rw = SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
-    if (!rw)
-        return nullptr;
-    Mix_Chunk *chunk = Mix_LoadWAV_RW(rw, 1);
-    if (!chunk)
-        return nullptr;
-
-    if (midi) {
-        State &s = state();
-        auto *samples = reinterpret_cast<int16_t *>(chunk->abuf);
-        const size_t frames = chunk->alen / (sizeof(int16_t) * size_t(s.channels));
-        raiseGain(samples, frames * size_t(s.channels), kMidiGain, kMidiCeiling);
-        const size_t keep = size_t(info.lengthMs) * size_t(s.rate) / 1000;
-        const size_t margin = size_t(kTailMarginMs) * size_t(s.rate) / 1000;
-        const size_t kept = trimmedFrames(samples, frames, s.channels, kSilence, margin, keep);
-        chunk->alen = Uint32(kept * sizeof(int16_t) * size_t(s.channels));
-        ++s.midiRenders;
-        if (qsizetype(chunk->alen) <= kMaxKeptMidiChunk) {
-            while (!s.keptMidi.isEmpty() && s.keptMidiBytes + qsizetype(chunk->alen) > kMaxKeptMidiBytes) {
-                s.keptMidiBytes -= s.keptMidi.first().samples.size();
-                s.keptMidi.removeFirst();
-            }
-            s.keptMidi.append({bytes, QByteArray(reinterpret_cast<const char *>(chunk->abuf), qsizetype(chunk->alen))});
-            s.keptMidiBytes += qsizetype(chunk->alen);
-        }
-    }
-    return chunk;
-}
-
-qint64 midiRenders()
-{
-    return state().midiRenders;
-}
-
-Mix_Chunk *chunkFromMono(const int16_t *samples, size_t count, int rate)
-{
-    if (!ensureOpen() || !samples || count == 0 || rate <= 0)
-        return nullptr;
-    State &s = state();
-    SDL_AudioStream *stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, rate, AUDIO_S16SYS, Uint8(s.channels), s.rate);
-    if (!stream)
-        return nullptr;
-    Mix_Chunk *chunk = nullptr;
-    if (SDL_AudioStreamPut(stream, samples, int(count * sizeof(int16_t))) == 0 && SDL_AudioStreamFlush(stream) == 0) {
-        const int bytes = SDL_AudioStreamAvailable(stream);
-        auto *buf = static_cast<Uint8 *>(bytes > 0 ? SDL_malloc(size_t(bytes)) : nullptr);
-        if (buf) {
-            const int got = SDL_AudioStreamGet(stream, buf, bytes);
-            chunk = got > 0 ? Mix_QuickLoad_RAW(buf, Uint32(got)) : nullptr;
-            if (chunk)
-                chunk->allocated = 1; // the chunk owns buf: Mix_FreeChunk releases it with SDL_free
-            else
-                SDL_free(buf);
-        }
-    }
-    SDL_FreeAudioStream(stream);
-    return chunk;
+    // The mixer only reads the samples; the chunk does not own them (allocated stays 0).
+    auto *bytes = reinterpret_cast<Uint8 *>(const_cast<int16_t *>(sound.samples.data()));
+    return Mix_QuickLoad_RAW(bytes, Uint32(sound.bytes()));
 }
 
 void freeChunk(Mix_Chunk *chunk)
@@ -335,34 +232,117 @@ qint64 chunkMs(const Mix_Chunk *chunk)
 {
     if (!chunk)
         return 0;
-    const State &s = state();
-    const qint64 frames = qint64(chunk->alen) / (qint64(sizeof(int16_t)) * s.channels);
-    return frames * 1000 / s.rate;
+    const AudioFormat f = format();
+    const qint64 frames = qint64(chunk->alen) / (qint64(sizeof(int16_t)) * f.channels);
+    return frames * 1000 / f.rate;
 }
 
 bool play(int channel, Mix_Chunk *chunk)
 {
-    if (!state().open || !chunk || channel < 0)
+    State &s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (!s.open || !chunk || channel < 0)
         return false;
     growChannels(channel);
     // A new play on a playing channel ends the old one first, which removes
     // its effects; so halt, then attach the capture, then play.
     Mix_HaltChannel(channel);
     Mix_UnregisterEffect(channel, captureTap);
-    if (state().capture)
+    if (s.capture)
         Mix_RegisterEffect(channel, captureTap, nullptr, nullptr);
     return Mix_PlayChannel(channel, chunk, 0) == channel;
 }
 
+bool playStream(int channel, const std::shared_ptr<PcmStream> &stream)
+{
+    State &s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (!s.open || !s.carrierChunk || !stream || channel < 0)
+        return false;
+    growChannels(channel);
+    Mix_HaltChannel(channel); // removes the effects of what played before
+    // The stream writes over the carrier's silence; the capture, registered after it, hears the result.
+    auto *holder = new std::shared_ptr<PcmStream>(stream);
+    if (Mix_RegisterEffect(channel, streamEffect, streamDone, holder) == 0) {
+        delete holder;
+        return false;
+    }
+    if (s.capture)
+        Mix_RegisterEffect(channel, captureTap, nullptr, nullptr);
+    if (Mix_PlayChannel(channel, s.carrierChunk, -1) != channel) {
+        Mix_UnregisterAllEffects(channel);
+        return false;
+    }
+    return true;
+}
+
+void endStreamWhenDrained(int channel, const PcmStream &stream)
+{
+    State &s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (!s.open || channel < 0 || channel >= s.allocated)
+        return;
+    const qint64 frames = qint64(stream.pending()) / s.channels;
+    Mix_ExpireChannel(channel, int(frames * 1000 / s.rate) + 2 * latencyMs());
+}
+
 void halt(int channel)
 {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     if (state().open && channel >= 0 && channel < state().allocated)
         Mix_HaltChannel(channel);
 }
 
 bool playing(int channel)
 {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     return state().open && channel >= 0 && channel < state().allocated && Mix_Playing(channel) != 0;
+}
+
+void PcmStream::push(const int16_t *samples, size_t count)
+{
+    if (!samples || count == 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_blocks.emplace_back(samples, samples + count);
+    m_pending += count;
+}
+
+void PcmStream::finish()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_finished = true;
+}
+
+bool PcmStream::drained() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_finished && m_pending == 0;
+}
+
+size_t PcmStream::pending() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pending;
+}
+
+void PcmStream::readInto(int16_t *dst, size_t count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    while (count > 0 && !m_blocks.empty()) {
+        const std::vector<int16_t> &front = m_blocks.front();
+        const size_t n = std::min(count, front.size() - m_frontRead);
+        std::copy_n(front.data() + m_frontRead, n, dst);
+        dst += n;
+        count -= n;
+        m_pending -= n;
+        m_frontRead += n;
+        if (m_frontRead == front.size()) {
+            m_blocks.pop_front();
+            m_frontRead = 0;
+        }
+    }
+    std::fill_n(dst, count, int16_t(0));
 }
 
 void setCapture(bool on)

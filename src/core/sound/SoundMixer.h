@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/sound/SoundDecoder.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 struct Mix_Chunk;
@@ -10,8 +15,9 @@ struct Mix_Chunk;
 // The program's one audio output, over SDL_mixer. It opens on first use;
 // when no audio device can be opened it opens SDL's dummy driver instead, so
 // that sounds still "play" (silently) for their real length. Every sound is a
-// decoded chunk on a mixer channel of its own: one channel per sound alias and
-// one for speech, so that they cut off only themselves.
+// decoded chunk (SoundDecoder, SoundStore) on a mixer channel of its own: one
+// channel per sound alias and one for speech, so that they cut off only
+// themselves.
 namespace mixer {
 
 // Opens the output when it is not open yet. False only when not even the
@@ -20,7 +26,8 @@ bool ensureOpen();
 bool isOpen();
 // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", "disk", …), "" when closed.
 QString driverName();
-// Halts and frees everything and closes the output (program end, tests).
+// Halts and frees everything, drops the decoded sounds (SoundStore) and
+// closes the output (program end, tests).
 void shutdown();
 
 // The output format: signed 16-bit samples, interleaved.
@@ -33,32 +40,60 @@ int latencyMs();
 int aliasChannel(const QString &alias);
 int speechChannel();
 
-// A decoded sound. Files are limited in size (a hostile file must not eat
-// the memory); MIDI is rendered through the General MIDI SoundFont with its
-// trailing silence cut and its gain raised to the level of the other kinds.
-// Returns nullptr when the file cannot be read or decoded.
-Mix_Chunk *loadFile(const QString &path);
-// A chunk made from mono 16-bit PCM at rate, converted to the output format.
-Mix_Chunk *chunkFromMono(const int16_t *samples, size_t count, int rate);
+// The output format, for the decoding of sounds.
+AudioFormat format();
+
+// A chunk that plays sound's samples without owning them: the caller keeps
+// sound alive until the chunk is freed.
+Mix_Chunk *chunkOf(const DecodedSound &sound);
 void freeChunk(Mix_Chunk *chunk);
 // The length of a chunk in milliseconds.
 qint64 chunkMs(const Mix_Chunk *chunk);
 
+// These may be called from any thread.
 bool play(int channel, Mix_Chunk *chunk);
 void halt(int channel);
 bool playing(int channel);
 
+// A sound that plays while it is still being made (speech): samples in the
+// output format are added as they come and played as they arrive; a gap in
+// their arrival is silence. Thread-safe: one thread adds, the audio thread plays.
+class PcmStream
+{
+public:
+    void push(const int16_t *samples, size_t count);
+    // No more samples will come.
+    void finish();
+    // Finished, and everything pushed has been played.
+    bool drained() const;
+    // Samples pushed and not yet played.
+    size_t pending() const;
+
+    // For the audio thread: fills dst with the next samples, silence where none are there yet.
+    void readInto(int16_t *dst, size_t count);
+
+private:
+    mutable std::mutex m_mutex;
+    std::deque<std::vector<int16_t>> m_blocks;
+    size_t m_frontRead = 0; // samples of the first block already played
+    size_t m_pending = 0;
+    bool m_finished = false;
+};
+
+// Plays stream on channel until halt or, once the stream has finished, until
+// its last sample has been played.
+bool playStream(int channel, const std::shared_ptr<PcmStream> &stream);
+// Ends the channel after what is pending in stream has been played.
+void endStreamWhenDrained(int channel, const PcmStream &stream);
+
 // ---- observation for tests -----------------------------------------------
 // While capture is on, what each channel contributes to the output is kept
 // (interleaved, output format; at most about a minute per channel).
-// How many times a MIDI file has been rendered since the start (a file played
-// again is taken from the renderings kept, by its bytes).
-qint64 midiRenders();
 void setCapture(bool on);
 std::vector<int16_t> captured(int channel);
 void clearCapture();
 
-// ---- processing of decoded MIDI (pure functions on interleaved S16) -------
+// ---- processing of rendered MIDI (pure functions on interleaved S16) ------
 // The number of frames to keep so that trailing samples at or below
 // threshold are cut, keeping marginFrames after the last loud one and never
 // cutting before keepFrames (the end of the music's last event).

@@ -9,10 +9,12 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <SDL2/SDL.h>
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -21,24 +23,33 @@ QString g_voiceOverride;
 bool g_overridden = false;
 
 // espeak-ng keeps one global state per process: it is opened once, on the
-// first speech of any engine, and stays open.
+// first speech of any engine, stays open, and is used by one thread at a time.
 bool g_espeakOpen = false;
+std::mutex g_espeakMutex;
 
 constexpr size_t kMaxSpeechSamples = size_t(5) * 60 * 22050;
 
-struct Collector
-{
-    std::vector<int16_t> *pcm;
-};
+// Takes each piece of sound as the synthesiser makes it; false stops the synthesis.
+using Sink = std::function<bool(const int16_t *samples, size_t count)>;
 
 int synthCallback(short *wav, int count, espeak_EVENT *events)
 {
-    Collector *c = events ? static_cast<Collector *>(events->user_data) : nullptr;
-    if (!c)
+    const Sink *sink = events ? static_cast<const Sink *>(events->user_data) : nullptr;
+    if (!sink || !wav || count <= 0)
         return 0;
-    if (wav && count > 0)
-        c->pcm->insert(c->pcm->end(), wav, wav + count);
-    return c->pcm->size() > kMaxSpeechSamples ? 1 : 0; // 1 stops the synthesis
+    return (*sink)(wav, size_t(count)) ? 0 : 1; // 1 stops the synthesis
+}
+
+// With g_espeakMutex held.
+bool synthesizeInto(const QString &kana, const VoiceParams &params, const Sink &sink)
+{
+    espeak_SetParameter(espeakRATE, params.speed, 0);
+    espeak_SetParameter(espeakPITCH, params.pitch, 0);
+    espeak_SetParameter(espeakVOLUME, params.volume, 0);
+    const QByteArray utf8 = reading::forVoice(kana).toUtf8();
+    const espeak_ERROR e = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                                        espeakCHARS_UTF8, nullptr, const_cast<Sink *>(&sink));
+    return e == EE_OK;
 }
 
 bool isVoiceData(const QString &dir)
@@ -134,6 +145,20 @@ std::unique_ptr<SpeechEngine> SpeechEngine::create()
     return std::unique_ptr<SpeechEngine>(new SpeechEngine(std::move(dic), std::move(voice)));
 }
 
+// One Speak: its text and adjustments, and what the thread has made of them.
+struct SpeechEngine::Speech
+{
+    QString text;
+    VoiceParams params;
+    std::atomic<bool> cut{false}; // stopped or replaced: the thread gives up on it
+    // Under the engine's m_mutex:
+    bool made = false; // the synthesis has ended, whatever its outcome
+    bool failed = false;
+    QString kana;
+    std::vector<int16_t> pcm;                 // mono at pcmRate()
+    std::shared_ptr<mixer::PcmStream> stream; // set once it sounds
+};
+
 SpeechEngine::SpeechEngine(QString dictionaryDir, QString voiceDataDir)
     : m_dictionaryDir(std::move(dictionaryDir)), m_voiceDataDir(std::move(voiceDataDir)), m_params(loadParams())
 {
@@ -141,35 +166,42 @@ SpeechEngine::SpeechEngine(QString dictionaryDir, QString voiceDataDir)
 
 SpeechEngine::~SpeechEngine()
 {
-    freeChunk();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_quit = true;
+        cutOff();
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 bool SpeechEngine::ensureOpen()
 {
+    std::lock_guard<std::mutex> lock(m_openMutex);
     if (m_opened)
         return true;
     if (m_openFailed)
         return false;
     QElapsedTimer t;
     t.start();
-    m_opened = prepareReader(m_reader, m_dictionaryDir) && openEspeak(m_voiceDataDir);
+    {
+        std::lock_guard<std::mutex> reader(m_readerMutex);
+        m_opened = prepareReader(m_reader, m_dictionaryDir);
+    }
+    if (m_opened) {
+        std::lock_guard<std::mutex> espeak(g_espeakMutex);
+        m_opened = openEspeak(m_voiceDataDir);
+    }
     m_openFailed = !m_opened;
-    m_openMs = t.elapsed();
+    m_openMs = std::max<qint64>(1, t.elapsed());
     return m_opened;
-}
-
-void SpeechEngine::freeChunk()
-{
-    if (!m_chunk)
-        return;
-    mixer::halt(mixer::speechChannel());
-    mixer::freeChunk(m_chunk);
-    m_chunk = nullptr;
 }
 
 QString SpeechEngine::toKana(const QString &text)
 {
     ensureOpen();
+    std::lock_guard<std::mutex> lock(m_readerMutex);
     return m_reader.toKana(text);
 }
 
@@ -178,14 +210,21 @@ bool SpeechEngine::synthesize(const QString &kana, std::vector<int16_t> &pcm)
     pcm.clear();
     if (!ensureOpen())
         return false;
-    espeak_SetParameter(espeakRATE, m_params.speed, 0);
-    espeak_SetParameter(espeakPITCH, m_params.pitch, 0);
-    espeak_SetParameter(espeakVOLUME, m_params.volume, 0);
-    const QByteArray utf8 = reading::forVoice(kana).toUtf8();
-    Collector collector{&pcm};
-    const espeak_ERROR e = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                                        espeakCHARS_UTF8, nullptr, &collector);
-    return e == EE_OK && !pcm.empty();
+    const Sink collect = [&pcm](const int16_t *samples, size_t count) {
+        pcm.insert(pcm.end(), samples, samples + count);
+        return pcm.size() <= kMaxSpeechSamples;
+    };
+    std::lock_guard<std::mutex> lock(g_espeakMutex);
+    return synthesizeInto(kana, m_params, collect) && !pcm.empty();
+}
+
+void SpeechEngine::cutOff()
+{
+    if (!m_current)
+        return;
+    m_current->cut = true;
+    if (m_current->stream)
+        mixer::halt(mixer::speechChannel());
 }
 
 bool SpeechEngine::prepareReader(KanaReader &reader, const QString &dictionaryDir, QStringList *errors)
@@ -202,6 +241,7 @@ QString SpeechEngine::phonemes(const QString &text)
     const QByteArray utf8 = text.toUtf8();
     const void *p = utf8.constData();
     QStringList clauses;
+    std::lock_guard<std::mutex> lock(g_espeakMutex);
     // One clause a call; p is null after the last.
     while (p)
         if (const char *clause = espeak_TextToPhonemes(&p, espeakCHARS_UTF8, 0))
@@ -213,36 +253,148 @@ QString SpeechEngine::phonemes(const QString &text)
 
 void SpeechEngine::Speak(const QString &text)
 {
-    freeChunk();
-    m_failed = false;
-    m_lastPcm.clear();
-    m_lastKana.clear();
-    if (!ensureOpen()) {
-        m_failed = true;
-        return;
+    mixer::ensureOpen(); // the output opens on this thread, as for the sounds
+    auto speech = std::make_shared<Speech>();
+    speech->text = text;
+    speech->params = m_params;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        cutOff();
+        m_failed = false;
+        m_current = speech;
+        m_queued = speech;
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
     }
-    m_lastKana = m_reader.toKana(text);
-    if (!speakable(m_lastKana))
-        return; // nothing to say is silence, not a failure
-    if (!synthesize(m_lastKana, m_lastPcm)) {
-        m_failed = true;
-        return;
-    }
-    m_chunk = mixer::chunkFromMono(m_lastPcm.data(), m_lastPcm.size(), pcmRate());
-    if (m_chunk)
-        mixer::play(mixer::speechChannel(), m_chunk);
+    m_changed.notify_all();
 }
 
 void SpeechEngine::Stop()
 {
-    freeChunk();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    cutOff();
 }
 
 qint32 SpeechEngine::Status() const
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_failed)
         return -1;
-    return m_chunk && mixer::playing(mixer::speechChannel()) ? 1 : 0;
+    if (!m_current || m_current->cut)
+        return 0;
+    if (!m_current->made)
+        return 1;
+    return m_current->stream && !m_current->stream->drained() ? 1 : 0;
+}
+
+void SpeechEngine::waitUntilSynthesised() const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_current || m_current->made; });
+}
+
+QString SpeechEngine::lastKana() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_current ? m_current->kana : QString();
+}
+
+std::vector<int16_t> SpeechEngine::lastPcm() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_current ? m_current->pcm : std::vector<int16_t>();
+}
+
+void SpeechEngine::run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_quit || m_queued; });
+        if (m_quit)
+            return;
+        const std::shared_ptr<Speech> speech = std::move(m_queued);
+        m_queued.reset();
+        lock.unlock();
+        make(*speech);
+        lock.lock();
+        speech->made = true;
+        if (speech->failed && speech == m_current)
+            m_failed = true;
+        m_changed.notify_all();
+    }
+}
+
+void SpeechEngine::make(Speech &speech)
+{
+    if (speech.cut)
+        return;
+    if (!ensureOpen()) {
+        speech.failed = true;
+        return;
+    }
+    QString kana;
+    {
+        std::lock_guard<std::mutex> lock(m_readerMutex);
+        kana = m_reader.toKana(speech.text);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        speech.kana = kana;
+    }
+    if (!speakable(kana) || speech.cut)
+        return; // nothing to say is silence, not a failure
+
+    const AudioFormat out = mixer::format();
+    SDL_AudioStream *converter =
+        mixer::isOpen() ? SDL_NewAudioStream(AUDIO_S16SYS, 1, pcmRate(), AUDIO_S16SYS, Uint8(out.channels), out.rate)
+                        : nullptr;
+    auto stream = std::make_shared<mixer::PcmStream>();
+    std::vector<int16_t> converted;
+    size_t made = 0;
+    // Converts what the converter holds and hands it to the output; the first
+    // sound made starts the speech.
+    const auto pass = [&]() {
+        const int bytes = converter ? SDL_AudioStreamAvailable(converter) : 0;
+        if (bytes <= 0)
+            return;
+        converted.resize(size_t(bytes) / sizeof(int16_t));
+        const int got = SDL_AudioStreamGet(converter, converted.data(), bytes);
+        if (got > 0)
+            stream->push(converted.data(), size_t(got) / sizeof(int16_t));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!speech.stream && !speech.cut && mixer::playStream(mixer::speechChannel(), stream))
+            speech.stream = stream;
+    };
+    const Sink sink = [&](const int16_t *samples, size_t count) {
+        if (speech.cut)
+            return false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            speech.pcm.insert(speech.pcm.end(), samples, samples + count);
+        }
+        made += count;
+        if (converter && SDL_AudioStreamPut(converter, samples, int(count * sizeof(int16_t))) == 0)
+            pass();
+        return made <= kMaxSpeechSamples;
+    };
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> lock(g_espeakMutex);
+        ok = synthesizeInto(kana, speech.params, sink);
+    }
+    if (converter) {
+        SDL_AudioStreamFlush(converter);
+        pass();
+        SDL_FreeAudioStream(converter);
+    }
+    stream->finish();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (speech.cut)
+        return;
+    if (!ok || speech.pcm.empty())
+        speech.failed = true;
+    if (speech.stream)
+        mixer::endStreamWhenDrained(mixer::speechChannel(), *stream);
 }
 
 QString SpeechEngine::paramsPath()

@@ -4,11 +4,13 @@
 
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
-
-struct Mix_Chunk;
 
 // The voice's adjustments, in espeak-ng's units.
 struct VoiceParams
@@ -24,9 +26,11 @@ struct VoiceParams
 };
 
 // The program's speech: Japanese text is turned into its katakana
-// pronunciation (KanaReader), synthesised by espeak-ng's Japanese voice
-// into memory and played on the mixer's speech channel. Speaking returns at
-// once; the next speech or Stop cuts it off.
+// pronunciation (KanaReader), synthesised by espeak-ng's Japanese voice and
+// played on the mixer's speech channel. Both run on a thread of the engine's
+// own, and the speech starts as soon as its first sound is there, while the
+// rest is still being synthesised (a long announcement takes most of a second
+// to synthesise). Speaking returns at once; the next speech or Stop cuts it off.
 //
 // MeCab and espeak-ng are opened on the first speech (some tens of
 // milliseconds), not when the engine is created.
@@ -42,9 +46,11 @@ public:
     // Speaks text in the background, cutting off what is still being spoken.
     void Speak(const QString &text);
     void Stop();
-    // 1 while speaking, 0 when silent, -1 when the last text could not be synthesised.
+    // 1 while the speech is being made or spoken, 0 when silent, -1 when the
+    // last text could not be synthesised (known once its synthesis has ended).
     qint32 Status() const;
 
+    // The voice's adjustments, taken by each Speak.
     VoiceParams params() const { return m_params; }
     void setParams(const VoiceParams &params) { m_params = params.clamped(); }
 
@@ -54,9 +60,9 @@ public:
     static VoiceParams loadParams();
     static bool saveParams(const VoiceParams &params);
 
-    // The steps of Speak, for tests and the benchmark: the pronunciation, and
-    // the synthesis of a katakana text into mono PCM at pcmRate() (the text
-    // goes to the voice as reading::forVoice writes it).
+    // The steps of Speak on the caller's thread, for tests and the benchmark:
+    // the pronunciation, and the synthesis of a katakana text into mono PCM
+    // at pcmRate() (the text goes to the voice as reading::forVoice writes it).
     QString toKana(const QString &text);
     bool synthesize(const QString &kana, std::vector<int16_t> &pcm);
     static int pcmRate() { return 22050; }
@@ -72,9 +78,12 @@ public:
     // "(en)dZ'ap@ni:z(ja)l'et@" for "Japanese letter".
     QString phonemes(const QString &text);
 
-    // What the last Speak passed to the synthesiser and what came back.
-    const QString &lastKana() const { return m_lastKana; }
-    const std::vector<int16_t> &lastPcm() const { return m_lastPcm; }
+    // ---- observation -------------------------------------------------------
+    // Returns once the synthesis of the last Speak has ended.
+    void waitUntilSynthesised() const;
+    // What the last Speak passed to the synthesiser and what has come back.
+    QString lastKana() const;
+    std::vector<int16_t> lastPcm() const;
     // Milliseconds the opening of MeCab and espeak-ng took (0 before the first speech).
     qint64 openMs() const { return m_openMs; }
 
@@ -85,19 +94,32 @@ public:
     static QString voiceDataDir();
 
 private:
+    struct Speech;
+
     SpeechEngine(QString dictionaryDir, QString voiceDataDir);
     bool ensureOpen();
-    void freeChunk();
+    // The engine's thread: makes and starts one speech after the other.
+    void run();
+    void make(Speech &speech);
+    // With m_mutex held: ends the current speech, made or not.
+    void cutOff();
 
     QString m_dictionaryDir;
     QString m_voiceDataDir;
-    KanaReader m_reader;
-    VoiceParams m_params;
+    VoiceParams m_params; // the caller's thread's
+
+    std::mutex m_openMutex;
     bool m_opened = false;
     bool m_openFailed = false;
-    qint64 m_openMs = 0;
+    std::atomic<qint64> m_openMs{0};
+    std::mutex m_readerMutex;
+    KanaReader m_reader;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::shared_ptr<Speech> m_current; // the last Speak's
+    std::shared_ptr<Speech> m_queued;  // not taken by the thread yet
     bool m_failed = false;
-    Mix_Chunk *m_chunk = nullptr;
-    QString m_lastKana;
-    std::vector<int16_t> m_lastPcm;
+    bool m_quit = false;
+    std::thread m_thread;
 };

@@ -87,6 +87,26 @@ void drawBarcode(QPainter &painter, const BarcodeElement &e, const QString &data
 
 } // namespace
 
+QStringList elementTexts(const TicketPlugin &plugin, const DrawValues &values)
+{
+    QStringList texts;
+    texts.reserve(plugin.elements.size());
+    qsizetype room = kMaxTicketChars;
+    for (const Element &element : plugin.elements) {
+        if (const auto *text = std::get_if<TextElement>(&element)) {
+            texts << expand(text->text, values, plugin.companies, qMin(kMaxElementChars, room));
+            room -= texts.last().size();
+        } else if (const auto *barcode = std::get_if<BarcodeElement>(&element)) {
+            bool cut = false;
+            const QString data = expand(barcode->data, values, plugin.companies, kMaxElementChars, &cut);
+            texts << (cut ? QString() : data);
+        } else {
+            texts << QString();
+        }
+    }
+    return texts;
+}
+
 void drawTicket(const TicketPlugin &plugin, QImage &target, const DrawValues &values)
 {
     if (target.isNull())
@@ -97,15 +117,17 @@ void drawTicket(const TicketPlugin &plugin, QImage &target, const DrawValues &va
 
     QPainter painter(&target);
     painter.fillRect(QRect(0, 0, plugin.info.width, plugin.info.height), plugin.background);
-    for (const Element &element : plugin.elements) {
+    const QStringList texts = elementTexts(plugin, values);
+    for (qsizetype i = 0; i < plugin.elements.size(); ++i) {
+        const Element &element = plugin.elements[i];
         if (const auto *line = std::get_if<LineElement>(&element))
             drawLine(painter, *line);
         else if (const auto *box = std::get_if<BoxElement>(&element))
             drawBox(painter, *box);
         else if (const auto *text = std::get_if<TextElement>(&element))
-            drawText(painter, *text, expand(text->text, values, plugin.companies));
+            drawText(painter, *text, texts[i]);
         else if (const auto *barcode = std::get_if<BarcodeElement>(&element))
-            drawBarcode(painter, *barcode, expand(barcode->data, values, plugin.companies));
+            drawBarcode(painter, *barcode, texts[i]);
     }
 }
 

@@ -184,16 +184,33 @@ std::optional<QString> firstUnfixedField(const Template &t)
     return std::nullopt;
 }
 
-QString expand(const Template &t, const DrawValues &v, const QStringList &companies)
+QString expand(const Template &t, const DrawValues &v, const QStringList &companies, qsizetype maxChars, bool *cut)
 {
+    maxChars = qMax<qsizetype>(0, maxChars);
     const bool hasCompany = v.company >= 0 && v.company < companies.size();
     DateParts d;
     TimeParts tm;
     bool dateRead = false, timeRead = false;
     QString out;
+    bool full = false;
+    // Appends what room is left for; a value is never copied whole first.
+    const auto add = [&](QStringView text) {
+        const qsizetype room = maxChars - out.size();
+        if (text.size() <= room) {
+            out += text;
+            return;
+        }
+        qsizetype n = room;
+        if (n > 0 && text[n - 1].isHighSurrogate())
+            --n;
+        out += text.left(n);
+        full = true;
+    };
     for (const Piece &p : t) {
+        if (full)
+            break;
         if (!p.field) {
-            out += p.literal;
+            add(p.literal);
             continue;
         }
         const Field f = *p.field;
@@ -207,49 +224,51 @@ QString expand(const Template &t, const DrawValues &v, const QStringList &compan
         }
         switch (f) {
         case Field::StopName:
-            out += v.stopName;
+            add(v.stopName);
             break;
         case Field::Date:
-            out += v.date;
+            add(v.date);
             break;
         case Field::Time:
-            out += v.time;
+            add(v.time);
             break;
         case Field::Year:
-            out += digits(d.year, 4);
+            add(digits(d.year, 4));
             break;
         case Field::Month:
-            out += digits(d.month, 2);
+            add(digits(d.month, 2));
             break;
         case Field::Day:
-            out += digits(d.day, 2);
+            add(digits(d.day, 2));
             break;
         case Field::Hour:
-            out += digits(tm.hour, 2);
+            add(digits(tm.hour, 2));
             break;
         case Field::Minute:
-            out += digits(tm.minute, 2);
+            add(digits(tm.minute, 2));
             break;
         case Field::Second:
-            out += digits(tm.second, 2);
+            add(digits(tm.second, 2));
             break;
         case Field::Route:
-            out += number(v.route, p.width);
+            add(number(v.route, p.width));
             break;
         case Field::Ticket:
-            out += number(v.ticket, p.width);
+            add(number(v.ticket, p.width));
             break;
         case Field::Row:
-            out += number(v.row, p.width);
+            add(number(v.row, p.width));
             break;
         case Field::Company:
-            out += hasCompany ? companies[v.company] : QString();
+            add(hasCompany ? companies[v.company] : QString());
             break;
         case Field::CompanyNo:
-            out += number(hasCompany ? v.company + 1 : 0, p.width);
+            add(number(hasCompany ? v.company + 1 : 0, p.width));
             break;
         }
     }
+    if (cut)
+        *cut = full;
     return out;
 }
 

@@ -60,8 +60,17 @@ QString parseTemplate(const QString &text, Template &out);
 // else the first placeholder that does not, in its written form.
 std::optional<QString> firstUnfixedField(const Template &t);
 
-// The template with the drawing's values put in.
-QString expand(const Template &t, const DrawValues &values, const QStringList &companies);
+// The most characters one element's expanded text keeps: more than a line of
+// the widest ticket shows at the smallest size. A plugin's placeholders can
+// otherwise make any amount of text ({stop} a thousand times over a name of
+// 32767 characters).
+constexpr qsizetype kMaxElementChars = 256;
+
+// The template with the drawing's values put in, cut after maxChars
+// characters (never inside a surrogate pair); *cut, when given, tells whether
+// anything was left out. Nothing past the cut is ever made.
+QString expand(const Template &t, const DrawValues &values, const QStringList &companies,
+               qsizetype maxChars = kMaxElementChars, bool *cut = nullptr);
 
 // The template with every fixed-digit placeholder written as zeros: the shape
 // of every barcode the template can make.
