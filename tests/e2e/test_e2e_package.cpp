@@ -281,7 +281,7 @@ TEST_F(E2ePackage, TheDebianPackageInstallsWithItsDependenciesAndRunsForAnOrdina
     EXPECT_GE(owned, 20) << "the trace saw the system's files";
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
     for (const char *need :
-         {"libespeak-ng1", "libmecab2", "mecab-naist-jdic", "kanjidic", "xfonts-shinonome", "fonts-dseg"})
+         {"libespeak-ng1", "libmecab2", "mecab-naist-jdic", "kanjidic", "enamdict", "xfonts-shinonome", "fonts-dseg"})
         EXPECT_TRUE(depends.contains(QLatin1String(need))) << need;
 }
 

@@ -64,7 +64,7 @@ TEST_F(RouteReadings, PrintsEachAnnouncementWithWhatTheVoiceSays)
                                        .toStdString());
 
     const ToolOutput one = run({QStringLiteral("--text"), u(u"信濃大町")});
-    EXPECT_EQ(one.out.toStdString(), u(u"信濃大町\tシナノオーマチ\n").toStdString());
+    EXPECT_EQ(one.out.toStdString(), u(u"信濃大町\tシナノオオマチ\n").toStdString());
 }
 
 TEST_F(RouteReadings, ReadsStandardInputLineByLineInOrder)
@@ -72,7 +72,7 @@ TEST_F(RouteReadings, ReadsStandardInputLineByLineInOrder)
     const ToolOutput r = run({QStringLiteral("-")}, u(u"上飯田\r\n\n市野々〇\n２号車\n").toUtf8());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.toStdString(),
-              u(u"上飯田\tカミイーダ\n\t\n市野々〇\tイチノノ\n２号車\tニゴーシャ\n").toStdString());
+              u(u"上飯田\tカミイイダ\n\t\n市野々〇\tイチノノ\n２号車\tニゴーシャ\n").toStdString());
     EXPECT_EQ(r.err.toStdString(), u(u"kestrova-route: line 3: unread: 〇\n").toStdString());
 }
 

@@ -10,6 +10,7 @@
 #include <mecab.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -139,6 +140,36 @@ QString speakable(const QString &katakana, QStringList *unread)
     return out;
 }
 
+QString soundOf(const QString &reading)
+{
+    static const char16_t vowelKana[] = {u'ア', u'イ', u'ウ', u'エ', u'オ'};
+    QString out;
+    for (QChar c : toKatakana(reading)) {
+        if (!((c >= u'ァ' && c <= u'ヺ') || c == u'ー'))
+            continue;
+        if (c == u'ヂ')
+            c = u'ジ';
+        else if (c == u'ヅ')
+            c = u'ズ';
+        else if (c == u'ヲ')
+            c = u'オ';
+        else if (c == u'ヶ')
+            c = u'ガ';
+        const char v = out.isEmpty() ? 0 : vowelOf(out.back());
+        if (c == u'ー') {
+            if (v)
+                out += QChar(vowelKana[QByteArrayView("aiueo").indexOf(v)]);
+            continue;
+        }
+        if (c == u'ウ' && v == 'o')
+            c = u'オ';
+        else if (c == u'イ' && v == 'e')
+            c = u'エ';
+        out += c;
+    }
+    return out;
+}
+
 QString forVoice(const QString &kana)
 {
     static const char16_t vowelKana[] = {u'ア', u'イ', u'ウ', u'エ', u'オ'};
@@ -218,6 +249,7 @@ struct Fixed
 {
     qsizetype begin, end; // characters
     QString reading;
+    bool kanjiNumber = false; // a number in kanji, which a place name may hold (小一条, 三島二日町)
 };
 
 // The written-in readings taken out of text (which is changed to what it
@@ -276,6 +308,7 @@ struct KanaReader::Word
     QStringList feature; // empty for a fixed span and a word MeCab does not know
     QString reading;
     bool fixed = false;
+    bool kanjiNumber = false;
     bool spaceBefore = false;
 
     bool is(int field, QStringView value) const { return feature.size() > field && feature[field] == value; }
@@ -320,6 +353,25 @@ const KanjiReadings *KanaReader::kanjiReadings() const
             m_kanji.load(path);
     }
     return m_kanji.isLoaded() ? &m_kanji : nullptr;
+}
+
+void KanaReader::setPlaceNamesFile(const QString &path)
+{
+    m_placesFile = path;
+    m_placesFileNamed = true;
+    m_placesTried = false;
+    m_places.close();
+}
+
+const PlaceNames *KanaReader::placeNames() const
+{
+    if (!m_placesTried) {
+        m_placesTried = true;
+        const QString path = m_placesFileNamed ? m_placesFile : PlaceNames::findFile();
+        if (!path.isEmpty())
+            m_places.open(path);
+    }
+    return m_places.isOpen() ? &m_places : nullptr;
 }
 
 QString KanaReader::findDictionary()
@@ -505,6 +557,7 @@ KanaReader::Reading KanaReader::read(const QString &input) const
         const qsizetype limit = wi < written.size() ? written[wi].begin : text.size();
         QString r;
         qsizetype n = 0;
+        bool number = false;
         if (const qsizetype latin = reading::latinWordAt(text, i)) {
             // A Latin word is read whole: the table's "JR" is not the start of "JRA".
             const QString word = text.mid(i, latin).toUpper();
@@ -519,10 +572,11 @@ KanaReader::Reading KanaReader::read(const QString &input) const
                 const reading::NumberMatch m = reading::readNumberAt(text, i);
                 n = m.length;
                 r = m.reading;
+                number = n > 0 && hasKanji(text.mid(i, n));
             }
         }
         if (n > 0 && i + n <= limit) {
-            fixed.append({i, i + n, r});
+            fixed.append({i, i + n, r, number});
             i += n;
         } else {
             ++i;
@@ -577,6 +631,7 @@ KanaReader::Reading KanaReader::read(const QString &input) const
                     w.surface = text.mid(fixed[si].begin, fixed[si].end - fixed[si].begin);
                     w.reading = fixed[si].reading;
                     w.fixed = true;
+                    w.kanjiNumber = fixed[si].kanjiNumber;
                     w.spaceBefore = spaceBefore;
                     words.push_back(w);
                 }
@@ -596,6 +651,7 @@ KanaReader::Reading KanaReader::read(const QString &input) const
         }
     }
     readPlaceNames(words);
+    readFromPlaceNames(words);
     for (const Word &w : words) {
         if (w.spaceBefore && !out.isEmpty())
             out += QLatin1Char(' ');
@@ -689,4 +745,142 @@ void KanaReader::readPlaceNames(std::vector<Word> &words) const
                 w.reading = QStringLiteral("シモ");
         }
     }
+}
+
+namespace {
+
+// A character of a name that the dictionary of place names may hold: kanji,
+// and the kana written inside names (三ツ境, 七ヶ岳, 相ノ木).
+bool isNameCharacter(char32_t c)
+{
+    return reading::isKanji(c) || c == U'ヶ' || c == U'ヵ' || c == U'ケ' || c == U'ノ' || c == U'ツ';
+}
+
+// The costs of the pieces a run of name words is read in, the fewest pieces
+// winning. A name of the place dictionary wins over the same words read by
+// the morphological dictionary where they hold a proper name or a word it
+// does not know (塩山, 三重町), or where they are common words that the name
+// puts together (中鈴 is no 中 and 鈴). A single common word (車内, 方面) and a
+// number with its counter (一日) keep their reading unless the name is a
+// station's: the place dictionary also holds a 車内 くるまうち and a 一日
+// ひといち that an announcement does not mean.
+constexpr double kStationCost = 0.95;
+constexpr double kPlaceCost = 1.1;
+constexpr double kCommonWordCost = 1.0;
+constexpr double kNameWordCost = 1.2;
+
+} // namespace
+
+void KanaReader::readFromPlaceNames(std::vector<Word> &words) const
+{
+    const PlaceNames *places = placeNames();
+    if (!places)
+        return;
+    const auto isNameWord = [](const Word &w) {
+        if ((w.fixed && !w.kanjiNumber) || w.surface.isEmpty())
+            return false;
+        const QList<uint> chars = w.surface.toUcs4();
+        return std::all_of(chars.begin(), chars.end(), [](uint c) { return isNameCharacter(c); });
+    };
+    // Runs of name words, from the end so that a run read anew leaves the indices before it as they are.
+    for (size_t end = words.size(); end > 0;) {
+        if (!isNameWord(words[end - 1])) {
+            --end;
+            continue;
+        }
+        size_t begin = end - 1;
+        while (begin > 0 && isNameWord(words[begin - 1]) && !words[begin].spaceBefore)
+            --begin;
+        readRunFromPlaceNames(words, begin, end, *places);
+        end = begin;
+    }
+}
+
+void KanaReader::readRunFromPlaceNames(std::vector<Word> &words, size_t first, size_t last,
+                                       const PlaceNames &places) const
+{
+    const auto isCommon = [](const Word &w) {
+        return w.kanjiNumber || (!w.feature.isEmpty() && !w.properNoun() && !w.reading.isEmpty());
+    };
+    // best[k]: the cheapest reading of the words first .. first + k - 1.
+    struct Step
+    {
+        double cost = std::numeric_limits<double>::infinity();
+        size_t from = 0;
+        QList<PlaceNames::Entry> entries; // empty: the word as it is read
+    };
+    const size_t count = last - first;
+    std::vector<Step> best(count + 1);
+    best[0].cost = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (!std::isfinite(best[k].cost))
+            continue;
+        const double here = best[k].cost;
+        const Word &w = words[first + k];
+        if (const double cost = here + (isCommon(w) ? kCommonWordCost : kNameWordCost); cost < best[k + 1].cost)
+            best[k + 1] = {cost, k, {}};
+        // Names of the place dictionary made of whole words, as long as some name of it starts so.
+        QString name;
+        bool anyName = false, anyNumber = false;
+        for (size_t m = k; m < count; ++m) {
+            const Word &part = words[first + m];
+            name += part.surface;
+            anyName = anyName || !isCommon(part);
+            anyNumber = anyNumber || part.kanjiNumber || part.is(1, u"数");
+            if (name.size() < 2)
+                continue;
+            PlaceNames::Match match = places.find(name);
+            if (!match.prefix)
+                break;
+            const bool station = std::any_of(match.entries.begin(), match.entries.end(),
+                                             [](const PlaceNames::Entry &e) { return e.station; });
+            const bool wordsOfTheirOwn = m == k || anyNumber;
+            if (match.entries.isEmpty() || (!anyName && wordsOfTheirOwn && !station))
+                continue;
+            const double cost = here + (station ? kStationCost : kPlaceCost);
+            if (cost < best[m + 1].cost)
+                best[m + 1] = {cost, k, std::move(match.entries)};
+        }
+    }
+    std::vector<Word> read;
+    for (size_t at = count; at > 0; at = best[at].from) {
+        const Step &s = best[at];
+        if (s.entries.isEmpty()) {
+            read.push_back(words[first + s.from]);
+            continue;
+        }
+        Word w;
+        QString current;
+        for (size_t k = s.from; k < at; ++k) {
+            w.surface += words[first + k].surface;
+            current += words[first + k].reading;
+        }
+        // A name found whole is a station's when the dictionary has a station
+        // of that name; else, and for a name that is a part, the reading the
+        // words already have when the place dictionary has it too; else a
+        // station's; else that of a place that is also a family name; else the first.
+        const bool whole = s.from == 0 && at == count;
+        const PlaceNames::Entry *chosen = nullptr;
+        for (const PlaceNames::Entry &e : s.entries)
+            if (!chosen && whole && e.station)
+                chosen = &e;
+        for (const PlaceNames::Entry &e : s.entries)
+            if (!chosen && reading::soundOf(e.kana) == reading::soundOf(current))
+                chosen = &e;
+        for (const PlaceNames::Entry &e : s.entries)
+            if (!chosen && e.station)
+                chosen = &e;
+        for (const PlaceNames::Entry &e : s.entries)
+            if (!chosen && e.familyName)
+                chosen = &e;
+        if (!chosen)
+            chosen = &s.entries.front();
+        w.reading = chosen->kana;
+        w.fixed = true;
+        w.spaceBefore = words[first + s.from].spaceBefore;
+        read.push_back(w);
+    }
+    std::reverse(read.begin(), read.end());
+    words.erase(words.begin() + qsizetype(first), words.begin() + qsizetype(last));
+    words.insert(words.begin() + qsizetype(first), read.begin(), read.end());
 }

@@ -2,6 +2,7 @@
 
 #include "core/sound/KanjiReadings.h"
 #include "core/sound/PhraseTable.h"
+#include "core/sound/PlaceNames.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,9 +27,15 @@ struct mecab_lattice_t;
 // words of place names are then read as place names are: a prefix before a
 // name (中 ナカ, 小 コ, 上 カミ, 下 シモ), 町 after an unknown name (チョー, but
 // マチ after 東, 本, 新 …), the suffixes 橋 バシ, 口 グチ, 下 シタ, and 々 as the
-// kanji it repeats. A kanji the dictionary has no word for is read from
-// KANJIDIC when it is installed; whatever is still unread, and every mark the
-// voice would spell out, is dropped, never passed on (reading::speakable).
+// kanji it repeats. Runs of the words a name is made of are then looked up in
+// ENAMDICT's places and stations (PlaceNames) when it is installed: a name
+// found whole wins over its words (塩山 エンザン, 三島二日町), and a name the
+// dictionary holds in parts is read in the fewest of them (三重町|久田, 旭町|
+// 一丁目), a part keeping the reading its words already have when the place
+// dictionary has that reading too. A kanji the dictionary has no word for is
+// read from KANJIDIC when it is installed; whatever is still unread, and every
+// mark the voice would spell out, is dropped, never passed on
+// (reading::speakable).
 class KanaReader
 {
 public:
@@ -54,6 +61,9 @@ public:
     // The KANJIDIC file read on the first kanji the dictionary cannot read
     // (KanjiReadings::findFile() unless named here; "" reads none).
     void setKanjiFile(const QString &path);
+    // The ENAMDICT file opened on the first reading (PlaceNames::findFile()
+    // unless named here; "" reads none).
+    void setPlaceNamesFile(const QString &path);
 
     struct Reading
     {
@@ -73,7 +83,10 @@ private:
     QString pronounceAlone(const QString &word, QStringList *unread) const;
     QString plainReading(const QString &text) const;
     void readPlaceNames(std::vector<Word> &words) const;
+    void readFromPlaceNames(std::vector<Word> &words) const;
+    void readRunFromPlaceNames(std::vector<Word> &words, size_t first, size_t last, const PlaceNames &places) const;
     const KanjiReadings *kanjiReadings() const;
+    const PlaceNames *placeNames() const;
 
     PhraseTable m_table;
     PhraseTable m_userTable;
@@ -81,6 +94,10 @@ private:
     bool m_kanjiFileNamed = false;
     mutable KanjiReadings m_kanji;
     mutable bool m_kanjiTried = false;
+    QString m_placesFile;
+    bool m_placesFileNamed = false;
+    mutable PlaceNames m_places;
+    mutable bool m_placesTried = false;
     mecab_model_t *m_model = nullptr;
     mecab_t *m_tagger = nullptr;
     mecab_lattice_t *m_lattice = nullptr;
@@ -109,6 +126,11 @@ QString speakable(const QString &katakana, QStringList *unread = nullptr);
 // in シナノオーマチ), a small kana that follows nothing it can join made full
 // size, and nothing but kana and pauses.
 QString forVoice(const QString &kana);
+// The sound of a reading, for comparing a pronunciation with a published
+// reading: katakana alone, ー and the second vowel of オウ, エイ written as the
+// vowel they lengthen (トーキョー, トウキョウ and とうきょう are one), ヂ ヅ ヲ as
+// ジ ズ オ.
+QString soundOf(const QString &reading);
 // text with the written-in readings taken out (曳舟《ひきふね》 is 曳舟): what a
 // text shows.
 QString withoutInlineReadings(const QString &text);

@@ -1,12 +1,10 @@
 #include "core/sound/KanjiReadings.h"
 
+#include "core/sound/EucJp.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-
-#include <iconv.h>
-
-#include <cerrno>
 
 namespace {
 
@@ -117,29 +115,21 @@ bool KanjiReadings::load(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileBytes)
         return false;
-    QByteArray bytes = f.read(kMaxFileBytes);
-    iconv_t cd = iconv_open("UTF-8", "EUC-JP");
-    if (cd == iconv_t(-1))
-        return false;
+    const QByteArray bytes = f.read(kMaxFileBytes);
+    EucJp euc;
     for (const QByteArray &raw : bytes.split('\n')) {
         if (raw.isEmpty() || raw.startsWith('#'))
             continue;
-        QByteArray in = raw;
-        QByteArray out(in.size() * 3 + 4, '\0');
-        char *inPtr = in.data(), *outPtr = out.data();
-        size_t inLeft = size_t(in.size()), outLeft = size_t(out.size());
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1))
+        const std::optional<QString> line = euc.decode(raw);
+        if (!line)
             continue; // a line that is not EUC-JP is passed over
-        const QString line = QString::fromUtf8(out.constData(), qsizetype(out.size() - qsizetype(outLeft)));
-        const QList<uint> ucs = line.left(2).toUcs4();
+        const QList<uint> ucs = line->left(2).toUcs4();
         if (ucs.isEmpty() || ucs[0] < 0x3400)
             continue;
-        const QString r = readingOfLine(line);
+        const QString r = readingOfLine(*line);
         if (!r.isEmpty())
             m_readings.insert(char32_t(ucs[0]), r);
     }
-    iconv_close(cd);
     return !m_readings.isEmpty();
 }
 

@@ -37,41 +37,11 @@ QList<Name> load(const QString &path, QStringList *errors)
     return names;
 }
 
-QString soundOf(const QString &reading)
-{
-    static const char16_t vowelKana[] = {u'ア', u'イ', u'ウ', u'エ', u'オ'};
-    QString out;
-    for (QChar c : reading::toKatakana(reading)) {
-        if (!((c >= u'ァ' && c <= u'ヺ') || c == u'ー'))
-            continue;
-        if (c == u'ヂ')
-            c = u'ジ';
-        else if (c == u'ヅ')
-            c = u'ズ';
-        else if (c == u'ヲ')
-            c = u'オ';
-        else if (c == u'ヶ')
-            c = u'ガ';
-        const char v = out.isEmpty() ? 0 : reading::vowelOf(out.back());
-        if (c == u'ー') {
-            if (v)
-                out += QChar(vowelKana[QByteArrayView("aiueo").indexOf(v)]);
-            continue;
-        }
-        if (c == u'ウ' && v == 'o')
-            c = u'オ';
-        else if (c == u'イ' && v == 'e')
-            c = u'エ';
-        out += c;
-    }
-    return out;
-}
-
 bool readsAs(const QString &pronunciation, const QStringList &readings)
 {
-    const QString sound = soundOf(pronunciation);
+    const QString sound = reading::soundOf(pronunciation);
     for (const QString &r : readings)
-        if (soundOf(r) == sound)
+        if (reading::soundOf(r) == sound)
             return true;
     return false;
 }

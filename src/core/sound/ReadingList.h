@@ -21,12 +21,6 @@ struct Name
 // The names of the file at path; faulty lines are skipped and named in errors.
 QList<Name> load(const QString &path, QStringList *errors = nullptr);
 
-// The sound of a reading, for comparing a pronunciation with a published
-// reading: katakana alone, ー and the second vowel of オウ, エイ written as the
-// vowel they lengthen (トーキョー, トウキョウ and とうきょう are one), ヂ ヅ ヲ as
-// ジ ズ オ.
-QString soundOf(const QString &reading);
-
 // True when the pronunciation sounds as one of the published readings.
 bool readsAs(const QString &pronunciation, const QStringList &readings);
 

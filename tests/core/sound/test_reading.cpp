@@ -148,6 +148,11 @@ TEST_F(Reader, ReadsRealAnnouncementsAsAnAnnouncerSaysThem)
         {u"運賃は230円です。", u"ウンチンワニヒャクサンジューエンデス。"},
         {u"両替は停車中にお願いします。", u"リョーガエワテイシャチューニオネガイシマス。"},
         {u"整理券をお取りください。", u"セイリケンヲオトリクダサイ。"},
+        // words of announcements that the dictionaries also hold as places keep their reading
+        {u"市役所方面行きのバスです。", u"シヤクショホーメンユキノバスデス。"},
+        {u"車内では、お立ちの方は手すりにおつかまりください。",
+         u"シャナイデワ、オタチノカタワテスリニオツカマリクダサイ。"},
+        {u"一日乗車券は車内でお求めください。", u"イチニチジョーシャケンワシャナイデオモトメクダサイ。"},
         // half-width katakana from old files is read too
         {u"ﾊﾞｽが止まります。", u"バスガトマリマス。"},
     };
@@ -238,11 +243,11 @@ TEST_F(Reader, ReadsStopNamesAsAnAnnouncerDoes)
         {u"KYOTO", u"キョート", u"キョオト"},
         {u"Shinjuku", u"シンジュク", u"シンジュク"},
         {u"YRP野比", u"ワイアールピーノビ", u"ワイアアルピイノビ"},
-        // long vowels after ノ, ゴ, ミ: ー becomes the vowel it lengthens
-        {u"信濃大町", u"シナノオーマチ", u"シナノオオマチ"},
-        {u"美濃太田", u"ミノオータ", u"ミノオオタ"},
-        {u"上飯田", u"カミイーダ", u"カミイイダ"},
-        {u"越後大野", u"エチゴオーノ", u"エチゴオオノ"},
+        // long vowels after ノ, ゴ, ミ, spelt out by the place dictionary (and for the voice)
+        {u"信濃大町", u"シナノオオマチ", u"シナノオオマチ"},
+        {u"美濃太田", u"ミノオオタ", u"ミノオオタ"},
+        {u"上飯田", u"カミイイダ", u"カミイイダ"},
+        {u"越後大野", u"エチゴオオノ", u"エチゴオオノ"},
         // counters after digits and after kanji numbers alike
         {u"本町３丁目", u"ホンマチサンチョーメ", u"ホンマチサンチョオメ"},
         {u"本町三丁目", u"ホンマチサンチョーメ", u"ホンマチサンチョオメ"},
@@ -264,6 +269,13 @@ TEST_F(Reader, ReadsStopNamesAsAnAnnouncerDoes)
         {u"福井口", u"フクイグチ", u"フクイグチ"},
         // a kanji without a word of the dictionary, read from KANJIDIC
         {u"曳舟", u"ヒキフネ", u"ヒキフネ"},
+        // names the place dictionary holds: whole (a station's reading first), or in parts
+        {u"最上", u"モガミ", u"モガミ"},
+        {u"塩山", u"エンザン", u"エンザン"},
+        {u"三島二日町", u"ミシマフツカマチ", u"ミシマフツカマチ"},
+        {u"次は、蔵本駅前です。", u"ツギワ、クラモトエキマエデス。", u"ツギワ、クラモトエキマエデス。"},
+        {u"中鈴", u"ナカスズ", u"ナカスズ"},
+        {u"焼鮒", u"ヤキフナ", u"ヤキフナ"},
     };
     for (const auto &c : cases) {
         const QString kana = m_reader.toKana(u16(c.text));
@@ -296,10 +308,12 @@ TEST(KanaReader, VoiceTextHoldsOnlyWhatTheVoiceReads)
         const char16_t *kana;
         const char16_t *want;
     } cases[] = {
-        {u"トーキョー", u"トオキョオ"}, // ー is the vowel before it
-        {u"ーンーッー", u"ンッ"},       // after nothing, ン or ッ it lengthens nothing
-        {u"ァイ", u"アイ"},             // a small kana that joins nothing
-        {u"ファイル", u"ファイル"},     // and one that joins
+        {u"トーキョー", u"トオキョオ"},         // ー is the vowel before it
+        {u"シナノオーマチ", u"シナノオオマチ"}, // after ノオ and ミイ the voice names the mark "Japanese letter"
+        {u"カミイーダ", u"カミイイダ"},
+        {u"ーンーッー", u"ンッ"},   // after nothing, ン or ッ it lengthens nothing
+        {u"ァイ", u"アイ"},         // a small kana that joins nothing
+        {u"ファイル", u"ファイル"}, // and one that joins
         {u"ヵヶヮ", u"カケワ"},
         {u"ア、イ。ウ!エ?", u"ア、イ。ウ。エ。"}, // pauses
         {u"ア  イ", u"ア イ"},
@@ -350,7 +364,8 @@ TEST_F(Reader, NamesWhatItLeavesUnread)
 {
     KanaReader bare;
     ASSERT_TRUE(bare.open(KanaReader::findDictionary()));
-    bare.setKanjiFile(QString()); // no KANJIDIC: 曳 has no reading
+    bare.setKanjiFile(QString());      // no KANJIDIC: 曳 has no reading
+    bare.setPlaceNamesFile(QString()); // nor the station 曳舟
     const KanaReader::Reading r = bare.read(u16(u"曳舟前☁"));
     EXPECT_EQ(r.kana.toStdString(), "フネマエ");
     EXPECT_EQ(r.unread, QStringList({u16(u"曳"), u16(u"☁")}));
