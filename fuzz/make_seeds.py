@@ -245,6 +245,8 @@ def picture_seeds():
         sof = jpeg.find(b"\xff\xc0")
         if sof > 0:
             write("panelpicture", "claims-20000.jpg", jpeg[: sof + 5] + struct.pack(">HH", 20000, 20000) + jpeg[sof + 9:])
+            # A strip that covers the board's width only past the side limit: scaled to the limit.
+            write("panelpicture", "strip-1312x20223.jpg", jpeg[: sof + 5] + struct.pack(">HH", 20223, 1312) + jpeg[sof + 9:])
     progressive = converted(["-seed", "1", "-size", "20x20", "plasma:", "-interlace", "JPEG"], ".jpg")
     if progressive:
         write("panelpicture", "progressive.jpg", progressive)

@@ -55,9 +55,16 @@ QSize decodedSize(QSize size, bool scalable, QSize board)
         return size;
     if (!scalable || !withinLimits(size, 0xFFFF, kMaxScaledPixels) || board.isEmpty())
         return QSize();
-    const QSize covering = size.scaled(board, Qt::KeepAspectRatioByExpanding);
+    QSize covering = size.scaled(board, Qt::KeepAspectRatioByExpanding);
     // A picture over the limit in one way only (a very long strip) must not grow in the other.
-    return covering.boundedTo(size).expandedTo(QSize(1, 1));
+    covering = covering.boundedTo(size);
+    // A strip so long that covering the board's width would take more than the
+    // side limit (a phone's scrolling screenshot) is made to fit the limit,
+    // narrower than the board: decoded any longer, it would be refused after
+    // the decoding.
+    if (!withinLimits(covering, kMaxSide, kMaxPixels))
+        covering = covering.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio);
+    return covering.expandedTo(QSize(1, 1));
 }
 
 QImage load(const QString &path)

@@ -23,7 +23,9 @@ constexpr qint64 kMaxScaledPixels = 16 * kMaxPixels;
 // The size a picture of size is decoded at for a board of board's size: its
 // own when it is within the limits above; scaled down, keeping its shape, to
 // the smallest size that covers the board when it is larger and may be
-// scaled; an empty size when it is refused.
+// scaled, or to the side limit when that size would pass it (a strip more
+// than about twelve times as long as it is wide); an empty size when it is
+// refused.
 QSize decodedSize(QSize size, bool scalable, QSize board);
 
 QImage load(const QString &path);

@@ -155,6 +155,10 @@ TEST(PanelPictureSize, APictureOverTheLimitIsScaledToCoverTheBoardWhenItsDecoder
         {{16000, 4000}, true, {996, 249}},   // a panorama
         {{4000, 6000}, true, {691, 1036}},   // upright
         {{16384, 16384}, true, {691, 691}},  // 256 million pixels, the most scaled
+        {{1080, 20000}, true, {442, 8192}},  // a phone's scrolling screenshot: the board's width would pass 8192
+        {{1312, 20223}, true, {531, 8192}},
+        {{700, 9000}, true, {637, 8192}},
+        {{65535, 100}, true, {8192, 12}}, // as wide as a JPEG can be
         {{16385, 16384}, true, {}},
         {{20000, 20000}, true, {}},
         {{70000, 100}, true, {}}, // more than a JPEG can hold
@@ -204,6 +208,25 @@ TEST_F(PanelPictureTest, ACameraPhotoIsScaledDownToTheBoardWithoutHoldingItWhole
     QImage big(6000, 4000, QImage::Format_RGB888);
     big.fill(Qt::gray);
     EXPECT_EQ(errorOf(write(QStringLiteral("camera.bmp"), encoded(big, "BMP"))), 481);
+}
+
+TEST_F(PanelPictureTest, AStripTooLongToCoverTheBoardWithinTheSideLimitIsScaledToTheLimit)
+{
+    // 700 x 9000, red above and blue below: scaled to cover the board's width
+    // it would be 8884 high, which the load refused after decoding it.
+    QImage strip(700, 9000, QImage::Format_RGB888);
+    strip.fill(QColor(200, 30, 30));
+    QPainter p(&strip);
+    p.fillRect(0, 4500, 700, 4500, QColor(30, 30, 200));
+    p.end();
+    const QImage loaded = panelpicture::load(write(QStringLiteral("strip.jpg"), encoded(strip, "JPEG")));
+    ASSERT_EQ(loaded.size(), QSize(637, 8192));
+    for (const auto &[at, colour] :
+         {std::pair{QPoint(300, 100), QColor(200, 30, 30)}, std::pair{QPoint(300, 8000), QColor(30, 30, 200)}}) {
+        const QColor c = loaded.pixelColor(at);
+        EXPECT_NEAR(c.red(), colour.red(), 12) << at.y();
+        EXPECT_NEAR(c.blue(), colour.blue(), 12) << at.y();
+    }
 }
 
 TEST_F(PanelPictureTest, AFileThatCannotBeOpenedIsAnAccessError)
