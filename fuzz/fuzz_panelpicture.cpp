@@ -5,9 +5,9 @@
 // where they are made. What is ours is what stands in front of them, and
 // that is what this target checks: the kind told by the contents, the cut BMP
 // refused, the size decided from the header before anything is allocated
-// (and the JPEG scaled while it is decoded), and what comes out. The run's
-// -malloc_limit_mb makes any one allocation past the picture limit a finding,
-// in the decoders too.
+// (and the JPEG scaled while it is decoded, unless it must hold too many
+// coefficients), and what comes out. The run's -malloc_limit_mb makes any one
+// allocation past those limits a finding, in the decoders too.
 #include "FuzzSupport.h"
 
 #include "core/board/BoardLayout.h"

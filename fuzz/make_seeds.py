@@ -6,6 +6,7 @@ only); the seeds are committed. Each seed is one
 case a reader must handle: sound files, the shortest and longest forms, and
 each way a file can be short, cut or lie about its sizes.
 """
+import base64
 import io
 import pathlib
 import shutil
@@ -270,6 +271,9 @@ def picture_seeds():
     progressive = converted(["-seed", "1", "-size", "20x20", "plasma:", "-interlace", "JPEG"], ".jpg")
     if progressive:
         write("panelpicture", "progressive.jpg", progressive)
+    # A progressive JPEG of 37 bytes claiming 1312 x 57087: its decoder would hold 150 MB of coefficients.
+    write("panelpicture", "progressive-claims-1312x57087.jpg",
+          base64.b64decode("/9g7O//CABEI3v8FIAMBIwACEQEDEQBi/9oADAMBAAIRAxEBAA=="))
     animated = converted(["-delay", "10", "-size", "6x6", "xc:red", "xc:blue", "-loop", "0"], ".gif")
     if animated:
         write("panelpicture", "animated.gif", animated)
