@@ -1,0 +1,218 @@
+// One run at a time for each settings file: the lock beside it, what a later
+// start is told, a lock left by a run that was killed, places where no lock
+// can be made, and the program's windows brought to the front. The real
+// program started twice is in tests/e2e/test_e2e_second_start.cpp.
+#include "app/SingleInstance.h"
+#include "support/ProgramTest.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A run that holds the lock, answering on a thread of its own while the test
+// starts later runs on the main thread (whose claim waits for the answer).
+class RunningInstance
+{
+public:
+    explicit RunningInstance(const QString &settingsPath)
+    {
+        // The context lives on the run's thread, so that its server answers there.
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this, settingsPath] {
+                m_instance = std::make_unique<SingleInstance>(settingsPath);
+                QObject::connect(m_instance.get(), &SingleInstance::frontRequested, m_instance.get(),
+                                 [this] { ++m_requests; });
+                m_claim = m_instance->claim();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~RunningInstance() { end(); }
+    RunningInstance(const RunningInstance &) = delete;
+    RunningInstance &operator=(const RunningInstance &) = delete;
+
+    // Ends the run as the program ends: the lock given up.
+    void end()
+    {
+        if (!m_thread.isRunning())
+            return;
+        QMetaObject::invokeMethod(
+            &m_context, [this] { m_instance.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    SingleInstance::Claim claim() const { return m_claim; }
+    int requests() const { return m_requests; }
+
+private:
+    struct Thread final : QThread
+    {
+        ~Thread() override
+        {
+            quit();
+            wait();
+        }
+    } m_thread;
+    QObject m_context;
+    std::unique_ptr<SingleInstance> m_instance;
+    SingleInstance::Claim m_claim = SingleInstance::Claim::Unavailable;
+    std::atomic<int> m_requests{0};
+};
+
+class SingleInstanceTest : public FolderTest
+{
+protected:
+    QString settings(const QString &model) const { return path(model + QStringLiteral(".in4")); }
+};
+
+TEST_F(SingleInstanceTest, ALaterStartOfTheSameSettingsIsToldAndTheRunningOneIsAskedToComeForward)
+{
+    RunningInstance first(settings(QStringLiteral("K100")));
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::Taken);
+    EXPECT_EQ(fileBytes(settings(QStringLiteral("K100")) + QStringLiteral(".lock")),
+              QByteArray::number(qint64(::getpid())) + '\n')
+        << "the lock file names the run that holds it";
+
+    for (int start = 1; start <= 2; ++start) {
+        SingleInstance later(settings(QStringLiteral("K100")));
+        EXPECT_EQ(later.claim(), SingleInstance::Claim::HeldElsewhere);
+        EXPECT_TRUE(later.broughtForward());
+        EXPECT_EQ(later.otherProcess(), qint64(::getpid()));
+        EXPECT_EQ(first.requests(), start);
+    }
+    // Another model's settings, and the same file by another path, in the same folder.
+    SingleInstance other(settings(QStringLiteral("K200")));
+    EXPECT_EQ(other.claim(), SingleInstance::Claim::Taken);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
+    SingleInstance sameByAnotherPath(path(QStringLiteral("sub/../K100.in4")));
+    EXPECT_EQ(sameByAnotherPath.claim(), SingleInstance::Claim::HeldElsewhere);
+    EXPECT_EQ(first.requests(), 3);
+
+    // The run that ends gives the lock up and takes its file away.
+    first.end();
+    EXPECT_FALSE(QFile::exists(settings(QStringLiteral("K100")) + QStringLiteral(".lock")));
+    SingleInstance next(settings(QStringLiteral("K100")));
+    EXPECT_EQ(next.claim(), SingleInstance::Claim::Taken);
+}
+
+TEST_F(SingleInstanceTest, ALockOfARunThatWasKilledDoesNotStopTheNextStart)
+{
+    const QString lock = settings(QStringLiteral("K100")) + QStringLiteral(".lock");
+    // A process that holds the lock as a run does, but never answers (only
+    // system calls after the fork).
+    const QByteArray lockName = QFile::encodeName(lock);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = ::open(lockName.constData(), O_RDWR | O_CREAT, 0644);
+        char pid[32];
+        const int n = std::snprintf(pid, sizeof pid, "%d\n", int(::getpid()));
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, pid, size_t(n)) != n)
+            ::_exit(1);
+        char c = 1;
+        if (::write(ready[1], &c, 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+
+    {
+        // Held and silent: refused, after waiting a few seconds for an answer.
+        SingleInstance later(settings(QStringLiteral("K100")));
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(later.claim(), SingleInstance::Claim::HeldElsewhere);
+        EXPECT_FALSE(later.broughtForward());
+        EXPECT_EQ(later.otherProcess(), qint64(holder)) << "named by the lock file";
+        EXPECT_LT(took.elapsed(), 10000);
+    }
+
+    // Killed: its file is left, and the next start takes it over.
+    ::kill(holder, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    ASSERT_TRUE(QFile::exists(lock));
+    SingleInstance next(settings(QStringLiteral("K100")));
+    EXPECT_EQ(next.claim(), SingleInstance::Claim::Taken);
+    EXPECT_EQ(fileBytes(lock), QByteArray::number(qint64(::getpid())) + '\n');
+}
+
+TEST_F(SingleInstanceTest, WhereNoLockCanBeMadeTheRunGoesOnAndSaysWhy)
+{
+    const QString lock = settings(QStringLiteral("K100")) + QStringLiteral(".lock");
+    const struct
+    {
+        const char *what;
+        std::function<bool()> make;
+    } places[] = {
+        {"a folder", [&] { return QDir().mkpath(lock); }},
+        {"a named pipe, which must not block the start", [&] { return ::mkfifo(QFile::encodeName(lock), 0644) == 0; }},
+        {"a link, which is not followed",
+         [&] {
+             return QFile::link(path(QStringLiteral("elsewhere")), lock) &&
+                    !QFile::exists(path(QStringLiteral("elsewhere")));
+         }},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.what);
+        QFile::remove(lock);
+        QDir(lock).removeRecursively();
+        ASSERT_TRUE(place.make());
+        SingleInstance run(settings(QStringLiteral("K100")));
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(run.claim(), SingleInstance::Claim::Unavailable);
+        EXPECT_TRUE(run.why().startsWith(lock + QStringLiteral(": "))) << run.why().toStdString();
+        EXPECT_LT(took.elapsed(), 2000);
+    }
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("elsewhere"))));
+}
+
+class BringToFront : public ProgramTest
+{
+};
+
+TEST_F(BringToFront, MinimisedWindowsAreShownAgain)
+{
+    start();
+    QWidget &board = program().board();
+    QWidget &panel = program().panel();
+    board.showMinimized();
+    panel.showMinimized();
+    ASSERT_TRUE(board.isMinimized() && panel.isMinimized());
+    program().bringToFront();
+    EXPECT_FALSE(board.isMinimized());
+    EXPECT_FALSE(panel.isMinimized());
+    EXPECT_TRUE(board.isVisible() && panel.isVisible());
+}
+
+} // namespace
