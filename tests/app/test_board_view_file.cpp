@@ -84,7 +84,7 @@ TEST_F(BoardViewFile, ABrokenFileStartsWithTheDefaultsAndSaysSoOnce)
     ASSERT_TRUE(closePanel(modal::Yes));
 
     restart();
-    EXPECT_TRUE(modal::records().isEmpty()) << "the quit wrote a sound file: " << messages().join(u'|').toStdString();
+    EXPECT_TRUE(modal::records().isEmpty()) << "the quit wrote a good file: " << messages().join(u'|').toStdString();
     EXPECT_EQ(settings().options().alternation.fares, FareAlternation::Child);
 
     // A file that is no settings at all: every default, one message.

@@ -34,6 +34,7 @@ Trip::Trip(Settings &settings, SoundOutput &sound, AnnouncementTape &tape, Ticke
     : QObject(parent), m_settings(settings), m_sound(sound), m_tape(tape), m_preview(preview)
 {
     // One wake-up at each change of phase, none between.
+    m_phaseTimer.setObjectName(QStringLiteral("farePhaseTimer"));
     m_phaseTimer.setSingleShot(true);
     m_phaseTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_phaseTimer, &QTimer::timeout, this, &Trip::advanceFarePhase);
