@@ -367,7 +367,7 @@ QPoint FareBoard::place() const
 void FareBoard::moveToPlace(qint32 left, qint32 top)
 {
     QPoint place(twips::toPixels(left), twips::toPixels(top));
-    const QRect wanted(place, boardzoom::scaled(boardlayout::kClientSize, m_zoom));
+    const QRect wanted(place, boardzoom::scaled(boardlayout::kClientSize, m_windowZoom));
     bool onScreen = QGuiApplication::screens().isEmpty();
     for (const QScreen *screen : QGuiApplication::screens())
         onScreen = onScreen || screen->geometry().intersects(wanted);
@@ -448,6 +448,7 @@ void FareBoard::showBoardView(const BoardView &view)
             target = screen() ? screen() : QGuiApplication::primaryScreen();
     }
     m_fullScreenColor = view.fullScreenColor;
+    m_windowZoom = qBound(BoardView::kMinZoom, view.zoom, BoardView::kMaxZoom);
     if (target) {
         if (!m_fullScreen)
             m_windowedPos = pos();
@@ -465,7 +466,7 @@ void FareBoard::showBoardView(const BoardView &view)
     } else {
         const bool wasFullScreen = m_fullScreen;
         m_fullScreen = false;
-        m_zoom = view.zoom;
+        m_zoom = m_windowZoom;
         m_origin = QPoint();
         if (wasFullScreen)
             setWindowState(windowState() & ~Qt::WindowFullScreen);

@@ -163,7 +163,8 @@ private:
     bool m_ownDrag = false;
     QPoint m_dragOffset;
 
-    int m_zoom = 1;
+    int m_zoom = 1;       // shown now
+    int m_windowZoom = 1; // of the board's own window, also while full screen
     bool m_fullScreen = false;
     bool m_shaped = false; // the start-up gave the window its region
     QPoint m_origin;       // the board's top-left corner in the window
