@@ -49,12 +49,12 @@ struct TripState
     }
 };
 
-class PanelKeysTest : public PanelTest
+class PanelKeysTest : public RoutePanelTest
 {
 protected:
     void SetUp() override
     {
-        PanelTest::SetUp();
+        RoutePanelTest::SetUp();
         if (HasFatalFailure())
             return;
         writeNumberedRoute(12, 5);
@@ -62,16 +62,10 @@ protected:
         prepare();
     }
 
-    // Key, route-setting and step sounds; every click of a panel's control recorded.
+    // Sounds told apart; every click of a panel's control recorded.
     void prepare()
     {
-        useTestFolders();
-        setOptions([this](Options &o) {
-            o.resetSound = writeSound(QStringLiteral("key.wav"));
-            o.routeSettingSound = writeSound(QStringLiteral("reset.wav"));
-            o.stepSoundRule = StepSoundRule::Always;
-            o.stepSound = writeSound(QStringLiteral("step.wav"));
-        });
+        useDistinctSounds();
         m_clicked.clear();
         for (QAbstractButton *b : panel().findChildren<QAbstractButton *>())
             QObject::connect(b, &QAbstractButton::clicked, b, [this, b] { m_clicked << b->objectName(); });
@@ -84,6 +78,7 @@ protected:
         freshRun();
         panel().setQuitSequence([this] { ++m_quits; });
         showWindows();
+        useTestFolders();
         prepare();
     }
 
@@ -115,8 +110,8 @@ protected:
         s.backlight = static_cast<int>(trip().backlight());
         s.lateNight = settings().panel().lateNight;
         s.cleared = trip().displayCleared();
-        s.keySounds = playedOn(QStringLiteral("S1"));
-        s.stepSounds = playedOn(QStringLiteral("S2"));
+        s.keySounds = sounds().playedOn(QStringLiteral("S1"));
+        s.stepSounds = sounds().playedOn(QStringLiteral("S2"));
         s.spoken = tape().spokenLog();
         s.messages = messages();
         return s;
@@ -399,10 +394,10 @@ TEST_F(PanelKeysTest, TheTableWinsOverTheControlInFocusWhichKeepsTheOtherKeys)
     hundreds->setCurrentRow(0);
     hundreds->setFocus();
     m_clicked.clear();
-    const QStringList keySounds = playedOn(QStringLiteral("S1"));
+    const QStringList keySounds = sounds().playedOn(QStringLiteral("S1"));
     type(hundreds, {Qt::Key_3});
     EXPECT_EQ(hundreds->currentRow(), 3);
-    EXPECT_EQ(playedOn(QStringLiteral("S1")), keySounds + QStringList{path(QStringLiteral("reset.wav"))});
+    EXPECT_EQ(sounds().playedOn(QStringLiteral("S1")), keySounds + QStringList{path(QStringLiteral("reset.wav"))});
     type(hundreds, {Qt::Key_Up});
     EXPECT_EQ(hundreds->currentRow(), 2);
     type(hundreds, {Qt::Key_Right});
