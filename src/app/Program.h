@@ -57,7 +57,6 @@ public:
     Trip &trip() const { return *m_trip; }
     FareBoard &board() const { return *m_board; }
     ControlPanel &panel() const { return *m_panel; }
-    PanelKeys &keys() const { return *m_keys; }
     // nullptr until the options dialog is first opened.
     OptionsDialog *optionsDialog() const { return m_options.get(); }
 
