@@ -12,6 +12,7 @@
 #include "gui/board/FareBoard.h"
 #include "gui/options/OptionsDialog.h"
 #include "gui/panel/ControlPanel.h"
+#include "gui/panel/PanelKeys.h"
 #include "gui/platform/Modal.h"
 #include "gui/stopname/StopNameDisplay.h"
 
@@ -130,6 +131,10 @@ Program::Program(std::unique_ptr<SoundOutput> sound)
     m_board->setMessageOwner(m_panel.get());
     m_boardCloseFilter = std::make_unique<BoardCloseFilter>(m_panel.get());
     m_board->installEventFilter(m_boardCloseFilter.get());
+    // The panel's keys, typed into either window.
+    m_keys = std::make_unique<PanelKeys>(*m_panel);
+    m_keys->watch(m_panel.get());
+    m_keys->watch(m_board.get());
 
     // While a window's own dialog is open, the other window waits.
     QObject::connect(m_panel.get(), &ControlPanel::dialogOpen, m_board.get(),
@@ -147,6 +152,7 @@ Program::Program(std::unique_ptr<SoundOutput> sound)
 Program::~Program()
 {
     m_options.reset();
+    m_keys.reset();
     m_panel.reset();
     m_boardCloseFilter.reset();
     m_board.reset();
@@ -183,6 +189,10 @@ void Program::start()
     const Settings::LoadResult loaded = m_settings->load();
     if (loaded.outcome == Settings::LoadResult::Outcome::Failed && loaded.error)
         modal::messageBox(&panel, Settings::loadErrorText(*loaded.error));
+    // The board's view and the alternating fares, from <model>.ini.
+    const QString extraFault = m_settings->loadExtraSettings();
+    if (!extraFault.isEmpty())
+        modal::messageBox(&panel, extraFault, modal::Buttons::Ok, modal::Icon::Warning);
 
     // In the corner still, or at the saved place: kept there once framed.
     if (!panel.testAttribute(Qt::WA_Mapped)) {
@@ -203,6 +213,9 @@ void Program::quit()
     m_settings->setBoardPlace({boardPlace.x(), boardPlace.y()});
     if (const std::optional<RtError> error = m_settings->save())
         modal::messageBox(m_panel.get(), Settings::saveErrorText(*error));
+    const QString extraError = m_settings->saveExtraSettings();
+    if (!extraError.isEmpty())
+        modal::messageBox(m_panel.get(), extraError, modal::Buttons::Ok, modal::Icon::Warning);
     if (m_end)
         m_end();
 }
