@@ -159,6 +159,17 @@ bool isIniText(const QByteArray &bytes)
     return true;
 }
 
+// Whether the load could use the file at path as settings at all: a regular
+// file within the size limit, INI text that QSettings reads.
+bool usableAsSettings(const QString &path)
+{
+    QFile raw(path);
+    if (raw.size() > kMaxFileBytes || !raw.open(QIODevice::ReadOnly) || !isIniText(raw.read(kMaxFileBytes)))
+        return false;
+    raw.close();
+    return QSettings(path, QSettings::IniFormat).status() == QSettings::NoError;
+}
+
 } // namespace
 
 ReadResult read(const QString &path)
@@ -219,6 +230,10 @@ QString write(const QString &path, const ExtraSettings &settings)
     const QFileInfo info(path);
     if ((info.exists() || info.isSymLink()) && !info.isFile())
         return QStringLiteral("通常のファイルではありません");
+    // A file the load could not use at all holds nothing to keep: it is
+    // replaced, or every quit would fail on it and every start say so again.
+    if (info.exists() && !usableAsSettings(path) && !QFile::remove(path))
+        return QStringLiteral("書き込めません");
     QSettings file(path, QSettings::IniFormat);
     const BoardView &view = settings.view;
     const AlternationOptions &alternation = settings.alternation;

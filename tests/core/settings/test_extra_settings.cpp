@@ -186,6 +186,33 @@ TEST_F(ExtraSettingsTest, AFileThatCannotBeUsedGivesEveryDefault)
     EXPECT_EQ(faultOf(QStringLiteral("/dev/zero")), QStringLiteral("通常のファイルではありません"));
 }
 
+TEST_F(ExtraSettingsTest, AFileTheLoadCouldNotUseIsReplacedByTheSave)
+{
+    // The save refused such a file (QSettings keeps what it cannot read), so
+    // every quit failed and every start named the same fault again.
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } files[] = {
+        {"no INI text (a fuzzer's find)", "zoom: 2\n"},
+        {"a line that is no setting", "[board]\nzoom=3\na line that is no setting\n"},
+        {"control characters", QByteArray("[board]\nzoom=2\x01\n\xff\xfe")},
+        {"over 64 KiB", "[board]\nzoom=3\n" + QByteArray(extrasettings::kMaxFileBytes, '#')},
+    };
+    int n = 0;
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.what);
+        const QString file = m_dir.filePath(QStringLiteral("unusable%1.ini").arg(++n));
+        write(file, f.bytes);
+        ASSERT_FALSE(extrasettings::read(file).faults.isEmpty());
+        EXPECT_EQ(extrasettings::write(file, changedSettings()), QString());
+        const extrasettings::ReadResult read = extrasettings::read(file);
+        EXPECT_TRUE(read.faults.isEmpty()) << read.faults.join(u'\n').toStdString();
+        EXPECT_EQ(read.settings, changedSettings());
+    }
+}
+
 TEST_F(ExtraSettingsTest, TheLoadAppliesTheFileAndSaysOnceWhatWasWrong)
 {
     Settings settings;
