@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStringDecoder>
 
@@ -170,6 +171,22 @@ bool usableAsSettings(const QString &path)
     return QSettings(path, QSettings::IniFormat).status() == QSettings::NoError;
 }
 
+// QSettings reads a file that begins with a UTF-8 byte-order mark (as
+// editors on Windows write it), but reports a format error when it writes
+// such a file back, although it writes it whole: the mark is taken off first.
+bool dropByteOrderMark(const QString &path)
+{
+    QFile raw(path);
+    if (!raw.open(QIODevice::ReadOnly))
+        return true;
+    QByteArray bytes = raw.read(kMaxFileBytes + 1);
+    raw.close();
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return true;
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes.mid(3)) == bytes.size() - 3 && out.commit();
+}
+
 } // namespace
 
 ReadResult read(const QString &path)
@@ -233,6 +250,8 @@ QString write(const QString &path, const ExtraSettings &settings)
     // A file the load could not use at all holds nothing to keep: it is
     // replaced, or every quit would fail on it and every start say so again.
     if (info.exists() && !usableAsSettings(path) && !QFile::remove(path))
+        return QStringLiteral("書き込めません");
+    if (!dropByteOrderMark(path))
         return QStringLiteral("書き込めません");
     QSettings file(path, QSettings::IniFormat);
     const BoardView &view = settings.view;

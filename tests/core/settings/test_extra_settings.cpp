@@ -213,6 +213,21 @@ TEST_F(ExtraSettingsTest, AFileTheLoadCouldNotUseIsReplacedByTheSave)
     }
 }
 
+TEST_F(ExtraSettingsTest, AFileThatBeginsWithAByteOrderMarkIsSavedWithoutAFault)
+{
+    // QSettings reads it, but reported a format error when writing it back
+    // (a fuzzer's find): the save said it failed although the file was whole.
+    write(beside(), "\xEF\xBB\xBF[board]\r\nzoom=2\r\n[mine]\r\nnote=kept\r\n");
+    const extrasettings::ReadResult before = extrasettings::read(beside());
+    EXPECT_TRUE(before.faults.isEmpty());
+    EXPECT_EQ(before.settings.view.zoom, 2);
+    EXPECT_EQ(extrasettings::write(beside(), changedSettings()), QString());
+    EXPECT_TRUE(testsupport::readBytes(beside()).contains("note=kept"));
+    const extrasettings::ReadResult after = extrasettings::read(beside());
+    EXPECT_TRUE(after.faults.isEmpty());
+    EXPECT_EQ(after.settings, changedSettings());
+}
+
 TEST_F(ExtraSettingsTest, TheLoadAppliesTheFileAndSaysOnceWhatWasWrong)
 {
     Settings settings;
