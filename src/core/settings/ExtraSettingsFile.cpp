@@ -150,11 +150,17 @@ bool isIniText(const QByteArray &bytes)
     for (const QChar c : text)
         if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
             return false;
-    for (QStringView line : QStringView(text).split(u'\n')) {
+    // Lines end at CR or LF, as QSettings reads them; a line that starts with
+    // "[" is a section whose "]" must be on it, even when it holds a "=".
+    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+    for (QStringView line : QStringView(text).split(lineEnd)) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.contains(u'='))
+        if (line.startsWith(u'[')) {
+            if (!line.endsWith(u']'))
+                return false;
             continue;
-        if (!(line.startsWith(u'[') && line.endsWith(u']')))
+        }
+        if (!(line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.contains(u'=')))
             return false;
     }
     return true;

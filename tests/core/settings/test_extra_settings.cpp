@@ -213,6 +213,32 @@ TEST_F(ExtraSettingsTest, AFileTheLoadCouldNotUseIsReplacedByTheSave)
     }
 }
 
+TEST_F(ExtraSettingsTest, ASectionLeftOpenIsAFaultAtEveryRead)
+{
+    // QSettings reports its format error only the first time it reads such a
+    // file, and then its odd reading of it (a fuzzer's find): the file read
+    // with a fault, the start-up's load without one.
+    const struct
+    {
+        const char *what;
+        const char *text;
+    } files[] = {
+        {"a section that holds a = and no ]", "[board]\nzoom=2\n[alter=true\n[alternation]\nfares=child\n"},
+        {"lines ended by CR alone", "[board]\rzoom=2\r[alternation\rfares=child\r"},
+    };
+    int n = 0;
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.what);
+        const QString file = m_dir.filePath(QStringLiteral("open%1.ini").arg(++n));
+        write(file, f.text);
+        for (int read = 1; read <= 2; ++read) {
+            const extrasettings::ReadResult r = extrasettings::read(file);
+            EXPECT_EQ(r.faults, QStringList{QStringLiteral("INI 形式ではありません")}) << "read " << read;
+            EXPECT_EQ(r.settings, ExtraSettings{});
+        }
+    }
+}
+
 TEST_F(ExtraSettingsTest, AFileThatBeginsWithAByteOrderMarkIsSavedWithoutAFault)
 {
     // QSettings reads it, but reported a format error when writing it back
