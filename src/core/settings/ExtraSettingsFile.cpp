@@ -1,13 +1,15 @@
 #include "core/settings/ExtraSettingsFile.h"
 
 #include "core/platform/Color.h"
+#include "core/platform/FileIo.h"
+#include "core/platform/RtError.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -177,22 +179,6 @@ bool usableAsSettings(const QString &path)
     return QSettings(path, QSettings::IniFormat).status() == QSettings::NoError;
 }
 
-// QSettings reads a file that begins with a UTF-8 byte-order mark (as
-// editors on Windows write it), but reports a format error when it writes
-// such a file back, although it writes it whole: the mark is taken off first.
-bool dropByteOrderMark(const QString &path)
-{
-    QFile raw(path);
-    if (!raw.open(QIODevice::ReadOnly))
-        return true;
-    QByteArray bytes = raw.read(kMaxFileBytes + 1);
-    raw.close();
-    if (!bytes.startsWith("\xEF\xBB\xBF"))
-        return true;
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes.mid(3)) == bytes.size() - 3 && out.commit();
-}
-
 } // namespace
 
 ReadResult read(const QString &path)
@@ -253,34 +239,49 @@ QString write(const QString &path, const ExtraSettings &settings)
     const QFileInfo info(path);
     if ((info.exists() || info.isSymLink()) && !info.isFile())
         return QStringLiteral("通常のファイルではありません");
-    // A file the load could not use at all holds nothing to keep: it is
-    // replaced, or every quit would fail on it and every start say so again.
-    if (info.exists() && !usableAsSettings(path) && !QFile::remove(path))
+    // The file is composed apart, from the keys of the old one and ours, and
+    // then replaces it: QSettings writing over the old file itself reports a
+    // format error for some that it wrote whole (one that begins with a
+    // byte-order mark, one with a ";" in a key), and keeps a file it could
+    // not read. A file the load could not use at all holds nothing to keep.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
         return QStringLiteral("書き込めません");
-    if (!dropByteOrderMark(path))
-        return QStringLiteral("書き込めません");
-    QSettings file(path, QSettings::IniFormat);
-    const BoardView &view = settings.view;
-    const AlternationOptions &alternation = settings.alternation;
-    file.setValue(kZoom, view.zoom);
-    file.setValue(kFullScreen, choiceText(kBoolChoices, std::size(kBoolChoices), view.fullScreen ? 1 : 0));
-    file.setValue(kScreen, view.screenName);
-    file.setValue(kFullScreenColor, colors::toQColor(view.fullScreenColor).name());
-    file.setValue(kFares, choiceText(kFareChoices, std::size(kFareChoices), static_cast<int>(alternation.fares)));
-    file.setValue(kPeriod, alternation.periodSeconds);
-    file.setValue(kChildRounding, choiceText(kRoundingChoices, std::size(kRoundingChoices),
-                                             static_cast<int>(alternation.childRounding)));
-    file.setValue(kIcFirstColumn, alternation.icFirstColumn);
-    file.sync();
-    switch (file.status()) {
-    case QSettings::NoError:
-        return QString();
-    case QSettings::AccessError:
-        return QStringLiteral("書き込めません");
-    case QSettings::FormatError:
-        break;
+    const QString composed = scratch.filePath(QStringLiteral("composed.ini"));
+    {
+        QSettings file(composed, QSettings::IniFormat);
+        if (info.exists() && usableAsSettings(path)) {
+            const QSettings old(path, QSettings::IniFormat);
+            for (const QString &key : old.allKeys())
+                file.setValue(key, old.value(key));
+        }
+        const BoardView &view = settings.view;
+        const AlternationOptions &alternation = settings.alternation;
+        file.setValue(kZoom, view.zoom);
+        file.setValue(kFullScreen, choiceText(kBoolChoices, std::size(kBoolChoices), view.fullScreen ? 1 : 0));
+        file.setValue(kScreen, view.screenName);
+        file.setValue(kFullScreenColor, colors::toQColor(view.fullScreenColor).name());
+        file.setValue(kFares, choiceText(kFareChoices, std::size(kFareChoices), static_cast<int>(alternation.fares)));
+        file.setValue(kPeriod, alternation.periodSeconds);
+        file.setValue(kChildRounding, choiceText(kRoundingChoices, std::size(kRoundingChoices),
+                                                 static_cast<int>(alternation.childRounding)));
+        file.setValue(kIcFirstColumn, alternation.icFirstColumn);
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            return QStringLiteral("書き込めません");
     }
-    return QStringLiteral("INI 形式ではありません");
+    QFile made(composed);
+    if (!made.open(QIODevice::ReadOnly))
+        return QStringLiteral("書き込めません");
+    // Written as the settings file is: atomically, through a link, never over
+    // a file that may not be written.
+    try {
+        fileio::writeAtomically(path, made.readAll());
+    } catch (const RtError &e) {
+        return e.number() == RtError::PathFileAccessError ? QStringLiteral("通常のファイルではありません")
+                                                          : QStringLiteral("書き込めません");
+    }
+    return QString();
 }
 
 } // namespace extrasettings

@@ -64,8 +64,9 @@ ReadResult read(const QString &path);
 
 // Writes settings to the file at path, keeping the keys of the file the
 // program does not know; a file that read() could not use at all (too large,
-// no INI text) is replaced. An empty text when it was written, else what
-// went wrong.
+// no INI text) is replaced. The file is replaced atomically, through a
+// symbolic link, and a file that may not be written is not replaced. An empty
+// text when it was written, else what went wrong.
 QString write(const QString &path, const ExtraSettings &settings);
 
 } // namespace extrasettings

@@ -9,12 +9,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -239,19 +243,65 @@ TEST_F(ExtraSettingsTest, ASectionLeftOpenIsAFaultAtEveryRead)
     }
 }
 
-TEST_F(ExtraSettingsTest, AFileThatBeginsWithAByteOrderMarkIsSavedWithoutAFault)
+// What f returns, run in a process of its own (QSettings tells its format
+// errors only until its process first writes a file, as a run's quit does).
+int inAFreshProcess(const std::function<int()> &f)
 {
-    // QSettings reads it, but reported a format error when writing it back
-    // (a fuzzer's find): the save said it failed although the file was whole.
-    write(beside(), "\xEF\xBB\xBF[board]\r\nzoom=2\r\n[mine]\r\nnote=kept\r\n");
-    const extrasettings::ReadResult before = extrasettings::read(beside());
-    EXPECT_TRUE(before.faults.isEmpty());
-    EXPECT_EQ(before.settings.view.zoom, 2);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(f());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(ExtraSettingsTest, AFileQSettingsReadsIsSavedWithoutAFalseFailure)
+{
+    // QSettings reads these, but reported a format error when writing over
+    // them, although it wrote them whole (fuzzers' finds): the quit said the
+    // save had failed.
+    const struct
+    {
+        const char *what;
+        const char *text;
+    } files[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF[board]\r\nzoom=2\r\n[mine]\r\nnote=kept\r\n"},
+        {"a ; in a key of a section of the user's", "[board]\nzoom=2\n[mine]\nzo;m=3\nnote=kept\n"},
+    };
+    int n = 0;
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.what);
+        const QString file = m_dir.filePath(QStringLiteral("read%1.ini").arg(++n));
+        write(file, f.text);
+        // A run: the start-up reads the file, the quit writes it.
+        const int run = inAFreshProcess([&file] {
+            const extrasettings::ReadResult before = extrasettings::read(file);
+            if (!before.faults.isEmpty() || before.settings.view.zoom != 2)
+                return 1;
+            return extrasettings::write(file, changedSettings()).isEmpty() ? 0 : 2;
+        });
+        EXPECT_EQ(run, 0) << "1: the read had a fault, 2: the save failed";
+        EXPECT_TRUE(testsupport::readBytes(file).contains("note=kept"));
+        const extrasettings::ReadResult after = extrasettings::read(file);
+        EXPECT_TRUE(after.faults.isEmpty());
+        EXPECT_EQ(after.settings, changedSettings());
+    }
+
+    // Written through a link, as the settings file is; one that may not be written stays.
+    const QString target = m_dir.filePath(QStringLiteral("elsewhere.ini"));
+    write(target, "[mine]\nnote=kept\n");
+    ASSERT_TRUE(QFile::remove(beside()) || !QFile::exists(beside()));
+    ASSERT_TRUE(QFile::link(target, beside()));
     EXPECT_EQ(extrasettings::write(beside(), changedSettings()), QString());
-    EXPECT_TRUE(testsupport::readBytes(beside()).contains("note=kept"));
-    const extrasettings::ReadResult after = extrasettings::read(beside());
-    EXPECT_TRUE(after.faults.isEmpty());
-    EXPECT_EQ(after.settings, changedSettings());
+    EXPECT_TRUE(QFileInfo(beside()).isSymLink());
+    EXPECT_EQ(extrasettings::read(target).settings, changedSettings());
+    EXPECT_TRUE(testsupport::readBytes(target).contains("note=kept"));
+    if (::geteuid() != 0) {
+        QFile::setPermissions(target, QFileDevice::ReadOwner);
+        EXPECT_EQ(extrasettings::write(beside(), ExtraSettings{}), QStringLiteral("書き込めません"));
+        EXPECT_EQ(extrasettings::read(target).settings, changedSettings());
+    }
 }
 
 TEST_F(ExtraSettingsTest, TheLoadAppliesTheFileAndSaysOnceWhatWasWrong)
