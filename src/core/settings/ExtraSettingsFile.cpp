@@ -162,8 +162,17 @@ bool isIniText(const QByteArray &bytes)
                 return false;
             continue;
         }
-        if (!(line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.contains(u'=')))
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (!line.contains(u'='))
             return false;
+        // A value in one of QSettings' object forms would be read back
+        // through QDataStream, which takes the sizes it meets for granted (a
+        // file of 348 bytes asked for 61 GB); none of our values has one.
+        const QStringView value = line.mid(line.indexOf(u'=') + 1);
+        for (const char16_t *form : {u"@Variant(", u"@ByteArray(", u"@DateTime(", u"@Rect(", u"@Size(", u"@Point("})
+            if (value.contains(QStringView(form)))
+                return false;
     }
     return true;
 }

@@ -243,6 +243,30 @@ TEST_F(ExtraSettingsTest, ASectionLeftOpenIsAFaultAtEveryRead)
     }
 }
 
+TEST_F(ExtraSettingsTest, AValueInAnObjectFormIsNoSettingOfOurs)
+{
+    // QSettings reads such a value through QDataStream, which allocated what
+    // the bytes said: a file of 348 bytes (a fuzzer's find) asked for 61 GB.
+    const QByteArray found = QByteArray::fromBase64(
+        "W2JvYXJkXQpzY3JlZW49IkRyZWVuPSJEUHNjcmVlbj0tMSwgbApmdWxsU2NyZWVuQ29sb3I9QFZhcmlhbnQoXDBcMFwwXHg3ZikKW2FsdG"
+        "VybmF0aW9uXQpmcmU9c2FJQwpwZXJpb2RTZWNvbmRzPTA1CmljRmlyc3RDZnVsbFNjcmVlbkNvbkNvbG9yPUBWYXJpYW50KFwwXDBcMFx0"
+        "cnVleDdmKQpbYWx0ZXJuYXRpb25dCmZyZT1zYUlDCnBlcmlvZFNlY29uZHM9MDUKaWNGaXJzdENmdWxsU2NyZWVuQ29sb3I9QFZhcmlhbn"
+        "QoXDBcMFwwXHg3ZikKW3Rsb3JudGlvbl0KZnJlPXNhSUNsbFNjcmVlbkNvbG9yPUBWYXJpYW50KFwwXDBcMFx4N2YpClthbHRlcm5hdGlv"
+        "bl1bYm9hcmRdCnpvb209NQoKZnVsbFNjcmVlbmY9");
+    int n = 0;
+    for (const QByteArray &text : {found, QByteArray("[board]\nzoom=2\n[mine]\nsize=@Size(4 4)\n"),
+                                   QByteArray("[board]\nscreen=a, @ByteArray(xyz)\n")}) {
+        const QString file = m_dir.filePath(QStringLiteral("object%1.ini").arg(++n));
+        write(file, text);
+        const extrasettings::ReadResult read = extrasettings::read(file);
+        EXPECT_EQ(read.faults, QStringList{QStringLiteral("INI 形式ではありません")}) << text.left(40).toStdString();
+        EXPECT_EQ(read.settings, ExtraSettings{});
+        // And the save neither reads nor keeps it.
+        EXPECT_EQ(extrasettings::write(file, changedSettings()), QString());
+        EXPECT_FALSE(testsupport::readBytes(file).contains("@")) << text.left(40).toStdString();
+    }
+}
+
 // What f returns, run in a process of its own (QSettings tells its format
 // errors only until its process first writes a file, as a run's quit does).
 int inAFreshProcess(const std::function<int()> &f)
