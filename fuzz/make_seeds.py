@@ -133,6 +133,36 @@ def settings_seeds():
     write("settings", "trailing-bytes", start + b"\xff" * 64)
 
 
+# ---- <model>.ini: the board's view and the alternating fares, as QSettings writes them.
+
+def extrasettings_seeds():
+    whole = ("[board]\nzoom=2\nfullScreen=true\nscreen=HDMI-1\nfullScreenColor=#000000\n\n"
+             "[alternation]\nfares=child\nperiodSeconds=3\nchildRounding=10\nicFirstColumn=101\n")
+    write("extrasettings", "whole.ini", whole.encode())
+    write("extrasettings", "crlf-bom.ini", ("\ufeff" + whole).replace("\n", "\r\n").encode())
+    write("extrasettings", "empty.ini", b"")
+    write("extrasettings", "every-value-wrong.ini",
+          b"[board]\nzoom=5\nfullScreen=yes\nscreen=" + b"M" * 300 + b"\nfullScreenColor=black\n"
+          b"[alternation]\nfares=adult\nperiodSeconds=0\nchildRounding=5\nicFirstColumn=102\n")
+    write("extrasettings", "unknown-keys-kept.ini",
+          "[board]\nzoom=3\nmirror=true\n[other]\nkey=a, b, c\nquoted=\"x;y\"\n%U4E00=漢\n".encode())
+    write("extrasettings", "lists-and-escapes.ini",
+          b'[board]\nscreen="DP-1, left"\nzoom=" 4 "\nfullScreenColor=@Variant(\\0\\0\\0\\x7f)\n'
+          b'[alternation]\nfares=IC\nperiodSeconds=10\nicFirstColumn=1\nchildRounding=1\n')
+    write("extrasettings", "not-ini.ini", "zoom: 2\n".encode())
+    write("extrasettings", "section-left-open.ini", b"[board]\r\nzoom=2\r\n[alter=true\r\n[alternation]\r\nfares=child\r\n")
+    write("extrasettings", "cr-only.ini", b"[board]\rzoom=2\r[alternation]\rfares=ic\r")
+    write("extrasettings", "semicolon-in-a-key.ini", b"[board]\nzoom=2\n[mine]\nzo;m=3\nnote=kept\n")
+    # A variant whose stream claims 61 GB (a fuzzer's find).
+    write("extrasettings", "variant-claims-61-gb.ini", base64.b64decode(
+        "W2JvYXJkXQpzY3JlZW49IkRyZWVuPSJEUHNjcmVlbj0tMSwgbApmdWxsU2NyZWVuQ29sb3I9QFZhcmlhbnQoXDBcMFwwXHg3ZikKW2FsdG"
+        "VybmF0aW9uXQpmcmU9c2FJQwpwZXJpb2RTZWNvbmRzPTA1CmljRmlyc3RDZnVsbFNjcmVlbkNvbkNvbG9yPUBWYXJpYW50KFwwXDBcMFx0"
+        "cnVleDdmKQpbYWx0ZXJuYXRpb25dCmZyZT1zYUlDCnBlcmlvZFNlY29uZHM9MDUKaWNGaXJzdENmdWxsU2NyZWVuQ29sb3I9QFZhcmlhbn"
+        "QoXDBcMFwwXHg3ZikKW3Rsb3JudGlvbl0KZnJlPXNhSUNsbFNjcmVlbkNvbG9yPUBWYXJpYW50KFwwXDBcMFx4N2YpClthbHRlcm5hdGlv"
+        "bl1bYm9hcmRdCnpvb209NQoKZnVsbFNjcmVlbmY9"))
+    write("extrasettings", "control-and-binary.ini", b"[board]\nzoom=2\x01\n\xff\xfe")
+
+
 # ---- ticket plugins: the shipped ones, the documented example, and a few
 # small forms of each element.
 
@@ -437,6 +467,7 @@ def reading_seeds():
 SEEDS = {
     "farefile": fare_seeds,
     "settings": settings_seeds,
+    "extrasettings": extrasettings_seeds,
     "plugin": plugin_seeds,
     "pluginfile": pluginfile_seeds,
     "tape": tape_seeds,
