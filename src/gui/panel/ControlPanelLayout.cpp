@@ -378,10 +378,11 @@ void ControlPanel::setUpControls()
     for (int i = 0; i < kBacklightStates; ++i)
         m_backlightGroup->addButton(m_backlightButtons[static_cast<size_t>(i)], i);
 
-    // Speed: 2000 at the left end to 1 at the right. The useful speeds are the
-    // small ones, so an arrow moves by 1 and a click in the trough by 10.
+    // Speed: 2000 at the left end to 1 at the right. Every step of the bar is
+    // the same ratio faster (about 0.16 %): an arrow moves by 1, the finest
+    // step, and a click in the trough by 100, a sixth faster, which the eye sees.
     // Rest: 3000 ms at the left end to 0 at the right, by 100 ms and 500 ms.
-    setUpScrollBar(m_scrollSpeedBar, PanelState::kMinScrollSpeed, PanelState::kMaxScrollSpeed, 1, 10);
+    setUpScrollBar(m_scrollSpeedBar, PanelState::kMinScrollSpeed, PanelState::kMaxScrollSpeed, 1, 100);
     setUpScrollBar(m_scrollRestBar, PanelState::kMinScrollRest, PanelState::kMaxScrollRest, 100, 500);
 
     m_previewCaption->setAttribute(Qt::WA_TranslucentBackground);
