@@ -155,6 +155,51 @@ TEST_F(ControlPanelTest, PreviewToggleWidensTheWindow)
     EXPECT_EQ(panel().previewToggle()->text(), QStringLiteral("<<"));
 }
 
+// The panel widened by its toggle stays on its screen: in the start-up
+// corner, or with its right edge past the screen's, it grows to the left,
+// and narrowed again it goes back; where there is room it grows to the right.
+TEST_F(ControlPanelTest, TheWidenedPanelStaysOnItsScreen)
+{
+    const QRect screen = panel().screen()->geometry();
+    const int closed = panel().frameGeometry().width();
+    const int grows = ControlPanel::clientWidthForOuterTwips(ControlPanel::kOpenWidthTwips) - panel().width();
+    const struct
+    {
+        const char *where;
+        QPoint at;    // the closed panel's frame
+        int openLeft; // the open panel's frame
+    } cases[] = {
+        {"the start-up corner",
+         {screen.right() + 1 - closed, screen.bottom() - 200},
+         screen.right() + 1 - closed - grows},
+        {"room to the right", {screen.left() + 10, screen.top() + 20}, screen.left() + 10},
+        {"a few pixels short", {screen.right() + 1 - closed - grows + 5, 40}, screen.right() + 1 - closed - grows},
+        {"partly off the right edge", {screen.right() - 100, 40}, screen.right() + 1 - closed - grows},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        panel().move(c.at);
+        ASSERT_EQ(panel().frameGeometry().topLeft(), c.at);
+        click(panel().previewToggle());
+        ASSERT_TRUE(settings().panel().previewOpen);
+        EXPECT_EQ(panel().frameGeometry().left(), c.openLeft);
+        EXPECT_EQ(panel().frameGeometry().top(), c.at.y());
+        EXPECT_LE(panel().frameGeometry().right(), qMax(screen.right(), c.at.x() + closed - 1));
+        EXPECT_TRUE(screen.contains(panel().ticketPreview()->mapToGlobal(QPoint(0, 0)))) << "the preview is seen";
+        click(panel().previewToggle());
+        ASSERT_FALSE(settings().panel().previewOpen);
+        EXPECT_EQ(panel().frameGeometry().right(), qMax(c.at.x() + closed - 1, c.openLeft + closed - 1))
+            << "narrowed, its right edge stays";
+    }
+    // A settings load opens the pane at the place it restored, where the
+    // user last had the open panel.
+    panel().move(screen.right() + 1 - closed, 30);
+    settings().setPreviewOpen(true);
+    EXPECT_EQ(panel().frameGeometry().left(), screen.right() + 1 - closed);
+    click(panel().previewToggle());
+    EXPECT_EQ(panel().frameGeometry().left(), screen.right() + 1 - closed) << "narrowed, it keeps its left edge";
+}
+
 TEST(ControlPanelVersionText, FirstLinesForModelK100)
 {
     const QString text = ControlPanel::versionText(QStringLiteral("K100"), 4, 0, 2, 2031);

@@ -108,10 +108,10 @@ TEST_F(PanelOnTripTest, SteppingAndTheDisplayClearWaitForTheFirstRouteSetting)
 {
     const Enabling before{false, false, false, true, true, true};
     ASSERT_EQ(enabling(), before);
-    // A refused setting leaves them waiting; the tape, read first, found no
-    // announcements for the route and cannot be used.
+    // A refused setting leaves them waiting, and the tape as it was: a
+    // refused route's announcements are not read.
     setRouteByKeypad("99", "1");
-    EXPECT_EQ(enabling(), (Enabling{false, false, false, true, true, false}));
+    EXPECT_EQ(enabling(), before);
     // They wait through the lamp test, and stay usable through a later one.
     QList<Enabling> duringLampTest;
     m_clock.m_onWait = [&](int) { duringLampTest << enabling(); };
