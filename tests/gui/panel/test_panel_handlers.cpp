@@ -5,6 +5,7 @@
 
 #include "core/platform/AppInfo.h"
 #include "gui/dialogs/MessageDialog.h"
+#include "gui/platform/QtTranslations.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTranslator>
 
 #include <limits>
 
@@ -351,6 +354,39 @@ TEST_F(ControlPanelTest, ClosingAsksAndNoKeepsEverythingRunning)
     modal::setNextAnswer(modal::Yes);
     panel().close();
     EXPECT_EQ(m_quits, 1);
+}
+
+// With Qt's own Japanese words installed, as the program installs them, the
+// quit question's buttons read in Japanese like the question; without them
+// (no translations on the machine) Qt's English stays and nothing fails.
+TEST_F(ControlPanelTest, TheCloseQuestionsButtonsAreJapaneseWithQtsTranslations)
+{
+    const auto buttonsOfTheQuestion = [this] {
+        QStringList texts;
+        modal::pushHandler([&](QDialog &d) {
+            if (auto *box = qobject_cast<QMessageBox *>(&d))
+                for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No})
+                    texts << (box->button(b) ? box->button(b)->text() : QString());
+            return int(modal::No);
+        });
+        bool cancel = false;
+        panel().askToQuit(cancel);
+        return texts;
+    };
+    {
+        const auto japanese = qttranslations::installJapanese();
+        ASSERT_TRUE(japanese) << "Qt's translations in " << qttranslations::defaultFolder().toStdString()
+                              << " (qt6-translations-l10n)";
+        EXPECT_EQ(buttonsOfTheQuestion(), (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+        // Qt's dialogs too: the pickers' and the colour picker's words.
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+        EXPECT_EQ(QCoreApplication::translate("QColorDialog", "Select Color"), QStringLiteral("色を選択"));
+    }
+    EXPECT_EQ(buttonsOfTheQuestion(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}))
+        << "removed with its translator";
+    const QTemporaryDir none;
+    EXPECT_EQ(qttranslations::installJapanese(none.path()), nullptr);
+    EXPECT_EQ(buttonsOfTheQuestion(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
 }
 
 TEST_F(ControlPanelTest, YesIsTheDefaultAnswerOfTheCloseQuestion)
