@@ -12,6 +12,7 @@
 #include "gui/board/FareBoard.h"
 #include "gui/options/OptionsDialog.h"
 #include "gui/panel/ControlPanel.h"
+#include "gui/panel/PanelKeys.h"
 #include "gui/platform/Modal.h"
 #include "gui/stopname/StopNameDisplay.h"
 
@@ -129,6 +130,10 @@ Program::Program(std::unique_ptr<SoundOutput> sound)
     m_board->setMessageOwner(m_panel.get());
     m_boardCloseFilter = std::make_unique<BoardCloseFilter>(m_panel.get());
     m_board->installEventFilter(m_boardCloseFilter.get());
+    // The panel's keys, typed into either window.
+    m_keys = std::make_unique<PanelKeys>(*m_panel);
+    m_keys->watch(m_panel.get());
+    m_keys->watch(m_board.get());
 
     // While a window's own dialog is open, the other window waits.
     QObject::connect(m_panel.get(), &ControlPanel::dialogOpen, m_board.get(),
@@ -146,6 +151,7 @@ Program::Program(std::unique_ptr<SoundOutput> sound)
 Program::~Program()
 {
     m_options.reset();
+    m_keys.reset();
     m_panel.reset();
     m_boardCloseFilter.reset();
     m_board.reset();

@@ -7,6 +7,7 @@ class AnnouncementTape;
 class ControlPanel;
 class FareBoard;
 class OptionsDialog;
+class PanelKeys;
 class QObject;
 class Settings;
 class SoundOutput;
@@ -20,7 +21,7 @@ class Trip;
 //
 // Quitting is possible only by closing the control panel; an attempt to
 // close the board is taken as a close of the panel, so that it asks the
-// same question.
+// same question. The panel's keys work in both windows.
 class Program final
 {
 public:
@@ -70,5 +71,6 @@ private:
     std::unique_ptr<FareBoard> m_board;
     std::unique_ptr<QObject> m_boardCloseFilter;
     std::unique_ptr<ControlPanel> m_panel;
+    std::unique_ptr<PanelKeys> m_keys;
     std::unique_ptr<OptionsDialog> m_options;
 };

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -39,12 +40,16 @@ int main(int argc, char *argv[])
     program.start();
     // Scripts and other programs drive the unit on the session bus. Without
     // one, or with the name held by another instance of the model, the
-    // program runs as it always does, and says so once.
+    // program runs as it always does, and says so once. The bus is joined
+    // once the event loop runs, so that the windows come up without waiting
+    // for it.
     RemoteControl remote(program);
-    QString why = RemoteControl::whyNoSessionBus();
-    if (why.isEmpty())
-        why = remote.registerOn(QDBusConnection::sessionBus());
-    if (!why.isEmpty())
-        std::fprintf(stderr, "%s: not driven on D-Bus: %s\n", qPrintable(appinfo::modelName()), qPrintable(why));
+    QTimer::singleShot(0, &remote, [&remote] {
+        QString why = RemoteControl::whyNoSessionBus();
+        if (why.isEmpty())
+            why = remote.registerOn(QDBusConnection::sessionBus());
+        if (!why.isEmpty())
+            std::fprintf(stderr, "%s: not driven on D-Bus: %s\n", qPrintable(appinfo::modelName()), qPrintable(why));
+    });
     return app.exec();
 }

@@ -63,12 +63,7 @@ protected:
     void prepare()
     {
         useTestFolders();
-        setOptions([this](Options &o) {
-            o.resetSound = writeSound(QStringLiteral("key.wav"));
-            o.routeSettingSound = writeSound(QStringLiteral("reset.wav"));
-            o.stepSoundRule = StepSoundRule::Always;
-            o.stepSound = writeSound(QStringLiteral("step.wav"));
-        });
+        useDistinctSounds();
         showWindows();
         m_remote = std::make_unique<RemoteControl>(program());
     }

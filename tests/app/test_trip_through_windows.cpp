@@ -18,20 +18,9 @@
 
 namespace {
 
-class TripThroughWindowsTest : public PanelTest
+class TripThroughWindowsTest : public RoutePanelTest
 {
 protected:
-    // The board and the panel shown, the sounds recorded, the test's folder
-    // as fare and announcement folder.
-    void SetUp() override
-    {
-        recordSounds();
-        PanelTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        useTestFolders();
-    }
-
     int row() const { return routedata::cursor().index + 1; }
 };
 

@@ -32,6 +32,7 @@ inline const QPoint kDataForward(205, 58);     // データ送り
 inline const QPoint kDisplayClear(184, 17);    // 表示消去
 inline const QPoint kRestTrough(250, 117);     // the rest bar's trough, left of its slider
 inline const QPoint kLateNight(245, 135);      // 深夜料金
+inline const QPoint kBacklightOn2(324, 35);    // ON2
 inline const QPoint kSettings(258, 160);       // 設定...
 inline const QPoint kPreview(340, 13);         // >>
 inline const QRect kRestBox(296, 92, 44, 16);  // the rest bar's value box

@@ -36,8 +36,7 @@ protected:
         PanelTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (int i = 0; i < 3; ++i)
-            board().setStoredPicture(i, solid(kBuiltIn[i], QSize(691, 249)));
+        paintStoredPictures(kBuiltIn);
         // ON1 is a user panel; OFF and ON2 stay built in.
         setOptions([this](Options &o) {
             o.ticketLabelColors[1] = kOn1Label;

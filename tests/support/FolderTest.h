@@ -15,6 +15,12 @@ class FolderTest : public ::testing::Test
 protected:
     QString path(const QString &name) const { return m_dir.filePath(name); }
     void writeFile(const QString &name, const QByteArray &bytes) { testsupport::writeBytes(path(name), bytes); }
+    // Writes a file and returns its path.
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        writeFile(name, bytes);
+        return path(name);
+    }
     // Writes <route>.hy3 with the given stops.
     void writeRoute(int route, const QList<testfiles::TestStop> &stops)
     {

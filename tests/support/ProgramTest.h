@@ -151,6 +151,17 @@ protected:
         if (applyToBoard)
             settings().applyDisplayOptions();
     }
+    // A sound file of its own for the keypad's keys, the route setting and
+    // every step, so that the sound log tells them apart.
+    void useDistinctSounds()
+    {
+        setOptions([this](Options &o) {
+            o.resetSound = writeSound(QStringLiteral("key.wav"));
+            o.routeSettingSound = writeSound(QStringLiteral("reset.wav"));
+            o.stepSoundRule = StepSoundRule::Always;
+            o.stepSound = writeSound(QStringLiteral("step.wav"));
+        });
+    }
     // The fare and announcement folders are this test's folder.
     void useTestFolders()
     {

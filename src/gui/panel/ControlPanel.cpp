@@ -10,6 +10,7 @@
 #include "core/ticket/TicketPreview.h"
 #include "core/trip/Trip.h"
 #include "gui/dialogs/MessageDialog.h"
+#include "gui/panel/PanelKeys.h"
 #include "gui/panel/PanelWidgets.h"
 #include "gui/platform/Modal.h"
 #include "gui/platform/TaskBar.h"
@@ -324,7 +325,8 @@ void ControlPanel::showVersion()
     const QString text = versionText(appinfo::modelName(), appinfo::versionMajor(), appinfo::versionMinor(),
                                      appinfo::versionRevision(), Clock::instance().now().date().year());
     emit dialogOpen(true);
-    showMessageDialog(this, 1, text);
+    // The keys are listed where a user looks for what the program can do.
+    showMessageDialog(this, 1, text + u'\n' + PanelKeys::keyList());
     emit dialogOpen(false);
 }
 

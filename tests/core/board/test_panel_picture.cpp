@@ -3,6 +3,7 @@
 #include "core/board/PanelPicture.h"
 
 #include "core/platform/RtError.h"
+#include "support/FolderTest.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -71,17 +72,7 @@ int errorOf(const QString &path)
     return 0;
 }
 
-class PanelPictureTest : public ::testing::Test
-{
-protected:
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        testsupport::writeBytes(path, bytes);
-        return path;
-    }
-    QTemporaryDir m_dir;
-};
+using PanelPictureTest = FolderTest;
 
 } // namespace
 

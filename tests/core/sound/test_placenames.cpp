@@ -1,6 +1,7 @@
 // The dictionary of place names (ENAMDICT's format, searched in its file) and
 // how its names compose with the morphological dictionary's readings, on
 // small dictionaries written here; and files that are no dictionary.
+#include "support/FolderTest.h"
 #include "support/SoundTestUtil.h"
 #include "support/TestSupport.h"
 
@@ -89,17 +90,7 @@ const QStringList &names()
     return lines;
 }
 
-class PlaceDictionary : public ::testing::Test
-{
-protected:
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        testsupport::writeBytes(path, bytes);
-        return path;
-    }
-    QTemporaryDir m_dir;
-};
+using PlaceDictionary = FolderTest;
 
 QStringList kanaOf(const PlaceNames::Match &m)
 {

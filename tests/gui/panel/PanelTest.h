@@ -56,6 +56,17 @@ protected:
     }
     static void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    // Each of the board's three stored pictures one solid colour, so that the
+    // picture shown tells which backlight state chose it.
+    void paintStoredPictures(const QColor (&colours)[3])
+    {
+        for (int i = 0; i < 3; ++i) {
+            QImage picture(691, 249, QImage::Format_RGB32);
+            picture.fill(colours[i]);
+            board().setStoredPicture(i, picture);
+        }
+    }
+
     // The panel as painted now.
     QImage grabPanel() { return panel().grab().toImage(); }
     // A pixel of the panel, at window coordinates.
@@ -64,4 +75,19 @@ protected:
     QPoint inPanel(const QWidget *w, QPoint at = QPoint(0, 0)) { return w->mapTo(&panel(), at); }
 
     int m_quits = 0;
+};
+
+// The panel's tests that set routes: the sounds recorded, the test's folder
+// as fare and announcement folder.
+class RoutePanelTest : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        recordSounds();
+        PanelTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        useTestFolders();
+    }
 };

@@ -120,8 +120,7 @@ protected:
         PanelTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (int i = 0; i < 3; ++i)
-            board().setStoredPicture(i, solid(kBuiltIn[i]));
+        paintStoredPictures(kBuiltIn);
         setOptions([this](Options &o) {
             for (size_t i = 0; i < 3; ++i)
                 o.ticketLabelColors[i] = kLabel[i];

@@ -231,7 +231,11 @@ TEST_F(ControlPanelTest, VersionButtonShowsTheVersionOfTheProgramAsLaunched)
                              .arg(appinfo::versionMinor())
                              .arg(appinfo::versionRevision());
     EXPECT_TRUE(shown.startsWith(head)) << shown.toStdString();
-    EXPECT_TRUE(shown.trimmed().endsWith(QStringLiteral("2033"))) << shown.toStdString();
+    // The credits end with the year; the keys follow after an empty line.
+    const QStringList lines = shown.split(u'\n');
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("2033"))) << shown.toStdString();
+    EXPECT_TRUE(lines[5].isEmpty());
 }
 
 TEST_F(ControlPanelTest, RightClickOnThePreviewOffersCopyWhichPutsItsDrawingOnTheClipboard)

@@ -19,16 +19,14 @@ void chooseDigit(QListWidget *list, int d)
 
 } // namespace
 
-class PanelOnTripTest : public PanelTest
+class PanelOnTripTest : public RoutePanelTest
 {
 protected:
     void SetUp() override
     {
-        recordSounds();
-        PanelTest::SetUp();
+        RoutePanelTest::SetUp();
         if (HasFatalFailure())
             return;
-        useTestFolders();
         setOptions([](Options &o) {
             o.routeSettingSound = QStringLiteral("route.wav");
             o.resetSound = QStringLiteral("key.wav");
