@@ -1,7 +1,7 @@
 // kestrova_bench_run SCENARIO…: the run-time figures of the program (CPU
-// share while scrolling and idle, frame timing, speech latency, a step from
-// kestrova-ctl), measured on
-// the real windows and printed with their targets.
+// share while scrolling, idle and alternating fares, frame timing, speech
+// latency, a step from kestrova-ctl), measured on the real windows and
+// printed with their targets.
 #include "Figures.h"
 #include "RunScenarios.h"
 
@@ -17,10 +17,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const std::map<std::string, std::function<void()>> scenarios = {
-        {"speech", bench::runSpeech},
-        {"scroll", bench::runScroll},
-        {"idle", bench::runIdle},
-        {"remote", bench::runRemote},
+        {"speech", bench::runSpeech},           {"scroll", bench::runScroll}, {"idle", bench::runIdle},
+        {"alternation", bench::runAlternation}, {"remote", bench::runRemote},
     };
     for (int i = 1; i < argc; ++i) {
         const auto it = scenarios.find(argv[i]);

@@ -7,6 +7,7 @@ namespace bench {
 void runSpeech();
 void runScroll();
 void runIdle();
+void runAlternation();
 // Needs a session bus (dbus-run-session) and kestrova-ctl beside the benchmarks' folder.
 void runRemote();
 

@@ -2,7 +2,7 @@
 // long name scrolls for ten seconds (at the first start's speed, and at a
 // speed that moves it every frame, against Qt alone repainting as often) and
 // while a short one stands, and the timing of the scroll's frames against the
-// clock.
+// clock; and the CPU and the wake-ups while the fares alternate.
 #include "Figures.h"
 #include "RunScenarios.h"
 
@@ -275,6 +275,51 @@ void runIdle()
     const double share = cpuShareFor(10000);
     addFigure({QStringLiteral("Idle with a standing name 10 s: process CPU"), share, 0.5, QStringLiteral("%"),
                QStringLiteral("of one core, whole process")});
+}
+
+void runAlternation()
+{
+    SetProgram set;
+    Program &program = *set.program;
+    Options options = program.settings().options();
+    options.alternation.fares = FareAlternation::Child;
+    options.alternation.periodSeconds = 1;
+    program.settings().setOptions(options);
+    program.trip().forward();
+    program.trip().forward(); // the last stop, a short name: nothing else moves
+
+    // Every timer event of the process, those of the phase timer, and every change of phase.
+    struct TimerCount final : QObject
+    {
+        int events = 0;
+        int phaseTimer = 0;
+        bool eventFilter(QObject *watched, QEvent *e) override
+        {
+            if (e->type() == QEvent::Timer) {
+                ++events;
+                phaseTimer += watched->objectName() == QLatin1String("farePhaseTimer");
+            }
+            return false;
+        }
+    } timers;
+    int changes = 0;
+    QObject::connect(&program.trip(), &Trip::farePhaseChanged, &timers, [&changes] { ++changes; });
+    QCoreApplication::instance()->installEventFilter(&timers);
+    const double cpu0 = processCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    runFor(10000);
+    const double share = 100.0 * (processCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
+    QCoreApplication::instance()->removeEventFilter(&timers);
+    addFigure({QStringLiteral("Alternating child fares 10 s: process CPU"), share, 0.5, QStringLiteral("%"),
+               QStringLiteral("of one core, whole process; a change every second, 50 cells")});
+    addFigure({QStringLiteral("Alternating fares: phase timer wake-ups per change"),
+               changes ? double(timers.phaseTimer) / changes : double(timers.phaseTimer), 1.0, QStringLiteral("×"),
+               QStringLiteral("%1 wake-ups of the phase timer for %2 changes of phase in 10 s; %3 timer events "
+                              "of the whole process, its 10 s timer included")
+                   .arg(timers.phaseTimer)
+                   .arg(changes)
+                   .arg(timers.events)});
 }
 
 } // namespace bench

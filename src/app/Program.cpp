@@ -188,6 +188,10 @@ void Program::start()
     const Settings::LoadResult loaded = m_settings->load();
     if (loaded.outcome == Settings::LoadResult::Outcome::Failed && loaded.error)
         modal::messageBox(&panel, Settings::loadErrorText(*loaded.error));
+    // The board's view and the alternating fares, from <model>.ini.
+    const QString extraFault = m_settings->loadExtraSettings();
+    if (!extraFault.isEmpty())
+        modal::messageBox(&panel, extraFault, modal::Buttons::Ok, modal::Icon::Warning);
 
     // In the corner still, or at the saved place: kept there once framed.
     if (!panel.testAttribute(Qt::WA_Mapped)) {
@@ -208,6 +212,9 @@ void Program::quit()
     m_settings->setBoardPlace({boardPlace.x(), boardPlace.y()});
     if (const std::optional<RtError> error = m_settings->save())
         modal::messageBox(m_panel.get(), Settings::saveErrorText(*error));
+    const QString extraError = m_settings->saveExtraSettings();
+    if (!extraError.isEmpty())
+        modal::messageBox(m_panel.get(), extraError, modal::Buttons::Ok, modal::Icon::Warning);
     if (m_end)
         m_end();
 }

@@ -36,11 +36,12 @@ public:
     // The start-up, in order: the fare cells prepared and the built-in
     // picture shown, the display options applied, the panel shown in front at
     // the screen's bottom-right corner and the board at its top-left, the
-    // board shaped, the settings loaded (a failure is shown). No route is set.
+    // board shaped, the settings loaded and then <model>.ini (a failure of
+    // either is shown). No route is set.
     void start();
     // What follows a confirmed quit, in order: the stop name blanked, every
-    // sound channel closed, the speech released, the settings saved (a
-    // failure is shown and the quit goes on), then the end.
+    // sound channel closed, the speech released, the settings saved and
+    // <model>.ini (a failure is shown and the quit goes on), then the end.
     void quit();
     // The last step of a confirmed quit. By default the event loop ends.
     void setEndProgram(std::function<void()> end);

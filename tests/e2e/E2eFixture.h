@@ -40,6 +40,10 @@ inline void PrintTo(const QSize &s, std::ostream *os)
 class E2eTest : public ::testing::Test
 {
 protected:
+    E2eTest() = default;
+    // A session of another screen size.
+    E2eTest(int width, int height) : m_x(width, height) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(m_x.ok()) << "Xvfb did not start";

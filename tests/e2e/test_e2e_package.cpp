@@ -148,6 +148,8 @@ TEST_F(E2ePackage, TheDebianPackageInstallsWithItsDependenciesAndRunsForAnOrdina
         QStringLiteral("./usr/share/doc/kestrova/docs/glossary.md"),
         QStringLiteral("./usr/share/doc/kestrova/docs/screenshot.png"),
         QStringLiteral("./usr/share/doc/kestrova/docs/gtfs-route.png"),
+        QStringLiteral("./usr/share/doc/kestrova/docs/exhibit-fares.png"),
+        QStringLiteral("./usr/share/doc/kestrova/docs/exhibit-child-fares.png"),
         QStringLiteral("./usr/share/kestrova/plugins/standard.4SP"),
         QStringLiteral("./usr/share/kestrova/plugins/barcode-company.4SP"),
         QStringLiteral("./usr/share/kestrova/samples/12.hy3"),

@@ -33,6 +33,9 @@ QRect labelRect(int n);
 // The other elements.
 constexpr QRect kStopNameRect{29, 28, 35, 192};
 QRect clockCellRect(int index); // 0: hours, 1: minutes
+// The lamp that tells which fares alternate in (小児 or IC), beside the
+// caption 小児半額（但し端数は10円単位に切り上げ）, on the board's dark bottom strip.
+constexpr QRect kFarePhaseLampRect{374, 220, 52, 20};
 
 // Designed properties, as the form keeps them for each instance.
 PropertyBag cellDesign(int n); // fare cells: every property at its default

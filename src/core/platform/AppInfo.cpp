@@ -107,9 +107,12 @@ SettingsPlace settingsReadPlace(bool folderWritable, bool besideExists, bool own
     return besideExists ? SettingsPlace::BesideExecutable : SettingsPlace::UserFolder;
 }
 
-QString settingsReadPath()
+namespace {
+
+// The read and write places of <model><suffix>, by the settings file's rules.
+QString readPathOf(const QString &suffix)
 {
-    const QString name = modelName() + QStringLiteral(".in4");
+    const QString name = modelName() + suffix;
     const QString beside = QDir(executableDir()).filePath(name);
     const QString own = QDir(userConfigDir()).filePath(name);
     const SettingsPlace place =
@@ -117,13 +120,38 @@ QString settingsReadPath()
     return place == SettingsPlace::BesideExecutable ? beside : own;
 }
 
-QString settingsWritePath()
+QString writePathOf(const QString &suffix)
 {
-    const QString name = modelName() + QStringLiteral(".in4");
+    const QString name = modelName() + suffix;
     if (dirWritable(executableDir()))
         return QDir(executableDir()).filePath(name);
     QDir().mkpath(userConfigDir());
     return QDir(userConfigDir()).filePath(name);
+}
+
+const QString kSettingsSuffix = QStringLiteral(".in4");
+const QString kExtraSettingsSuffix = QStringLiteral(".ini");
+
+} // namespace
+
+QString settingsReadPath()
+{
+    return readPathOf(kSettingsSuffix);
+}
+
+QString settingsWritePath()
+{
+    return writePathOf(kSettingsSuffix);
+}
+
+QString extraSettingsReadPath()
+{
+    return readPathOf(kExtraSettingsSuffix);
+}
+
+QString extraSettingsWritePath()
+{
+    return writePathOf(kExtraSettingsSuffix);
 }
 
 QStringList dataDirs()

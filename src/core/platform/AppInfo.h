@@ -40,6 +40,10 @@ QString settingsReadPath();
 enum class SettingsPlace { BesideExecutable, UserFolder };
 SettingsPlace settingsReadPlace(bool folderWritable, bool besideExists, bool ownExists);
 QString settingsWritePath();
+// <model>.ini, the settings the settings file has no room for: found by the
+// same rules as the settings file, from where the .ini files lie.
+QString extraSettingsReadPath();
+QString extraSettingsWritePath();
 // The user's configuration folder of the program (created on demand by writers).
 QString userConfigDir();
 

@@ -19,4 +19,20 @@ inline void draw(QPainter &painter, const QPoint &topLeft, const QImage &image)
     painter.restore();
 }
 
+// Draws image at topLeft with each of its pixels a square of zoom × zoom
+// logical pixels (a whole-number zoom of the board), copied, never blended.
+inline void draw(QPainter &painter, const QPoint &topLeft, const QImage &image, int zoom)
+{
+    if (zoom == 1) {
+        draw(painter, topLeft, image);
+        return;
+    }
+    if (image.isNull() || zoom < 1)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(topLeft, image.size() * zoom), image);
+    painter.restore();
+}
+
 } // namespace pixelart

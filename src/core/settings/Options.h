@@ -53,6 +53,30 @@ struct InfoDigit
     friend bool operator==(const InfoDigit &, const InfoDigit &) = default;
 };
 
+// Alternating fares: the cells show the fare as stored for one period, then
+// the child fare or the IC-card fare for one period, and so on.
+enum class FareAlternation { Off, Child, Ic };
+// The child fare is half the fare, rounded up to whole tens of yen (as the
+// board's caption 小児半額（但し端数は10円単位に切り上げ） says) or to whole yen.
+enum class ChildFareRounding { UpToTenYen, UpToOneYen };
+
+struct AlternationOptions
+{
+    static constexpr int kMinPeriodSeconds = 1;
+    static constexpr int kMaxPeriodSeconds = 10;
+    static constexpr int kCells = 50;
+    static constexpr int kMinIcFirstColumn = 1;
+    static constexpr int kMaxIcFirstColumn = 101; // its fifty columns end at data column 150
+
+    FareAlternation fares = FareAlternation::Off;
+    int periodSeconds = 3; // each phase's length
+    ChildFareRounding childRounding = ChildFareRounding::UpToTenYen;
+    // The data column of fare cell 1's IC fare: cell k reads column icFirstColumn + k - 1.
+    int icFirstColumn = 101;
+
+    friend bool operator==(const AlternationOptions &, const AlternationOptions &) = default;
+};
+
 struct Options
 {
     // ---- folders
@@ -106,6 +130,9 @@ struct Options
     QString ticketPluginFile;
     TicketDateRule ticketDateRule = TicketDateRule::EachDrawing;
     QString fixedTicketDate; // "yyyy/mm/dd"; at start-up the date of the day
+
+    // ---- alternating fares (kept in <model>.ini: the settings file's layout has no room for them)
+    AlternationOptions alternation;
 
     friend bool operator==(const Options &, const Options &) = default;
 };

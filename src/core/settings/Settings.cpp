@@ -1,8 +1,11 @@
 #include "core/settings/Settings.h"
 
+#include "core/platform/AppInfo.h"
 #include "core/platform/Clock.h"
 #include "core/settings/FirstStart.h"
 #include "core/settings/SettingsFile.h"
+
+#include <QFileInfo>
 
 #include <exception>
 #include <new>
@@ -390,6 +393,72 @@ void Settings::setHiddenEntryPanel(int panel)
         return;
     m_panel.hiddenEntryPanel = panel;
     emit hiddenEntryPanelChanged(panel);
+}
+
+void Settings::setZoom(int zoom)
+{
+    BoardView view = m_boardView;
+    view.zoom = qBound(BoardView::kMinZoom, zoom, BoardView::kMaxZoom);
+    applyExtraSettings({view, m_options.alternation});
+}
+
+void Settings::showFullScreen(const QString &screenName)
+{
+    BoardView view = m_boardView;
+    view.fullScreen = true;
+    view.screenName = screenName;
+    applyExtraSettings({view, m_options.alternation});
+}
+
+void Settings::leaveFullScreen()
+{
+    BoardView view = m_boardView;
+    view.fullScreen = false;
+    applyExtraSettings({view, m_options.alternation});
+}
+
+void Settings::setFullScreenColor(qint32 color)
+{
+    BoardView view = m_boardView;
+    view.fullScreenColor = color;
+    applyExtraSettings({view, m_options.alternation});
+}
+
+void Settings::applyExtraSettings(const ExtraSettings &extra)
+{
+    BoardView view = extra.view;
+    view.zoom = qBound(BoardView::kMinZoom, view.zoom, BoardView::kMaxZoom);
+    if (!(view == m_boardView)) {
+        m_boardView = view;
+        emit boardViewChanged();
+    }
+    Options options = m_options;
+    options.alternation = extra.alternation;
+    setOptions(options);
+}
+
+QString Settings::loadExtraSettings()
+{
+    const QString path = appinfo::extraSettingsReadPath();
+    const extrasettings::ReadResult read = extrasettings::read(path);
+    applyExtraSettings(read.settings);
+    if (read.faults.isEmpty())
+        return QString();
+    return QStringLiteral("設定ファイル %1 に誤りがあります。").arg(path) + kCrLf + kCrLf + read.faults.join(kCrLf) +
+           kCrLf + kCrLf + QStringLiteral("誤りのある設定は既定の値で始めます。");
+}
+
+QString Settings::saveExtraSettings() const
+{
+    const ExtraSettings extra = extraSettings();
+    const QString readPath = appinfo::extraSettingsReadPath();
+    if (extra == ExtraSettings{} && !QFileInfo::exists(readPath) && !QFileInfo(readPath).isSymLink())
+        return QString();
+    const QString path = appinfo::extraSettingsWritePath();
+    const QString error = extrasettings::write(path, extra);
+    if (error.isEmpty())
+        return QString();
+    return QStringLiteral("設定ファイル %1 を保存できません（%2）。").arg(path, error);
 }
 
 const CellDigitSettings &Settings::cellDigits(int n) const

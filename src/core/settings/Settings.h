@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/RtError.h"
+#include "core/settings/ExtraSettingsFile.h"
 #include "core/settings/Options.h"
 #include "core/settings/SettingsRecord.h"
 
@@ -91,6 +92,16 @@ public:
     WindowPlace boardPlace() const { return m_boardPlace; }
     void setBoardPlace(WindowPlace place) { m_boardPlace = place; }
 
+    // ---- the board's view: its zoom and full screen (kept in <model>.ini)
+    const BoardView &boardView() const { return m_boardView; }
+    // A zoom outside 1..4 is taken as the nearest of them.
+    void setZoom(int zoom);
+    // Full screen on the monitor of that name ("": the one the board stands
+    // on), which is kept for the next start; and back to the board's window.
+    void showFullScreen(const QString &screenName);
+    void leaveFullScreen();
+    void setFullScreenColor(qint32 color);
+
     // ---- the colour picker's custom colours, read and updated at every pick
     std::array<qint32, kCustomColors> &customColors() { return m_customColors; }
     const std::array<qint32, kCustomColors> &customColors() const { return m_customColors; }
@@ -126,6 +137,18 @@ public:
     // run-time error it is, and the file on disk then stays as it was.
     std::optional<RtError> save() const;
 
+    // <model>.ini: the board's view and the alternating fares. The load reads
+    // it, where the settings file's rules find it, and applies what is
+    // usable; it returns the message that tells what was not (empty when
+    // nothing was wrong, or there is no file). The save writes it where the
+    // settings file goes, but only once there is something to keep: while no
+    // file exists and every value is its default, nothing is written. It
+    // returns the message of a failure, empty when there was none.
+    QString loadExtraSettings();
+    QString saveExtraSettings() const;
+    ExtraSettings extraSettings() const { return {m_boardView, m_options.alternation}; }
+    void applyExtraSettings(const ExtraSettings &extra);
+
     // The texts of the load's and the save's error boxes.
     static QString loadErrorText(const RtError &error);
     static QString saveErrorText(const RtError &error);
@@ -138,6 +161,7 @@ signals:
     void previewOpenChanged(bool open);
     void hiddenEntryPanelChanged(int panel);
     void cellDigitsChanged();
+    void boardViewChanged();
 
     // The steps of the load, in this order: the cells' digit settings and the
     // file's colours; after the panel pictures' fields, the backlight's picture
@@ -157,6 +181,7 @@ private:
     PanelState m_panel;
     WindowPlace m_panelPlace;
     WindowPlace m_boardPlace;
+    BoardView m_boardView;
     std::array<qint32, kCustomColors> m_customColors{};
     std::array<CellDigitSettings, kCells> m_cellDigits{};
 };

@@ -33,18 +33,41 @@ QString Trip::lampTestText()
 Trip::Trip(Settings &settings, SoundOutput &sound, AnnouncementTape &tape, TicketPreview &preview, QObject *parent)
     : QObject(parent), m_settings(settings), m_sound(sound), m_tape(tape), m_preview(preview)
 {
+    // One wake-up at each change of phase, none between.
+    m_phaseTimer.setObjectName(QStringLiteral("farePhaseTimer"));
+    m_phaseTimer.setSingleShot(true);
+    m_phaseTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_phaseTimer, &QTimer::timeout, this, &Trip::advanceFarePhase);
 }
 
 const CellContent &Trip::cell(int n) const
+{
+    return m_farePhase == FarePhase::Regular ? regularCell(n) : alternateCell(n);
+}
+
+const CellContent &Trip::regularCell(int n) const
 {
     if (n < 1 || n > kCells)
         throw RtError(RtError::SubscriptOutOfRange);
     return m_cells[static_cast<size_t>(n - 1)];
 }
 
+const CellContent &Trip::alternateCell(int n) const
+{
+    if (n < 1 || n > kCells)
+        throw RtError(RtError::SubscriptOutOfRange);
+    return m_alternateCells[static_cast<size_t>(n - 1)];
+}
+
 void Trip::setCell(int n, const CellContent &content)
 {
-    m_cells[static_cast<size_t>(n - 1)] = content;
+    setFareCell(n, content, content);
+}
+
+void Trip::setFareCell(int n, const CellContent &regular, const CellContent &alternate)
+{
+    m_cells[static_cast<size_t>(n - 1)] = regular;
+    m_alternateCells[static_cast<size_t>(n - 1)] = alternate;
     emit cellChanged(n);
 }
 
@@ -204,6 +227,7 @@ void Trip::setRoute(const QString &routeText, const QString &sectionText)
     // seconds in which user input waits; then every fare cell at 0.
     m_lampTest = true;
     emit lampTestChanged(true);
+    endFarePhases();
     setStopName(lampTestText());
     setAllCells(CellContent::allLit());
     QCoreApplication::processEvents();
@@ -252,12 +276,26 @@ void Trip::showStop(int n)
     m_shownRow = n;
     // The options as they stand now: a later change shows at the next stop.
     const Options options = m_settings.options();
+    const FareAlternation alternationBefore = m_alternation;
+    endFarePhases();
+    const AlternationOptions &alternation = options.alternation;
+    m_alternation = alternation.fares;
 
     // Fares from the starting section's cell on; the cells before it keep
-    // what they show.
+    // what they show. Where fares alternate, each has the fare of its other
+    // phase: the child fare of the fare shown, or the IC fare of its column.
     const bool lateNight = m_settings.panel().lateNight;
-    for (int i = m_sectionNo; i <= kCells; ++i)
-        setCell(i, CellContent::of(trip::shownFare(row.data(i), lateNight)));
+    for (int i = m_sectionNo; i <= kCells; ++i) {
+        const qint32 fare = trip::shownFare(row.data(i), lateNight);
+        qint32 other = fare;
+        if (alternation.fares == FareAlternation::Child) {
+            other = farealternation::childFare(fare, alternation.childRounding);
+        } else if (alternation.fares == FareAlternation::Ic) {
+            if (const int column = farealternation::icColumn(i, alternation.icFirstColumn))
+                other = trip::shownFare(row.data(column), lateNight);
+        }
+        setFareCell(i, CellContent::of(fare), CellContent::of(other));
+    }
 
     // Information digits, each over the fare of its cell, in this order.
     if (options.stopOrderDigit.shown) {
@@ -278,6 +316,15 @@ void Trip::showStop(int n)
         if (cell && column >= 1 && column <= StopRecord::kColumns)
             setCell(cell, CellContent::of(row.data(column))); // never doubled
     }
+
+    // The phases start with the fares on the board.
+    if (m_alternation != FareAlternation::Off) {
+        m_phasesRunning = true;
+        m_phaseClock.start(Clock::instance().monotonicMs(), alternation.periodSeconds);
+        advanceFarePhase();
+    }
+    if (m_alternation != alternationBefore)
+        emit farePhaseChanged();
 
     // The ticket preview, drawn afresh at every stop.
     const QDateTime now = Clock::instance().now();
@@ -303,6 +350,37 @@ void Trip::redrawStopName()
     setStopName(QString());
     if (row >= 1 && row <= RouteTable::kRows && !m_displayCleared)
         setStopName(routedata::routeTable()(row).name);
+}
+
+// ---- alternating fares
+
+void Trip::endFarePhases()
+{
+    m_phaseTimer.stop();
+    m_phasesRunning = false;
+    if (m_farePhase == FarePhase::Regular)
+        return;
+    m_farePhase = FarePhase::Regular;
+    emit farePhaseChanged();
+}
+
+void Trip::advanceFarePhase()
+{
+    if (!m_phasesRunning)
+        return;
+    // The phase comes from the clock, not from counting wake-ups: a wake-up
+    // that comes late shows the phase due, and the next one stays on time.
+    const qint64 now = Clock::instance().monotonicMs();
+    const FarePhase other = m_alternation == FareAlternation::Ic ? FarePhase::Ic : FarePhase::Child;
+    const FarePhase due = m_phaseClock.alternateAt(now) ? other : FarePhase::Regular;
+    if (due != m_farePhase) {
+        m_farePhase = due;
+        for (int n = 1; n <= kCells; ++n)
+            if (m_cells[static_cast<size_t>(n - 1)] != m_alternateCells[static_cast<size_t>(n - 1)])
+                emit cellChanged(n);
+        emit farePhaseChanged();
+    }
+    m_phaseTimer.start(static_cast<int>(m_phaseClock.msToNextChange(now)));
 }
 
 // ---- stepping
@@ -403,6 +481,7 @@ void Trip::setDisplayCleared(bool cleared)
     emit displayClearedChanged(cleared);
     if (cleared) {
         setStopName(QString());
+        endFarePhases();
         setAllCells(CellContent::blank());
         m_tape.setFrameEnabled(false);
         return;

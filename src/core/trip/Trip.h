@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/settings/Options.h"
+#include "core/trip/FareAlternation.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 
 #include <array>
@@ -27,6 +29,10 @@ struct CellContent
 
     friend bool operator==(const CellContent &, const CellContent &) = default;
 };
+
+// Which fares the cells show at the moment: the fares as stored (the adult
+// cash fares), or, while fares alternate, the child or the IC-card fares.
+enum class FarePhase { Regular, Child, Ic };
 
 // The trip: the route set on the unit, the stop the bus stands at, and what
 // the fare board shows for it. It takes the commands of the control panel
@@ -91,8 +97,11 @@ public:
     const QString &routeText() const { return m_routeText; }
     qint16 sectionNo() const { return m_sectionNo; }
     const QString &keptDate() const { return m_keptDate; }
-    // The fare cells 1..50.
+    // The fare cells 1..50, as they show now.
     const CellContent &cell(int n) const;
+    // What fare cell n shows in the phase of the fares as stored, and in the other phase.
+    const CellContent &regularCell(int n) const;
+    const CellContent &alternateCell(int n) const;
     const QString &stopName() const { return m_stopName; }
     bool displayCleared() const { return m_displayCleared; }
     // True once a route setting has reached the lamp test: stepping and the
@@ -107,6 +116,20 @@ public:
     // The row shown last (1-based), 0 before any.
     int shownRow() const { return m_shownRow; }
 
+    // ---- alternating fares
+    // The alternation of the stop shown, as the options stood when it was
+    // shown (a later change shows at the next stop), and its phase now. The
+    // phases run from each stop shown; the lamp test and the display clear
+    // end them (the clear blanks both).
+    FareAlternation alternation() const { return m_alternation; }
+    FarePhase farePhase() const { return m_farePhase; }
+    // Shows the phase due by now on the program's clock and sleeps until the
+    // next change: the phase timer calls it.
+    void advanceFarePhase();
+    bool farePhaseTimerActive() const { return m_phaseTimer.isActive(); }
+    // Milliseconds until the timer wakes, -1 when it is not running.
+    int farePhaseTimerRemaining() const { return m_phaseTimer.remainingTime(); }
+
 signals:
     void keypadChanged();
     void cellChanged(int n);
@@ -118,10 +141,17 @@ signals:
     void steppingEnabledChanged(bool enabled);
     void displayClearedChanged(bool cleared);
     void backlightChanged(Backlight backlight);
+    // The alternation or its phase changed (the cells that change with it
+    // have their own cellChanged).
+    void farePhaseChanged();
 
 private:
     void setCell(int n, const CellContent &content);
     void setAllCells(const CellContent &content);
+    // A fare cell whose other phase shows another value.
+    void setFareCell(int n, const CellContent &regular, const CellContent &alternate);
+    // Back to the fares as stored, the timer stopped; the cells are set afresh by the caller.
+    void endFarePhases();
     void setStopName(const QString &name);
     void step(int direction);
     QString ticketDate() const;
@@ -137,7 +167,13 @@ private:
     QString m_routeText;
     qint16 m_sectionNo = 1;
     QString m_keptDate;
-    std::array<CellContent, kCells> m_cells{};
+    std::array<CellContent, kCells> m_cells{};          // the phase of the fares as stored
+    std::array<CellContent, kCells> m_alternateCells{}; // the other phase
+    FareAlternation m_alternation = FareAlternation::Off;
+    FarePhase m_farePhase = FarePhase::Regular;
+    bool m_phasesRunning = false;
+    farealternation::PhaseClock m_phaseClock;
+    QTimer m_phaseTimer;
     QString m_stopName;
     bool m_displayCleared = false;
     bool m_steppingEnabled = false;

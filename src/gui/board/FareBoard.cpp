@@ -2,6 +2,7 @@
 
 #include "core/board/BacklightPicture.h"
 #include "core/board/BoardLayout.h"
+#include "core/board/BoardZoom.h"
 #include "core/board/PanelPicture.h"
 #include "core/board/TicketNumberLabels.h"
 #include "core/platform/Clock.h"
@@ -14,14 +15,19 @@
 #include "core/settings/Settings.h"
 #include "core/stopname/StopNameScroll.h"
 #include "core/trip/Trip.h"
+#include "gui/board/BoardViewKeys.h"
+#include "gui/board/BoardViewMenu.h"
+#include "gui/board/FarePhaseLamp.h"
 #include "gui/board/LabelColor.h"
 #include "gui/board/SevenSegmentCell.h"
 #include "gui/platform/Modal.h"
 #include "gui/platform/WindowShape.h"
 #include "gui/stopname/StopNameDisplay.h"
 
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -42,6 +48,9 @@ FareBoard::FareBoard(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     createCells();
     createLabels();
     createStopNameAndClock();
+    m_farePhaseLamp = new FarePhaseLamp(this);
+    m_farePhaseLamp->hide();
+    layOut();
     m_storedPictures[0] = builtInPanelPicture();
 }
 
@@ -64,6 +73,17 @@ void FareBoard::showTrip(const Trip &trip, Settings &settings)
     connect(&settings, &Settings::cellDigitsChanged, this, [this, &settings] { applyCellDigits(settings); });
     connect(&settings, &Settings::boardPlaceRestored, this,
             [this](WindowPlace place) { moveToPlace(place.left, place.top); });
+    connect(&trip, &Trip::farePhaseChanged, this,
+            [this, &trip] { showFarePhase(trip.alternation(), trip.farePhase()); });
+    connect(&settings, &Settings::boardViewChanged, this, [this, &settings] { showBoardView(settings.boardView()); });
+    // A monitor that comes or goes may be the one of the full screen.
+    const auto showAgain = [this, &settings] {
+        if (settings.boardView().fullScreen)
+            showBoardView(settings.boardView());
+    };
+    connect(qApp, &QGuiApplication::screenAdded, this, showAgain);
+    connect(qApp, &QGuiApplication::screenRemoved, this, showAgain, Qt::QueuedConnection);
+    boardviewkeys::install(this, settings);
     // The stop name scrolls as the panel's bars say from the start, not at the
     // display's own speed and rest until a bar first moves: the settings' values
     // now, then every change of them, a settings load's included.
@@ -228,9 +248,9 @@ void FareBoard::setTicketNumberLabels(qint16 style, bool leadingZero)
         QLabel *first = m_ticketLabels[1];
         const QString word = ticketlabels::firstLabelWord(style);
         if (ticketlabels::firstLabelUsesNumberFace(style)) {
-            first->setFont(faces::font(faces::Face::TicketNumberFont, 10.0));
+            setLabelFont(1, faces::font(faces::Face::TicketNumberFont, 10.0));
         } else {
-            first->setFont(faces::font(faces::Face::PGothic, 10.0));
+            setLabelFont(1, faces::font(faces::Face::PGothic, 10.0));
             first->setText(word);
         }
         for (const auto &[label, text] : ticketlabels::numberLabels(style, leadingZero))
@@ -253,7 +273,6 @@ void FareBoard::createCells()
             cell->hide();
             continue;
         }
-        cell->move(boardlayout::cellRect(n).topLeft());
         connect(cell, &SevenSegmentCell::doubleClicked, this, [this, n] { cellDoubleClicked(n); });
     }
 }
@@ -264,6 +283,7 @@ void FareBoard::createLabels()
     for (int n = 0; n <= boardlayout::kCells; ++n) {
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblSeiriNum(%1)").arg(n));
+        m_labelFonts[n] = font;
         label->setFont(font);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setAutoFillBackground(false);
@@ -275,7 +295,6 @@ void FareBoard::createLabels()
             continue;
         }
         label->setText(ticketlabels::numberText(n, false));
-        label->setGeometry(boardlayout::labelRect(n));
         // Labels lie beneath the cells: where a label's box reaches down over
         // the top rows of its cell, the cell is seen and takes the mouse.
         label->lower();
@@ -286,7 +305,6 @@ void FareBoard::createStopNameAndClock()
 {
     m_stopNameDisplay = new StopNameDisplay(this);
     m_stopNameDisplay->setObjectName(QStringLiteral("ChimeiCtl"));
-    m_stopNameDisplay->setGeometry(boardlayout::kStopNameRect);
     // The board's instance is restored from its designed properties: reading
     // them sets the viewport's appearance without resizing it (the setter
     // would, as the designer does).
@@ -297,7 +315,6 @@ void FareBoard::createStopNameAndClock()
         auto *cell = new SevenSegmentCell(this);
         cell->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
         cell->readProperties(boardlayout::clockCellDesign(i));
-        cell->move(boardlayout::clockCellRect(i).topLeft());
         cell->hide();
         m_clockCells[i] = cell;
     }
@@ -351,27 +368,124 @@ void FareBoard::setPicture(const QImage &picture)
 
 QPoint FareBoard::place() const
 {
-    return QPoint(twips::fromPixels(x()), twips::fromPixels(y()));
+    const QPoint at = m_fullScreen ? m_windowedPos : pos();
+    return QPoint(twips::fromPixels(at.x()), twips::fromPixels(at.y()));
 }
 
 void FareBoard::moveToPlace(qint32 left, qint32 top)
 {
     QPoint place(twips::toPixels(left), twips::toPixels(top));
-    const QRect wanted(place, size());
+    const QRect wanted(place, boardzoom::scaled(boardlayout::kClientSize, m_windowZoom));
     bool onScreen = QGuiApplication::screens().isEmpty();
     for (const QScreen *screen : QGuiApplication::screens())
         onScreen = onScreen || screen->geometry().intersects(wanted);
     if (!onScreen && QGuiApplication::primaryScreen())
         place = QGuiApplication::primaryScreen()->geometry().topLeft();
-    move(place);
+    if (m_fullScreen)
+        m_windowedPos = place; // where the window goes when full screen ends
+    else
+        move(place);
 }
 
 void FareBoard::releaseRegion() {}
 
 void FareBoard::applyWindowShape()
 {
-    const QRect client = rect();
-    winshape::setWindowRegion(this, winshape::roundedRectRegion(0, 0, client.width(), client.height(), 1, 1));
+    // The designed shape, at the zoom; full screen the window is the whole screen.
+    m_shaped = true;
+    if (m_fullScreen)
+        return;
+    const QSize client = boardlayout::kClientSize;
+    const QRegion designed = winshape::roundedRectRegion(0, 0, client.width(), client.height(), 1, 1);
+    winshape::setWindowRegion(this, boardzoom::scaled(designed, m_zoom));
+}
+
+QRect FareBoard::boardRect() const
+{
+    return QRect(m_origin, boardzoom::scaled(boardlayout::kClientSize, m_zoom));
+}
+
+void FareBoard::setLabelFont(int n, const QFont &designed)
+{
+    m_labelFonts[static_cast<size_t>(n)] = designed;
+    QFont zoomed = designed;
+    if (designed.pixelSize() > 0)
+        zoomed.setPixelSize(designed.pixelSize() * m_zoom);
+    else
+        zoomed.setPointSizeF(designed.pointSizeF() * m_zoom);
+    m_ticketLabels[static_cast<size_t>(n)]->setFont(zoomed);
+}
+
+void FareBoard::layOut()
+{
+    const auto place = [this](const QRect &designed) {
+        return boardzoom::scaled(designed, m_zoom).translated(m_origin);
+    };
+    for (int n = 1; n <= boardlayout::kCells; ++n) {
+        m_cells[n]->setZoom(m_zoom);
+        m_cells[n]->move(place(boardlayout::cellRect(n)).topLeft());
+        m_ticketLabels[n]->setGeometry(place(boardlayout::labelRect(n)));
+        setLabelFont(n, m_labelFonts[n]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_clockCells[i]->setZoom(m_zoom);
+        m_clockCells[i]->move(place(boardlayout::clockCellRect(i)).topLeft());
+    }
+    m_stopNameDisplay->setZoom(m_zoom);
+    m_stopNameDisplay->setGeometry(place(boardlayout::kStopNameRect));
+    m_farePhaseLamp->setZoom(m_zoom);
+    m_farePhaseLamp->setGeometry(place(boardlayout::kFarePhaseLampRect));
+}
+
+void FareBoard::showFarePhase(FareAlternation alternation, FarePhase phase)
+{
+    m_farePhaseLamp->setVisible(alternation != FareAlternation::Off);
+    m_farePhaseLamp->setLegend(alternation == FareAlternation::Ic ? FarePhaseLamp::Legend::Ic
+                                                                  : FarePhaseLamp::Legend::Child);
+    m_farePhaseLamp->setLit(phase != FarePhase::Regular);
+}
+
+void FareBoard::showBoardView(const BoardView &view)
+{
+    QScreen *target = nullptr;
+    if (view.fullScreen) {
+        for (QScreen *s : QGuiApplication::screens())
+            if (s->name() == view.screenName)
+                target = s;
+        if (!target)
+            target = screen() ? screen() : QGuiApplication::primaryScreen();
+    }
+    m_fullScreenColor = view.fullScreenColor;
+    m_windowZoom = qBound(BoardView::kMinZoom, view.zoom, BoardView::kMaxZoom);
+    if (target) {
+        if (!m_fullScreen)
+            m_windowedPos = pos();
+        const QRect area = target->geometry();
+        const boardzoom::FullScreenPlace fitted = boardzoom::fullScreenPlace(area);
+        m_fullScreen = true;
+        m_zoom = fitted.zoom;
+        m_origin = fitted.board.topLeft() - area.topLeft();
+        clearMask();
+        setFixedSize(area.size());
+        layOut();
+        setScreen(target);
+        move(area.topLeft());
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    } else {
+        const bool wasFullScreen = m_fullScreen;
+        m_fullScreen = false;
+        m_zoom = m_windowZoom;
+        m_origin = QPoint();
+        if (wasFullScreen)
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setFixedSize(boardzoom::scaled(boardlayout::kClientSize, m_zoom));
+        layOut();
+        if (m_shaped)
+            applyWindowShape();
+        if (wasFullScreen)
+            move(m_windowedPos);
+    }
+    update();
 }
 
 void FareBoard::cellDoubleClicked(int index)
@@ -418,16 +532,22 @@ QImage FareBoard::builtInPanelPicture()
 void FareBoard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
-    pixelart::draw(p, QPoint(0, 0), m_picture);
+    const QRect board = boardRect();
+    if (m_fullScreen)
+        p.fillRect(rect(), colors::toQColor(m_fullScreenColor));
+    p.fillRect(board, palette().color(QPalette::Window));
+    // A picture larger than the board is cut at the board's edges.
+    p.setClipRect(board);
+    pixelart::draw(p, board.topLeft(), m_picture, m_zoom);
 }
 
 void FareBoard::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
     // Only the board's own surface drags; presses that reach here from a
-    // label or the stop-name display stay where they are.
-    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()))
+    // label or the stop-name display stay where they are. A full screen
+    // stays where it is.
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()) || m_fullScreen)
         return;
     if (winshape::startSystemMove(this))
         return;
@@ -447,4 +567,13 @@ void FareBoard::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (event->button() == Qt::LeftButton)
         m_ownDrag = false;
+}
+
+void FareBoard::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    if (!m_settings)
+        return;
+    const std::unique_ptr<QMenu> menu = boardviewmenu::make(this, *m_settings);
+    menu->exec(event->globalPos());
 }

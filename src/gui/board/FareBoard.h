@@ -2,6 +2,7 @@
 
 #include "core/settings/Options.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
@@ -9,6 +10,7 @@
 
 #include <array>
 
+class FarePhaseLamp;
 class StopNameDisplay;
 class SevenSegmentCell;
 class QLabel;
@@ -16,13 +18,21 @@ class QTimer;
 class Settings;
 class Trip;
 struct CellContent;
+struct BoardView;
 struct CellDigitSettings;
 struct RestoredLook;
+enum class FarePhase;
 
 // The fare board: a borderless window that looks like the bus's fare display.
 // A panel picture as background, fifty fare cells under fifty ticket-number
 // labels, the stop-name display, two hidden clock cells and the clock timer.
 // It shows what the trip and the settings hold; it decides nothing itself.
+//
+// It is shown at a whole-number zoom, every element drawn at it, or full
+// screen on a monitor: at the largest zoom that fits, centred, the rest of
+// the screen in a plain colour. Its right-click menu and its view keys
+// (Ctrl+Plus, Ctrl+Minus, Ctrl+0, F11, Escape in full screen) change the
+// settings' board view, which it then shows.
 class FareBoard : public QWidget
 {
     Q_OBJECT
@@ -52,6 +62,11 @@ public:
     void applyCellDigits(const Settings &settings);
     // Stops or restarts the clock for the display clear.
     void showDisplayCleared(bool cleared);
+    // The lamp of alternating fares: hidden without alternation, lit in the other fares' phase.
+    void showFarePhase(FareAlternation alternation, FarePhase phase);
+    // The zoom, or full screen on the monitor of the view (the one the board
+    // stands on when the view names none that is connected).
+    void showBoardView(const BoardView &view);
     // The window over which the backlight's error box opens (the control
     // panel, whose button chose the state); the board itself without one.
     void setMessageOwner(QWidget *owner) { m_messageOwner = owner; }
@@ -72,6 +87,13 @@ public:
     QLabel *ticketLabel(int n) const;
     SevenSegmentCell *clockCell(int n) const;
     StopNameDisplay *stopNameDisplay() const { return m_stopNameDisplay; }
+    FarePhaseLamp *farePhaseLamp() const { return m_farePhaseLamp; }
+
+    // The zoom shown now (in full screen the one that fits), whether the board
+    // is full screen, and where the board stands inside its window.
+    int zoom() const { return m_zoom; }
+    bool shownFullScreen() const { return m_fullScreen; }
+    QRect boardRect() const;
     QTimer *clockTimer() const { return m_clockTimer; }
 
     // The three picture stores (0..2), never shown; store 0 starts with the
@@ -84,7 +106,8 @@ public:
     QImage picture() const { return m_picture; }
     void setPicture(const QImage &picture);
 
-    // The board's left and top edges on the screen in twips (settings fields 69, 70).
+    // The board's left and top edges on the screen in twips (settings fields
+    // 69, 70); in full screen those of its window before it.
     QPoint place() const;
     // Moves the board to the stored edges. A place where no part of the board
     // would be on any screen puts it at the primary screen's top-left corner.
@@ -111,8 +134,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Every element at its designed place and size times the zoom, from the board's origin.
+    void layOut();
+    // A label's face as designed, shown at the zoom.
+    void setLabelFont(int n, const QFont &designed);
     void createCells();
     void createLabels();
     void createStopNameAndClock();
@@ -123,7 +151,9 @@ private:
     std::array<QLabel *, 51> m_ticketLabels{};
     std::array<SevenSegmentCell *, 2> m_clockCells{};
     StopNameDisplay *m_stopNameDisplay = nullptr;
+    FarePhaseLamp *m_farePhaseLamp = nullptr;
     QTimer *m_clockTimer = nullptr;
+    std::array<QFont, 51> m_labelFonts; // as designed, before the zoom
     std::array<QImage, 3> m_storedPictures;
     Settings *m_settings = nullptr; // set by showTrip
     QPointer<QWidget> m_messageOwner;
@@ -132,4 +162,12 @@ private:
     // Used only where the window system cannot move the window itself.
     bool m_ownDrag = false;
     QPoint m_dragOffset;
+
+    int m_zoom = 1;       // shown now
+    int m_windowZoom = 1; // of the board's own window, also while full screen
+    bool m_fullScreen = false;
+    bool m_shaped = false; // the start-up gave the window its region
+    QPoint m_origin;       // the board's top-left corner in the window
+    qint32 m_fullScreenColor = 0;
+    QPoint m_windowedPos; // where the window stood before full screen
 };

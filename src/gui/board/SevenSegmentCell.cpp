@@ -1,5 +1,6 @@
 #include "gui/board/SevenSegmentCell.h"
 
+#include "core/board/BoardZoom.h"
 #include "core/platform/Color.h"
 #include "core/platform/PixelArt.h"
 #include "core/platform/PropertyBag.h"
@@ -171,6 +172,16 @@ void SevenSegmentCell::setUserSettable(bool settable)
     emit propertyChanged(QStringLiteral("UserSet"));
 }
 
+void SevenSegmentCell::setZoom(int zoom)
+{
+    zoom = qMax(1, zoom);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    applySize();
+    update();
+}
+
 void SevenSegmentCell::resetDigits(bool lit)
 {
     const qint16 shift = m_shift;
@@ -264,7 +275,7 @@ void SevenSegmentCell::renderFace(const QVariant &value)
     // Only the pixels that changed: a cell repaints no more of the board than
     // the segments that went on or off.
     if (!wasStale && before.size() == m_face.size() && !m_face.isNull())
-        update(changedRect(before, m_face));
+        update(boardzoom::scaled(changedRect(before, m_face), m_zoom));
     else
         update();
 }
@@ -314,7 +325,7 @@ void SevenSegmentCell::applySize()
     const sevenseg::SizeRow row = sevenseg::sizeRow(m_digitSize);
     const int positions = qBound(0, static_cast<int>(m_digitCount), 15);
     const QSize size(positions * row.digitWidthPx(), row.heightPx());
-    setFixedSize(size);
+    setFixedSize(size * m_zoom);
     if (m_face.size() != size) {
         m_face = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
         if (!m_face.isNull())
@@ -327,7 +338,7 @@ void SevenSegmentCell::paintEvent(QPaintEvent *)
     if (m_faceStale)
         drawFace();
     QPainter p(this);
-    pixelart::draw(p, QPoint(0, 0), m_face);
+    pixelart::draw(p, QPoint(0, 0), m_face, m_zoom);
 }
 
 void SevenSegmentCell::mousePressEvent(QMouseEvent *event)

@@ -45,6 +45,10 @@ public:
     void setValue(const QVariant &value);
     bool userSettable() const { return m_userSettable; }
     void setUserSettable(bool settable);
+    // The board's whole-number zoom: the cell is that many times its size,
+    // each pixel of its face a square of zoom × zoom. Not a stored property.
+    int zoom() const { return m_zoom; }
+    void setZoom(int zoom);
 
     // Lights every position as "8" (true) or none (false), keeping the zero
     // mode, the shift and the zero fill. The value then holds one "8" for
@@ -62,8 +66,8 @@ public:
     void readProperties(const PropertyBag &bag);
     void writeProperties(PropertyBag &bag) const;
 
-    // What the face shows now: the persistent bitmap, and the lit character of
-    // each position from the left (space: unlit) as of the last rendering.
+    // What the face shows now: the persistent bitmap (at the designed size, whatever the zoom), and the lit character
+    // of each position from the left (space: unlit) as of the last rendering.
     const QImage &face() const
     {
         if (m_faceStale)
@@ -104,6 +108,7 @@ private:
     qint16 m_faceStyle = 0;
     QVariant m_value;
     bool m_userSettable = true;
+    int m_zoom = 1;
 
     // Drawn when first needed: a hidden cell (the whole board while the
     // program starts) only notes that its face is out of date.

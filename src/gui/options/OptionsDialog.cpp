@@ -54,6 +54,7 @@ OptionsDialog::OptionsDialog(Settings &settings, TicketPreview &preview, QWidget
     buildStopNamePage();
     buildSoundsPage();
     buildTicketPreviewPage();
+    buildAlternationPage();
     groupOptionButtons();
     buildFieldTable();
 
@@ -66,7 +67,7 @@ OptionsDialog::OptionsDialog(Settings &settings, TicketPreview &preview, QWidget
 
 void OptionsDialog::buildPages()
 {
-    // All six pages lie at the same place; the one in front is shown.
+    // All seven pages lie at the same place; the one in front is shown.
     using enum Kind;
     const Control rows[] = {
         {Frame, "Frame1(0)", u"運賃データと放送用データ", inTwips(1455, 75, 8000, 5000), nullptr, &m_pages[0]},
@@ -85,12 +86,16 @@ void OptionsDialog::buildPages()
         {Frame, "Frame1(5)", u"整理券プレビュー", inTwips(1455, 75, 8000, 5000), nullptr, &m_pages[5]},
         {PageButton, "Option1(5)", u"　　整理券　　　プレビュー", inTwips(90, 4260, 1250, 833), nullptr,
          &m_pageButtons[5]},
+        // Below the six, in the room the column has left.
+        {Frame, "alternationPage", u"運賃の交互表示（小児運賃・IC運賃）", inTwips(1455, 75, 8000, 5000), nullptr,
+         &m_pages[6]},
+        {PageButton, "alternationPageButton", u"交互表示", inTwips(90, 5145, 1250, 375), nullptr, &m_pageButtons[6]},
         {Button, "Command4", u"OK", inTwips(7995, 5145, 1380, 375), nullptr, &m_okButton},
     };
     auto *pages = new QButtonGroup(this);
     pages->setExclusive(true);
     make(this, rows);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         pages->addButton(m_pageButtons[i], i);
         connect(m_pageButtons[i], &QPushButton::clicked, this, [this, i] { showPage(i); });
     }
@@ -113,6 +118,7 @@ void OptionsDialog::showOptions(const Options &options)
     for (const OptionField &field : m_fields)
         optionfield::show(field, settingsFieldValue(record, field.number));
     updateDigitPreview();
+    showAlternation(options.alternation);
 }
 
 Options OptionsDialog::chosenOptions() const
@@ -125,6 +131,7 @@ Options OptionsDialog::chosenOptions() const
     Options options;
     for (int number = kFirstOptionField; number <= kLastOptionField; ++number)
         applyOptionsBlockField(options, record.options, number);
+    options.alternation = chosenAlternation();
     return options;
 }
 
@@ -150,6 +157,8 @@ void OptionsDialog::groupOptionButtons()
     group({m_soundRuleOptions[2], m_soundRuleOptions[3]});
     group({m_prePlaybackOptions[0], m_prePlaybackOptions[1]});
     group({m_ticketDateOptions[0], m_ticketDateOptions[1], m_ticketDateOptions[2]});
+    group({m_alternationOptions[0], m_alternationOptions[1], m_alternationOptions[2]});
+    group({m_childRoundingOptions[0], m_childRoundingOptions[1]});
 }
 
 const OptionField *OptionsDialog::optionField(int number) const

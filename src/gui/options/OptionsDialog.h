@@ -11,6 +11,7 @@ class ColorButton;
 class SevenSegmentCell;
 class Settings;
 class TicketPreview;
+struct AlternationOptions;
 struct Options;
 class QCheckBox;
 class QComboBox;
@@ -27,10 +28,11 @@ class QRadioButton;
 // shows the options as they stand each time it opens; "OK", the only way
 // out, writes them back and applies the display options to the board.
 //
-// Six pages, chosen by the push-style buttons on the left: 0 the folders,
+// Seven pages, chosen by the push-style buttons on the left: 0 the folders,
 // 1 the ticket-number labels and the panel pictures, 2 the digit cells'
 // colours and the information digits, 3 the stop-name display, 4 the sounds,
-// 5 the ticket preview.
+// 5 the ticket preview, 6 the alternating fares (kept in <model>.ini, not in
+// the settings file, whose fields are the other pages').
 class OptionsDialog final : public QDialog
 {
     Q_OBJECT
@@ -55,7 +57,7 @@ public:
     // ---- what the controls do (also called by code, as a click would)
     // Fills the lists of cells and data columns and the label styles.
     void fillLists();
-    // Brings page index (0..5) to the front.
+    // Brings page index (0..6) to the front.
     void showPage(int index);
     // Brings the sound page's frame index to the front: 0 the sounds before
     // an announcement, 1 the sounds at stepping.
@@ -76,6 +78,7 @@ public:
     void pickPlugin();
     void clearPlugin();
     void pickFixedDate();
+    void updateAlternationFrames();
 
     // Lets the user choose a folder, starting in start; "" when cancelled.
     QString askFolder(const QString &start);
@@ -86,7 +89,7 @@ public:
     // Gives the digit preview the colours of the three digit colour buttons.
     void updateDigitPreview();
 
-    // Which page is in front (0..5).
+    // Which page is in front (0..6).
     int frontPage() const { return m_frontPage; }
     // Which frame of the sound page is in front (0 or 1).
     int frontSoundFrame() const { return m_frontSoundFrame; }
@@ -183,6 +186,18 @@ public:
     QLabel *fixedDateLabel() const { return m_fixedDateLabel; }
     QPushButton *fixedDateButton() const { return m_fixedDateButton; }
 
+    // page 6: alternating fares
+    // 0 the fares alone, 1 with the child fares, 2 with the IC fares
+    QRadioButton *alternationOption(int index) const { return at(m_alternationOptions, index); }
+    // the period, 1 to 10 s (item index + 1)
+    QComboBox *alternationPeriodList() const { return m_alternationPeriodList; }
+    QGroupBox *childRoundingFrame() const { return m_childRoundingFrame; }
+    // 0 up to 10 yen, 1 up to 1 yen
+    QRadioButton *childRoundingOption(int index) const { return at(m_childRoundingOptions, index); }
+    QGroupBox *icFareFrame() const { return m_icFareFrame; }
+    // the first of the fifty IC columns, 1 to 101 (item index + 1)
+    QComboBox *icColumnList() const { return m_icColumnList; }
+
 public slots:
     // The dialog is left only by "OK": Escape and closing do nothing.
     void reject() override;
@@ -221,6 +236,10 @@ private:
     void buildStopNamePage();
     void buildSoundsPage();
     void buildTicketPreviewPage();
+    void buildAlternationPage();
+    // The alternation page's controls from the options, and back.
+    void showAlternation(const AlternationOptions &alternation);
+    AlternationOptions chosenAlternation() const;
     void buildFieldTable();
     void groupOptionButtons();
     // The ticket preview page's description of the plugin, as the ticket preview holds it.
@@ -236,8 +255,8 @@ private:
     int m_frontPage = 0;
     int m_frontSoundFrame = 1;
 
-    std::array<QPushButton *, 6> m_pageButtons{};
-    std::array<QGroupBox *, 6> m_pages{};
+    std::array<QPushButton *, 7> m_pageButtons{};
+    std::array<QGroupBox *, 7> m_pages{};
     QPushButton *m_okButton = nullptr;
 
     std::array<QLabel *, 2> m_folderCaptions{};
@@ -301,4 +320,13 @@ private:
     QLabel *m_fixedDateCaption = nullptr;
     QLabel *m_fixedDateLabel = nullptr;
     QPushButton *m_fixedDateButton = nullptr;
+
+    std::array<QRadioButton *, 3> m_alternationOptions{};
+    QLabel *m_alternationPeriodCaption = nullptr;
+    QComboBox *m_alternationPeriodList = nullptr;
+    QLabel *m_alternationPeriodUnit = nullptr;
+    QGroupBox *m_childRoundingFrame = nullptr;
+    std::array<QRadioButton *, 2> m_childRoundingOptions{};
+    QGroupBox *m_icFareFrame = nullptr;
+    QComboBox *m_icColumnList = nullptr;
 };

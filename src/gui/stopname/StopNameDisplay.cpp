@@ -14,7 +14,8 @@
 #include <limits>
 
 // The viewport (Picture2): paints its background and the visible rows of the
-// strip (Picture1) at the strip's top edge, dot for pixel.
+// strip (Picture1) at the strip's top edge, dot for pixel, each pixel a
+// square of the zoom.
 class StopNameDisplay::Viewport final : public QWidget
 {
 public:
@@ -34,13 +35,15 @@ protected:
         if (strip.isNull())
             return;
         const int top = m_owner->shownTop();
+        const int zoom = m_owner->m_zoom;
         // Only the strip rows inside the viewport are drawn.
         const qint64 first = qMax<qint64>(0, -qint64(top));
-        const qint64 last = qMin<qint64>(strip.height(), qint64(height()) - top);
+        const qint64 last = qMin<qint64>(strip.height(), qint64(m_owner->m_viewportSize.height()) - top);
         if (last <= first)
             return;
         const QRect source(0, static_cast<int>(first), strip.width(), static_cast<int>(last - first));
-        p.drawImage(QPoint(0, static_cast<int>(top + first)), strip, source);
+        const QRect target(QPoint(0, static_cast<int>(top + first) * zoom), source.size() * zoom);
+        p.drawImage(target, strip, source);
     }
 
 private:
@@ -77,7 +80,8 @@ StopNameDisplay::StopNameDisplay(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("ChimeiCtl"));
     resize(35, 192);
     m_viewport = new Viewport(this);
-    m_viewport->setGeometry(0, 0, kViewportWidth, stopname::kColumnHeight);
+    m_viewportSize = QSize(kViewportWidth, stopname::kColumnHeight);
+    placeViewport();
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_frameTimer, &QTimer::timeout, this, &StopNameDisplay::advanceFrame);
@@ -88,7 +92,22 @@ StopNameDisplay::~StopNameDisplay() = default;
 
 int StopNameDisplay::viewHeight() const
 {
-    return m_viewport->height();
+    return m_viewportSize.height();
+}
+
+void StopNameDisplay::placeViewport()
+{
+    m_viewport->setGeometry(QRect(QPoint(0, 0), m_viewportSize * m_zoom));
+}
+
+void StopNameDisplay::setZoom(int zoom)
+{
+    zoom = qMax(1, zoom);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    placeViewport();
+    m_viewport->update();
 }
 
 QWidget *StopNameDisplay::viewport() const
@@ -169,10 +188,8 @@ void StopNameDisplay::setAppearance(qint16 appearance)
     catchUp(Clock::instance().monotonicMs());
     m_appearance = appearance;
     clearStrip();
-    if (appearance == 0)
-        m_viewport->resize(35, 185);
-    else
-        m_viewport->resize(37, 195);
+    m_viewportSize = appearance == 0 ? QSize(35, 185) : QSize(37, 195);
+    placeViewport();
 }
 
 void StopNameDisplay::setStopName(const QString &text)

@@ -67,6 +67,11 @@ public:
     void setFontMode(qint16 mode) { m_fontMode = mode; }
     bool fontBold() const { return m_fontBold; }
     void setFontBold(bool bold) { m_fontBold = bold; }
+    // The board's whole-number zoom: the viewport is that many times its
+    // size and every strip pixel (every dot) a square of zoom × zoom. The
+    // strip, the scroll and every size above stay in the designed pixels.
+    int zoom() const { return m_zoom; }
+    void setZoom(int zoom);
 
     // Shows a stop name (the empty text blanks the display). Returns at once; a
     // long name goes on scrolling until a later non-empty name replaces it.
@@ -109,8 +114,12 @@ private:
     void setTop(double top);
     void scheduleFrame(qint64 now);
     int viewHeight() const;
+    // The viewport at its designed size times the zoom.
+    void placeViewport();
 
     Viewport *m_viewport = nullptr;
+    QSize m_viewportSize; // designed pixels
+    int m_zoom = 1;
     QTimer m_frameTimer;
     QImage m_strip;
     qint64 m_stripHeight = 192; // the strip's height even when no image of that size could be made

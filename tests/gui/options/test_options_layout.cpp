@@ -42,6 +42,8 @@ const Place kPlaces[] = {
     {"Frame1(0)", "frmOption", 1455, 75, 8000, 5000},
     {"Frame1(3)", "frmOption", 1455, 75, 8000, 5000},
     {"Frame1(5)", "frmOption", 1455, 75, 8000, 5000},
+    {"alternationPageButton", "frmOption", 90, 5145, 1250, 375},
+    {"alternationPage", "frmOption", 1455, 75, 8000, 5000},
     {"Command4", "frmOption", 7995, 5145, 1380, 375},
     // page 0
     {"Label3(0)", "Frame1(0)", 270, 495, 2850, 300},
@@ -331,9 +333,9 @@ TEST_F(OptionsDialogLayoutTest, WindowIsAFixedGreyDialogWithoutCloseButton)
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(dlg().objectName(), QStringLiteral("frmOption"));
-    // The dialog's background between the page buttons and the OK button.
+    // The dialog's background below the page buttons and left of the OK button.
     const QImage shot = dlg().grab().toImage();
-    EXPECT_EQ(shot.pixelColor(40, 365), QColor(192, 192, 192));
+    EXPECT_EQ(shot.pixelColor(40, 371), QColor(192, 192, 192));
     EXPECT_EQ(shot.pixelColor(300, 360), QColor(192, 192, 192));
 }
 
@@ -543,11 +545,11 @@ TEST_F(OptionsDialogLayoutTest, EveryPageIsReachableAndKeepsTheOthersValues)
 
     dlg().folderBox(0)->setText(QStringLiteral("/srv/fares"));
     dlg().soundFileBox(7)->setText(QStringLiteral("/srv/step.wav"));
-    for (int page : {3, 1, 5, 2, 4, 0}) {
+    for (int page : {3, 1, 6, 5, 2, 4, 0}) {
         SCOPED_TRACE(page);
         QTest::mouseClick(dlg().pageButton(page), Qt::LeftButton);
         EXPECT_EQ(dlg().frontPage(), page);
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             EXPECT_EQ(dlg().page(i)->isVisible(), i == page) << "frame " << i;
             EXPECT_EQ(dlg().pageButton(i)->isChecked(), i == page) << "button " << i;
         }

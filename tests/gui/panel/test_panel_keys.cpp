@@ -430,20 +430,31 @@ TEST_F(PanelKeysTest, AWindowInFullScreenKeepsEscapeAndTheWindowsShortcutsKeepTh
     m_clicked.clear();
     type(&board(), {Qt::Key_Escape});
     EXPECT_EQ(m_clicked, QStringList{QStringLiteral("cmdTapeStop")});
+    // The board's own full screen (F11): Escape leaves it, and stops nothing.
+    type(&board(), {Qt::Key_F11});
+    ASSERT_TRUE(board().shownFullScreen());
+    m_clicked.clear();
+    type(&board(), {Qt::Key_Escape});
+    EXPECT_FALSE(board().shownFullScreen());
+    EXPECT_EQ(m_clicked, QStringList());
 
-    // A shortcut of the board with Ctrl is the board's; one on a key of the
-    // table gives way to the table.
+    // A key of the board with Ctrl is the board's (Ctrl+0: the board back
+    // at 1x), and so is a shortcut of the board with Ctrl; one on a key of
+    // the table gives way to the table.
     board().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&board()));
-    QShortcut zoomReset(QKeySequence(Qt::ControlModifier | Qt::Key_0), &board());
+    settings().setZoom(2);
+    QShortcut withCtrl(QKeySequence(Qt::ControlModifier | Qt::Key_Q), &board());
     QShortcut onTapeNext(QKeySequence(Qt::Key_N), &board());
-    int zoomResets = 0, tapeShortcuts = 0;
-    QObject::connect(&zoomReset, &QShortcut::activated, &board(), [&] { ++zoomResets; });
+    int ctrlShortcuts = 0, tapeShortcuts = 0;
+    QObject::connect(&withCtrl, &QShortcut::activated, &board(), [&] { ++ctrlShortcuts; });
     QObject::connect(&onTapeNext, &QShortcut::activated, &board(), [&] { ++tapeShortcuts; });
     m_clicked.clear();
     type(&board(), {Qt::Key_0, Qt::ControlModifier});
+    type(&board(), {Qt::Key_Q, Qt::ControlModifier});
     type(&board(), {Qt::Key_N});
-    EXPECT_EQ(zoomResets, 1);
+    EXPECT_EQ(settings().boardView().zoom, 1);
+    EXPECT_EQ(ctrlShortcuts, 1);
     EXPECT_EQ(tapeShortcuts, 0);
     EXPECT_EQ(m_clicked, QStringList{QStringLiteral("cmdTapeNext")});
 }
