@@ -3,10 +3,12 @@
 #include "core/platform/AppInfo.h"
 #include "core/platform/DisplayCheck.h"
 #include "core/platform/FaceTable.h"
+#include "gui/platform/QtTranslations.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -31,6 +33,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
     // The program ends only through the control panel's quit.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own words (はい, いいえ, the dialogs') in Japanese, as all the program's.
+    const auto qtJapanese = qttranslations::installJapanese();
 
     Program program;
     program.start();

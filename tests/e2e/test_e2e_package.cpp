@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 using E2ePackage = E2eTest;
@@ -281,9 +283,12 @@ TEST_F(E2ePackage, TheDebianPackageInstallsWithItsDependenciesAndRunsForAnOrdina
             missing << path + QStringLiteral(" (") + ownerOf.value(path) + QLatin1Char(')');
     }
     EXPECT_GE(owned, 20) << "the trace saw the system's files";
+    EXPECT_TRUE(std::any_of(paths.cbegin(), paths.cend(),
+                            [](const QString &p) { return p.endsWith(QStringLiteral("/qtbase_ja.qm")); }))
+        << "Qt's Japanese words: " << paths.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
-    for (const char *need :
-         {"libespeak-ng1", "libmecab2", "mecab-naist-jdic", "kanjidic", "enamdict", "xfonts-shinonome", "fonts-dseg"})
+    for (const char *need : {"libespeak-ng1", "libmecab2", "mecab-naist-jdic", "kanjidic", "enamdict",
+                             "xfonts-shinonome", "fonts-dseg", "qt6-translations-l10n"})
         EXPECT_TRUE(depends.contains(QLatin1String(need))) << need;
 }
 
