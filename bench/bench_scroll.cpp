@@ -1,7 +1,8 @@
 // The stop-name display at run time: the CPU of the whole process while a
-// long name scrolls for ten seconds and while a short one stands, and the
-// timing of the scroll's frames against the clock; and the CPU and the
-// wake-ups while the fares alternate.
+// long name scrolls for ten seconds (at the first start's speed, and at a
+// speed that moves it every frame, against Qt alone repainting as often) and
+// while a short one stands, and the timing of the scroll's frames against the
+// clock; and the CPU and the wake-ups while the fares alternate.
 #include "Figures.h"
 #include "RunScenarios.h"
 
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -128,9 +130,68 @@ private:
     QElapsedTimer m_timer;
 };
 
-} // namespace
+// The CPU share of the whole process while the event loop runs for ms milliseconds.
+double cpuShareFor(int ms)
+{
+    const double cpu0 = processCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    runFor(ms);
+    return 100.0 * (processCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
+}
 
-void runScroll()
+// Qt alone: a window of the board's size whose 35 × 192 child, where the
+// stop name lies, is repainted with a moving strip at every frame of a 60 Hz
+// screen; what any Qt program pays to show a movement every frame.
+double qtAloneRepaintingEveryFrame()
+{
+    class Column final : public QWidget
+    {
+    public:
+        explicit Column(QWidget *parent) : QWidget(parent), m_strip(37, 224, QImage::Format_RGB32)
+        {
+            setAttribute(Qt::WA_OpaquePaintEvent);
+            m_strip.fill(Qt::darkYellow);
+        }
+        int top = 0;
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), Qt::gray);
+            p.drawImage(0, top, m_strip);
+        }
+
+    private:
+        QImage m_strip;
+    };
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window.resize(691, 249);
+    Column column(&window);
+    column.setGeometry(29, 28, 35, 192);
+    window.show();
+    QTimer frames;
+    frames.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frames, &QTimer::timeout, &column, [&column] {
+        column.top = column.top < -416 ? 192 : column.top - 3;
+        column.update();
+    });
+    frames.start(16);
+    runFor(500);
+    return cpuShareFor(10000);
+}
+
+// Scrolls the long name for ten seconds at a position of the speed bar.
+struct ScrollRun
+{
+    double share = 0; // CPU of the whole process, % of one core
+    double pixelsPerSecond = 0;
+    int compared = 0, off = 0, late = 0;
+    double worst = 0, meanInterval = 0, longest = 0;
+};
+
+ScrollRun scrollAt(qint32 bar)
 {
     SetProgram set;
     Program &program = *set.program;
@@ -138,59 +199,80 @@ void runScroll()
     Clock::setInstance(&clock);
     StopNameDisplay *stopName = program.board().stopNameDisplay();
     program.settings().setScrollRest(500); // a rest of half a second at every wrap
-    program.settings().setScrollSpeed(10); // 200 pixels a second: a move at every 60 Hz frame
-    const qint16 speed = stopName->speed();
+    program.settings().setScrollSpeed(bar);
+    const qint32 speed = stopName->speedThousandths();
     program.trip().forward(); // the long name
     FrameLog log(stopName, clock);
 
-    const double cpu0 = processCpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    runFor(10000);
-    const double cpu = processCpuSeconds() - cpu0;
-    const double share = 100.0 * cpu / (double(wall.nsecsElapsed()) / 1e9);
+    ScrollRun run;
+    run.share = cpuShareFor(10000);
+    run.pixelsPerSecond =
+        double(speed) * stopname::StopNameScroll::kPassesPerSecond / double(stopname::StopNameScroll::kUnitsPerPixel);
 
     // Between two frames of one movement the strip moved exactly as many
-    // passes as the clock gave (4 a millisecond, Speed / 200 pixels each).
-    int compared = 0, off = 0, late = 0;
-    double worst = 0, intervalSum = 0, longest = 0;
+    // passes as the clock gave (4 a millisecond, the speed in 1/200 000 pixel each).
+    double intervalSum = 0;
     for (size_t i = 1; i < log.frames.size(); ++i) {
         const auto &a = log.frames[i - 1];
         const auto &b = log.frames[i];
         if (!a.moving || !b.moving || b.top > a.top)
             continue; // a rest or a wrap lies between them
-        const double passes = (a.top - b.top) * 200.0 / speed;
+        const double passes = (a.top - b.top) * double(stopname::StopNameScroll::kUnitsPerPixel) / speed;
         const double wanted = double(b.clockMs - a.clockMs) * 4.0;
         const double error = std::round(std::abs(passes - wanted) * 1e6) / 1e6; // floating-point dust is no pass
-        worst = std::max(worst, error);
-        off += error > 0.5 ? 1 : 0;
+        run.worst = std::max(run.worst, error);
+        run.off += error > 0.5 ? 1 : 0;
         const double interval = b.atMs - a.atMs;
         intervalSum += interval;
-        longest = std::max(longest, interval);
-        late += interval > 2 * 1000.0 / 60 ? 1 : 0;
-        ++compared;
+        run.longest = std::max(run.longest, interval);
+        run.late += interval > 2 * 1000.0 / 60 ? 1 : 0;
+        ++run.compared;
     }
+    run.meanInterval = run.compared ? intervalSum / run.compared : 0.0;
     Clock::setInstance(nullptr);
-    addFigure({QStringLiteral("Scrolling a long name 10 s: process CPU"), share, 5, QStringLiteral("%"),
-               QStringLiteral("of one core, whole process (a busy loop would be 100 %); Speed %1").arg(speed)});
-    addFigure({QStringLiteral("Scrolling: passes off the clock, per frame"), worst, 0.5, QStringLiteral("passes"),
-               QStringLiteral("%1 frames compared, %2 off; frames every %3 ms on average, longest %4 ms, "
-                              "%5 longer than two 60 Hz frames")
-                   .arg(compared)
-                   .arg(off)
-                   .arg(compared ? intervalSum / compared : 0.0, 0, 'f', 1)
-                   .arg(longest, 0, 'f', 1)
-                   .arg(late)});
+    return run;
+}
+
+} // namespace
+
+void runScroll()
+{
+    // The first start's speed, the bar's slowest: the display wakes and
+    // repaints only when the strip has risen a pixel.
+    const ScrollRun slow = scrollAt(stopname::kSlowestSpeedBar);
+    addFigure({QStringLiteral("Scrolling a long name 10 s at the first start's speed: CPU"), slow.share, 1,
+               QStringLiteral("%"),
+               QStringLiteral("of one core, whole process; speed bar 1, %1 px/s: a repaint every %2 ms")
+                   .arg(slow.pixelsPerSecond, 0, 'f', 1)
+                   .arg(slow.meanInterval, 0, 'f', 1)});
+
+    // 200 pixels a second moves the strip at every frame: a repaint a frame,
+    // which costs what it costs any Qt program.
+    const ScrollRun fast = scrollAt(1449);
+    const double alone = qtAloneRepaintingEveryFrame();
+    addFigure({QStringLiteral("Scrolling at 200 px/s (a move every frame), against Qt alone"), fast.share / alone, 1.25,
+               QStringLiteral("×"),
+               QStringLiteral("%1 % / %2 % of one core, whole process; Qt alone: a 35 x 192 area of a window "
+                              "repainted every 16 ms")
+                   .arg(fast.share, 0, 'f', 2)
+                   .arg(alone, 0, 'f', 2)});
+    addFigure({QStringLiteral("Scrolling: passes off the clock, per frame"), std::max(slow.worst, fast.worst), 0.5,
+               QStringLiteral("passes"),
+               QStringLiteral("at 200 px/s %1 frames compared, %2 off; frames every %3 ms on average, longest %4 ms, "
+                              "%5 longer than two 60 Hz frames; at 20 px/s %6 frames, %7 off")
+                   .arg(fast.compared)
+                   .arg(fast.off)
+                   .arg(fast.meanInterval, 0, 'f', 1)
+                   .arg(fast.longest, 0, 'f', 1)
+                   .arg(fast.late)
+                   .arg(slow.compared)
+                   .arg(slow.off)});
 }
 
 void runIdle()
 {
     SetProgram program; // stands on its first stop, a short name
-    const double cpu0 = processCpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    runFor(10000);
-    const double share = 100.0 * (processCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
+    const double share = cpuShareFor(10000);
     addFigure({QStringLiteral("Idle with a standing name 10 s: process CPU"), share, 0.5, QStringLiteral("%"),
                QStringLiteral("of one core, whole process")});
 }

@@ -5,10 +5,12 @@
 #include "core/platform/DisplayCheck.h"
 #include "core/platform/FaceTable.h"
 #include "gui/platform/Modal.h"
+#include "gui/platform/QtTranslations.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -53,6 +55,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
     // The program ends only through the control panel's quit.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own words (はい, いいえ, the dialogs') in Japanese, as all the program's.
+    const auto qtJapanese = qttranslations::installJapanese();
 
     // One run of a model at a time: a second one would open over the first
     // and its quit would overwrite the first's settings. It brings the first

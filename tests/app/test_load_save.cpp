@@ -3,6 +3,7 @@
 // writes.
 #include "support/ProgramTest.h"
 
+#include "core/stopname/StopNameScroll.h"
 #include "gui/options/ColorButton.h"
 #include "gui/panel/PanelWidgets.h"
 
@@ -250,7 +251,7 @@ TEST_F(LoadSave, EverythingSavedIsRestoredAndTheSecondSaveIsByteIdentical)
     EXPECT_EQ(panel().scrollSpeedBar()->value(), 500);
     EXPECT_EQ(panel().scrollRestBar()->value(), 1200);
     EXPECT_EQ(panel().scrollRestBox()->text(), QStringLiteral("1200"));
-    EXPECT_EQ(board().stopNameDisplay()->speed(), 500);
+    EXPECT_EQ(board().stopNameDisplay()->speedThousandths(), stopname::speedForBar(500));
     EXPECT_EQ(board().stopNameDisplay()->scrollStartWait(), 1200);
     EXPECT_TRUE(panel().lateNightBox()->isChecked());
     EXPECT_TRUE(panel().previewToggle()->isChecked());

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 using E2ePackage = E2eTest;
@@ -233,7 +235,7 @@ TEST_F(E2ePackage, TheDebianPackageInstallsWithItsDependenciesAndRunsForAnOrdina
     ASSERT_TRUE(install::makeOwnFolder(runtime, user));
     const QString trace = m_dir.filePath(QStringLiteral("opened.txt"));
     const QString wrapper = m_dir.filePath(QStringLiteral("packaged-kestrova"));
-    ASSERT_TRUE(install::writeWrapper(wrapper, QStringLiteral("strace -f -qq -e trace=openat -o '%1' %2")
+    ASSERT_TRUE(install::writeWrapper(wrapper, QStringLiteral("strace -ff -qq -e trace=openat -o '%1' %2")
                                                    .arg(trace, install::asUser(user, home, runtime, program))));
     const QString start = m_dir.filePath(QStringLiteral("start"));
     ASSERT_TRUE(QDir().mkpath(start));
@@ -253,14 +255,23 @@ TEST_F(E2ePackage, TheDebianPackageInstallsWithItsDependenciesAndRunsForAnOrdina
     // machine's configuration, cursor and icon themes, time zones,
     // translations, name services), and Qt's plugins, of which Qt opens every
     // one of a folder it looks in: only the window system's counts.
-    QFile opened(trace);
-    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    // One trace a thread (trace.<pid>): with one file for all threads, a call
+    // that another thread interrupts is cut over two lines.
+    QString calls;
+    const QFileInfo traceInfo(trace);
+    const QStringList traces =
+        QDir(traceInfo.absolutePath()).entryList({traceInfo.fileName() + QStringLiteral(".*")}, QDir::Files);
+    ASSERT_FALSE(traces.isEmpty());
+    for (const QString &name : traces) {
+        QFile opened(traceInfo.absoluteDir().filePath(name));
+        ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+        calls += QString::fromLocal8Bit(opened.readAll());
+    }
     static const QRegularExpression call(QStringLiteral(R"re(openat\([^"]*"([^"]+)".*\) = \d+$)re"),
                                          QRegularExpression::MultilineOption);
     static const QRegularExpression optional(QStringLiteral(
         R"re(^/usr/share/(icons|zoneinfo|locale)/|^/usr/lib/locale/|/libnss_|/qt6/plugins/(?!platforms/libqxcb))re"));
     QStringList paths;
-    const QString calls = QString::fromLocal8Bit(opened.readAll());
     for (auto m = call.globalMatch(calls); m.hasNext();) {
         const QString path = QFileInfo(m.next().captured(1)).canonicalFilePath();
         if (path.isEmpty() || !QFileInfo(path).isFile() || path.startsWith(root) || paths.contains(path) ||
@@ -281,9 +292,12 @@ TEST_F(E2ePackage, TheDebianPackageInstallsWithItsDependenciesAndRunsForAnOrdina
             missing << path + QStringLiteral(" (") + ownerOf.value(path) + QLatin1Char(')');
     }
     EXPECT_GE(owned, 20) << "the trace saw the system's files";
+    EXPECT_TRUE(std::any_of(paths.cbegin(), paths.cend(),
+                            [](const QString &p) { return p.endsWith(QStringLiteral("/qtbase_ja.qm")); }))
+        << "Qt's Japanese words: " << paths.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
-    for (const char *need :
-         {"libespeak-ng1", "libmecab2", "mecab-naist-jdic", "kanjidic", "enamdict", "xfonts-shinonome", "fonts-dseg"})
+    for (const char *need : {"libespeak-ng1", "libmecab2", "mecab-naist-jdic", "kanjidic", "enamdict",
+                             "xfonts-shinonome", "fonts-dseg", "qt6-translations-l10n"})
         EXPECT_TRUE(depends.contains(QLatin1String(need))) << need;
 }
 

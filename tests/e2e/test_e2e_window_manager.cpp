@@ -1,7 +1,7 @@
 // Under a window manager, which frames the windows only once they are mapped:
 // the first start puts the framed control panel exactly in the screen's
-// bottom-right corner, and the place saved at the quit is where the next start
-// puts it, start after start.
+// bottom-right corner, ">>" there widens it to the left, and the place saved
+// at the quit is where the next start puts it, start after start.
 #include "E2eFixture.h"
 
 namespace {
@@ -38,6 +38,15 @@ TEST_F(E2eWindowManager, PanelFrameInTheCornerAndBackWhereItWasAfterARestart)
         EXPECT_TRUE(
             m_x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), run.panel(), QStringLiteral("_NET_WM_STATE")})
                 .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
+        // ">>" in the corner grows the framed panel to the left: the preview
+        // is on the screen. "<<" gives the corner back.
+        run.clickPanel(screen::kPreview, 300);
+        const QRect open = frameWhen(m_x, run.panel(), [&](const QRect &f) { return f.width() > framed.width(); });
+        EXPECT_EQ(open.right(), 1279);
+        EXPECT_EQ(open.bottom(), 799);
+        EXPECT_EQ(open.width() - framed.width(), 600 - 359) << "9000 twips against 5385";
+        run.clickPanel(screen::kPreview, 300); // "<<", where ">>" was in the window
+        EXPECT_EQ(frameWhen(m_x, run.panel(), [&](const QRect &f) { return f == framed; }), framed);
         ASSERT_TRUE(run.closePanel(true));
         EXPECT_EQ(run.waitForExit(), 0) << run.output().toStdString();
     }

@@ -17,6 +17,18 @@ bool equals(const QString &text, const char16_t *literal)
     return text == QStringView(literal);
 }
 
+// A glyph as the face draws it, at the surface's top-left corner.
+GlyphSurface faceGlyph(const QString &text, DotFace face, bool bold)
+{
+    GlyphSurface surface;
+    drawText(surface, text, 0, 0, face, bold);
+    return surface;
+}
+GlyphSurface faceGlyph(const char16_t *text, DotFace face, bool bold)
+{
+    return faceGlyph(QString::fromUtf16(text), face, bold);
+}
+
 } // namespace
 
 qint32 characterCode(const QString &text)
@@ -50,16 +62,18 @@ DotFace faceFor(qint16 fontMode, qint32 v)
     }
 }
 
-CellPlan planCell(const QString &text, qint16 fontMode)
+CellPlan planCell(const QString &text, qint16 fontMode, bool bold)
 {
     CellPlan p;
     p.drawn = text;
     if (equals(text, u"ー")) {
         p.drawn = QString::fromUtf16(u"丨"); // the long vowel mark stands upright
     } else if (equals(text, u"申") || equals(text, u"山")) {
-        // The Gothic glyphs of these two sit one dot left of the column's axis.
+        // Gothic faces may draw these two a dot left of the column's axis,
+        // which 中 marks: their cells are then moved back onto it. A face that
+        // centres them (Shinonome) keeps them where they are, lined up with 中.
         if (fontMode == 0 || fontMode == 2)
-            p.dx = 1;
+            p.dx = shiftOntoAxis(faceGlyph(text, DotFace::Gothic, bold), faceGlyph(u"中", DotFace::Gothic, bold));
     } else if (equals(text, u"。") || equals(text, u"、")) {
         p.dx = 10; // from the lower left of the box to the upper right
         p.dy = -10;
@@ -73,12 +87,35 @@ CellPlan planCell(const QString &text, qint16 fontMode)
     return p;
 }
 
+int axisColumn(const GlyphSurface &glyph)
+{
+    int axis = -1;
+    int most = 0;
+    for (int gx = 0; gx < GlyphSurface::kSize; ++gx) {
+        int ink = 0;
+        for (int gy = 0; gy < GlyphSurface::kSize; ++gy)
+            ink += glyph.ink(gx, gy) ? 1 : 0;
+        if (ink > most) {
+            most = ink;
+            axis = gx;
+        }
+    }
+    return axis;
+}
+
+int shiftOntoAxis(const GlyphSurface &glyph, const GlyphSurface &reference)
+{
+    const int axis = axisColumn(glyph);
+    const int wanted = axisColumn(reference);
+    return axis >= 0 && wanted >= 0 && axis + 1 == wanted ? 1 : 0;
+}
+
 GlyphSurface renderCell(const QString &text, qint16 fontMode, bool bold)
 {
     GlyphSurface surface;
     if (text.isEmpty())
         return surface;
-    const CellPlan plan = planCell(text, fontMode);
+    const CellPlan plan = planCell(text, fontMode, bold);
     drawText(surface, plan.drawn, plan.dx, plan.dy, faceFor(fontMode, characterCode(plan.drawn)), bold);
     return surface;
 }
@@ -100,7 +137,7 @@ void drawGlyphCell(QImage &strip, int x, int y, const QString &text, qint16 font
 {
     if (text.isEmpty())
         return;
-    const CellPlan plan = planCell(text, fontMode);
+    const CellPlan plan = planCell(text, fontMode, bold);
     GlyphSurface surface;
     drawText(surface, plan.drawn, plan.dx, plan.dy, faceFor(fontMode, characterCode(plan.drawn)), bold);
     plotCell(strip, x, y, surface, plan.transposed, color);

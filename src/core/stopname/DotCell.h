@@ -34,7 +34,16 @@ struct CellPlan
     int dy = 0;
     bool transposed = false; // glyph mirrored about its top-left diagonal
 };
-CellPlan planCell(const QString &text, qint16 fontMode);
+// bold chooses the cut whose glyphs decide the shift of 申 and 山.
+CellPlan planCell(const QString &text, qint16 fontMode, bool bold = false);
+
+// The column of a glyph's upright axis: the column with the most ink (the
+// leftmost of equals), -1 for a glyph without ink.
+int axisColumn(const GlyphSurface &glyph);
+// How far a glyph is moved right to stand on the axis of reference: one dot
+// when it stands exactly one dot left of it, as a face whose glyphs sit off
+// centre draws them; nothing otherwise.
+int shiftOntoAxis(const GlyphSurface &glyph, const GlyphSurface &reference);
 
 // Steps 1 to 5 of drawing a cell: the glyph surface as the cell's text leaves it.
 GlyphSurface renderCell(const QString &text, qint16 fontMode, bool bold);

@@ -190,7 +190,6 @@ void Trip::setRoute(const QString &routeText, const QString &sectionText)
 
     bool transferring = false;
     try {
-        m_tape.load(tapeFolder, routeNumber);
         const QString path = fareFolder + routeNumber + QStringLiteral(".hy3");
         routedata::FareFileReader::testExists(path);
         reader.open(path);
@@ -205,6 +204,10 @@ void Trip::setRoute(const QString &routeText, const QString &sectionText)
         }
         reader.readRecords();
         reader.close();
+        // The route is taken: its announcements with it. A setting refused
+        // before here leaves the tape of the route still loaded, as it leaves
+        // its table, route number and section.
+        m_tape.load(tapeFolder, routeNumber);
         cursor.index = static_cast<qint16>(m_sectionNo - 1);
         transferring = true;
         reader.transfer();

@@ -13,6 +13,7 @@
 #include "core/platform/RtError.h"
 #include "core/platform/Twips.h"
 #include "core/settings/Settings.h"
+#include "core/stopname/StopNameScroll.h"
 #include "core/trip/Trip.h"
 #include "gui/board/BoardViewKeys.h"
 #include "gui/board/BoardViewMenu.h"
@@ -35,6 +36,10 @@
 #include <QTimer>
 
 #include <new>
+
+// The speed bar's range is the one whose speeds the stop name knows.
+static_assert(PanelState::kMinScrollSpeed == stopname::kSlowestSpeedBar &&
+              PanelState::kMaxScrollSpeed == stopname::kFastestSpeedBar);
 
 FareBoard::FareBoard(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -79,12 +84,15 @@ void FareBoard::showTrip(const Trip &trip, Settings &settings)
     connect(qApp, &QGuiApplication::screenAdded, this, showAgain);
     connect(qApp, &QGuiApplication::screenRemoved, this, showAgain, Qt::QueuedConnection);
     boardviewkeys::install(this, settings);
-    // Only a change of the scroll settings reaches the display: until then it
-    // scrolls at its own start-up speed and rest, as it always has.
-    connect(&settings, &Settings::scrollChanged, this, [this, &settings] {
-        m_stopNameDisplay->setSpeed(static_cast<qint16>(settings.panel().scrollSpeed));
+    // The stop name scrolls as the panel's bars say from the start, not at the
+    // display's own speed and rest until a bar first moves: the settings' values
+    // now, then every change of them, a settings load's included.
+    const auto showScroll = [this, &settings] {
+        m_stopNameDisplay->setSpeedThousandths(stopname::speedForBar(settings.panel().scrollSpeed));
         m_stopNameDisplay->setScrollStartWait(settings.panel().scrollRest);
-    });
+    };
+    showScroll();
+    connect(&settings, &Settings::scrollChanged, this, showScroll);
 }
 
 void FareBoard::showCell(int n, const CellContent &content)

@@ -136,8 +136,8 @@ void ControlPanel::connectCommands()
     connect(m_scrollRestBar, &QScrollBar::valueChanged, this, [this](int v) { m_settings.setScrollRest(v); });
     connect(m_lateNightBox, &QCheckBox::toggled, this, [this](bool on) { m_trip.setLateNight(on); });
     connect(m_previewToggle, &QPushButton::toggled, this, [this](bool open) {
+        showPreviewPane(open, true);
         m_settings.setPreviewOpen(open);
-        showPreviewPane(open);
     });
     for (int i = 0; i < 2; ++i)
         connect(m_entryPanels[i], &PanelFrame::doubleClicked, this, [this, i] { m_settings.setHiddenEntryPanel(i); });
@@ -170,7 +170,10 @@ void ControlPanel::followState()
     connect(&m_settings, &Settings::scrollChanged, this, &ControlPanel::showScrollValues);
     connect(&m_settings, &Settings::lateNightChanged, m_lateNightBox, &QCheckBox::setChecked);
     connect(&m_settings, &Settings::previewOpenChanged, this, [this](bool open) {
-        m_previewToggle->setChecked(open);
+        {
+            const QSignalBlocker block(m_previewToggle); // shown, not pressed
+            m_previewToggle->setChecked(open);
+        }
         showPreviewPane(open);
     });
     connect(&m_settings, &Settings::hiddenEntryPanelChanged, this, &ControlPanel::sendEntryPanelBack);
@@ -244,10 +247,28 @@ void ControlPanel::showScrollValues()
 }
 
 // The window widens to show the preview pane; the toggle's caption and tip
-// say what it does next.
-void ControlPanel::showPreviewPane(bool open)
+// say what it does next. Widened by the toggle where its right edge would
+// leave its screen (the panel starts in the screen's bottom-right corner), it
+// grows to the left instead, no further than the screen's left edge;
+// narrowed again by the toggle, it gives that back, its right edge staying
+// where it is. A settings load keeps the place it restored.
+void ControlPanel::showPreviewPane(bool open, bool keepOnScreen)
 {
-    setFixedSize(clientWidthForOuterTwips(open ? kOpenWidthTwips : kClosedWidthTwips), kClientHeight);
+    const int width = clientWidthForOuterTwips(open ? kOpenWidthTwips : kClosedWidthTwips);
+    const int widens = width - this->width();
+    int moveLeft = 0;
+    if (keepOnScreen && widens > 0 && screen()) {
+        const QRect area = screen()->geometry();
+        const QRect frame = frameGeometry();
+        moveLeft = qBound(0, frame.right() + widens - area.right(), qMax(0, frame.left() - area.left()));
+    } else if (keepOnScreen && widens < 0) {
+        moveLeft = -m_grownLeftBy;
+    }
+    if (widens != 0)
+        m_grownLeftBy = qMax(0, moveLeft);
+    setFixedSize(width, kClientHeight);
+    if (moveLeft != 0)
+        move(pos() - QPoint(moveLeft, 0));
     m_previewToggle->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
     m_previewToggle->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
                                      : QStringLiteral("整理券プレビューを開きます"));

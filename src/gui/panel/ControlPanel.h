@@ -152,7 +152,7 @@ private:
     void showBacklight(Backlight state);
     void showTapeState();
     void showScrollValues();
-    void showPreviewPane(bool open);
+    void showPreviewPane(bool open, bool keepOnScreen = false);
     void showPreviewPicture();
     void showCompanies();
     void sendEntryPanelBack(int index);
@@ -219,4 +219,5 @@ private:
 
     std::function<void()> m_quitSequence;
     std::function<void()> m_openOptions;
+    int m_grownLeftBy = 0; // how far the widened panel moved left to stay on its screen
 };

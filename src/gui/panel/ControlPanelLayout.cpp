@@ -8,6 +8,7 @@
 #include "core/settings/Settings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QStringView>
 
+#include <cmath>
 #include <variant>
 
 namespace {
@@ -55,7 +57,9 @@ struct Font
 //
 // The caption's colour is that of a label in every state: a label keeps its
 // colour on a disabled frame. On a button, a frame's title and a check box it
-// is the colour of the enabled control; disabled, the style greys it.
+// is the colour of the enabled control; disabled, the style greys it, and a
+// button with a face of its own (the keypad's) dims its caption towards that
+// face as far as the style dims a disabled button's.
 struct Look
 {
     QColor text{};
@@ -119,6 +123,23 @@ void setEnabledColor(QWidget *w, QPalette::ColorRole role, const QColor &color)
     pal.setColor(QPalette::Active, role, color);
     pal.setColor(QPalette::Inactive, role, color);
     w->setPalette(pal);
+}
+
+// The caption of a disabled button on a face of its own: as near the face,
+// in proportion, as the style draws a disabled button's caption to its face
+// (the style's grey was for its own light face, and on a dark face it hardly
+// differs from an enabled light caption).
+QColor disabledCaption(const QColor &face, const QColor &text)
+{
+    const QPalette style = QApplication::palette();
+    const auto lightness = [](const QColor &c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+    const double enabled = lightness(style.color(QPalette::Active, QPalette::ButtonText)) -
+                           lightness(style.color(QPalette::Active, QPalette::Button));
+    const double disabled = lightness(style.color(QPalette::Disabled, QPalette::ButtonText)) -
+                            lightness(style.color(QPalette::Disabled, QPalette::Button));
+    const double share = std::abs(enabled) > 0.01 ? qBound(0.0, disabled / enabled, 1.0) : 0.5;
+    const auto mix = [share](int from, int to) { return static_cast<int>(std::lround(from + share * (to - from))); };
+    return {mix(face.red(), text.red()), mix(face.green(), text.green()), mix(face.blue(), text.blue())};
 }
 
 // Sets a colour for every state.
@@ -190,6 +211,11 @@ void applyLook(QWidget *w, Kind kind, const Look &look)
         case Kind::Toggle:
         case Kind::WrappedButton:
             setEnabledColor(w, QPalette::ButtonText, look.text);
+            if (look.face.isValid()) {
+                QPalette pal = w->palette();
+                pal.setColor(QPalette::Disabled, QPalette::ButtonText, disabledCaption(look.face, look.text));
+                w->setPalette(pal);
+            }
             break;
         case Kind::TitledFrame:
             setEnabledColor(w, QPalette::WindowText, look.text);
@@ -378,10 +404,11 @@ void ControlPanel::setUpControls()
     for (int i = 0; i < kBacklightStates; ++i)
         m_backlightGroup->addButton(m_backlightButtons[static_cast<size_t>(i)], i);
 
-    // Speed: 2000 at the left end to 1 at the right. The useful speeds are the
-    // small ones, so an arrow moves by 1 and a click in the trough by 10.
+    // Speed: 2000 at the left end to 1 at the right. Every step of the bar is
+    // the same ratio faster (about 0.16 %): an arrow moves by 1, the finest
+    // step, and a click in the trough by 100, a sixth faster, which the eye sees.
     // Rest: 3000 ms at the left end to 0 at the right, by 100 ms and 500 ms.
-    setUpScrollBar(m_scrollSpeedBar, PanelState::kMinScrollSpeed, PanelState::kMaxScrollSpeed, 1, 10);
+    setUpScrollBar(m_scrollSpeedBar, PanelState::kMinScrollSpeed, PanelState::kMaxScrollSpeed, 1, 100);
     setUpScrollBar(m_scrollRestBar, PanelState::kMinScrollRest, PanelState::kMaxScrollRest, 100, 500);
 
     m_previewCaption->setAttribute(Qt::WA_TranslucentBackground);

@@ -158,21 +158,34 @@ void StopNameDisplay::setForeColor(qint32 color)
     m_foreColor = color;
 }
 
+qint16 StopNameDisplay::speed() const
+{
+    return static_cast<qint16>(m_speed / stopname::kSpeedFraction);
+}
+
 void StopNameDisplay::setSpeed(qint16 speed)
 {
-    catchUp(); // the passes until now ran at the old speed
+    setSpeedThousandths(qint32(speed) * stopname::kSpeedFraction);
+}
+
+void StopNameDisplay::setSpeedThousandths(qint32 speed)
+{
+    const qint64 now = Clock::instance().monotonicMs();
+    catchUp(now); // the passes until now ran at the old speed
     m_speed = speed;
+    if (m_scroll.running())
+        scheduleFrame(now); // the next pixel comes sooner or later now
 }
 
 void StopNameDisplay::setScrollStartWait(qint32 ms)
 {
-    catchUp(); // a rest that began before now kept the old length
+    catchUp(Clock::instance().monotonicMs()); // a rest that began before now kept the old length
     m_scrollStartWait = ms;
 }
 
 void StopNameDisplay::setAppearance(qint16 appearance)
 {
-    catchUp();
+    catchUp(Clock::instance().monotonicMs());
     m_appearance = appearance;
     clearStrip();
     m_viewportSize = appearance == 0 ? QSize(35, 185) : QSize(37, 195);
@@ -195,14 +208,15 @@ void StopNameDisplay::setStopName(const QString &text)
         drawCell(stopname::kCellX, static_cast<qint32>(slice.y), slice.text);
     }
     m_scroll.setScrollStop(true);
+    const qint64 now = Clock::instance().monotonicMs();
     if (layout.scrolls) {
         setTop(viewHeight()); // just below the viewport for the first rest
-        m_scroll.start(Clock::instance().monotonicMs(), m_scrollStartWait, viewHeight());
+        m_scroll.start(now, m_scrollStartWait, viewHeight());
     } else {
         setTop(0.0);
     }
     m_viewport->update();
-    scheduleFrame();
+    scheduleFrame(now);
 }
 
 void StopNameDisplay::drawCell(qint32 x, qint32 y, const QString &text)
@@ -241,7 +255,7 @@ void StopNameDisplay::writeProperties(PropertyBag &bag) const
 {
     bag.write(kBackColor, int(m_backColor), int(kDefaultBackColor));
     bag.write(kForeColor, int(m_foreColor), int(kDefaultForeColor));
-    bag.write(kSpeed, int(m_speed), int(kDefaultSpeed));
+    bag.write(kSpeed, int(speed()), int(kDefaultSpeed));
     bag.write(kScrollStartWait, int(m_scrollStartWait), int(kDefaultScrollStartWait));
     bag.write(kMode, int(m_mode), int(kDefaultMode));
     bag.write(kAppearance, int(m_appearance), int(kDefaultAppearance));
@@ -249,33 +263,38 @@ void StopNameDisplay::writeProperties(PropertyBag &bag) const
     bag.write(kFontBold, m_fontBold, kDefaultFontBold);
 }
 
-void StopNameDisplay::catchUp()
+void StopNameDisplay::catchUp(qint64 now)
 {
     if (!m_scroll.running())
         return;
-    m_scroll.advance(Clock::instance().monotonicMs(), m_speed, m_scrollStartWait, viewHeight(), m_stripHeight);
+    m_scroll.advance(now, m_speed, m_scrollStartWait, viewHeight(), m_stripHeight);
     setTop(m_scroll.top());
 }
 
 void StopNameDisplay::advanceFrame()
 {
-    catchUp();
-    scheduleFrame();
+    // One reading of the clock for the frame: what it shows and when the next one comes.
+    const qint64 now = Clock::instance().monotonicMs();
+    catchUp(now);
+    scheduleFrame(now);
 }
 
-void StopNameDisplay::scheduleFrame()
+void StopNameDisplay::scheduleFrame(qint64 now)
 {
     if (!m_scroll.running()) {
         m_frameTimer.stop(); // idle: no wake-ups at all
         return;
     }
-    if (m_scroll.phase() == stopname::StopNameScroll::Phase::Resting) {
-        // One wake-up at the rest's end.
-        const qint64 left = m_scroll.restEndMs() - Clock::instance().monotonicMs();
-        m_frameTimer.start(static_cast<int>(qBound<qint64>(0, left, qint64(std::numeric_limits<int>::max()))));
-        return;
+    // One wake-up for each thing there is to show: a rest's end, the next
+    // whole pixel the strip reaches, a wrap; while moving, at most one a frame
+    // of the screen. A slow scroll wakes the program only as often as it moves.
+    const qint64 next = m_scroll.nextChangeMs(m_speed, viewHeight(), m_stripHeight);
+    qint64 wait = next - now;
+    if (m_scroll.phase() == stopname::StopNameScroll::Phase::Moving) {
+        const QScreen *s = screen();
+        const qreal rate = s && s->refreshRate() > 1.0 ? s->refreshRate() : 60.0;
+        const qint64 frameMs = qMax(1, static_cast<int>(std::floor(1000.0 / rate)));
+        wait = next < 0 ? frameMs : qMax(wait, frameMs);
     }
-    const QScreen *s = screen();
-    const qreal rate = s && s->refreshRate() > 1.0 ? s->refreshRate() : 60.0;
-    m_frameTimer.start(qMax(1, static_cast<int>(std::floor(1000.0 / rate))));
+    m_frameTimer.start(static_cast<int>(qBound<qint64>(0, wait, qint64(std::numeric_limits<int>::max()))));
 }

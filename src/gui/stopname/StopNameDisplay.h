@@ -14,9 +14,10 @@ class PropertyBag;
 //
 // The name is drawn once into the strip image; the scroll only moves the
 // strip inside the clipping viewport. The scroll runs off a frame timer that
-// exists only while a scroll is under way and sleeps through the rests; the
-// passes come from the program's clock at a fixed rate, so the speed is the
-// same on every machine.
+// exists only while a scroll is under way, sleeps through the rests and wakes
+// when the strip reaches its next whole pixel, at most once a frame of the
+// screen; the passes come from the program's clock at a fixed rate, so the
+// speed is the same on every machine.
 class StopNameDisplay final : public QWidget
 {
     Q_OBJECT
@@ -41,9 +42,14 @@ public:
     // Colour of the dots drawn from now on; dots already drawn keep theirs.
     qint32 foreColor() const { return m_foreColor; }
     void setForeColor(qint32 color);
-    // Distance per scroll pass in 1/200 pixel; read at every pass.
-    qint16 speed() const { return m_speed; }
+    // Distance per scroll pass in 1/200 pixel (the stored property Speed); read
+    // at every pass. A speed set in thousandths reads as its whole part.
+    qint16 speed() const;
     void setSpeed(qint16 speed);
+    // The same in thousandths of Speed (1/200 000 pixel a pass), the unit in
+    // which the panel's speed bar gives its speeds.
+    qint32 speedThousandths() const { return m_speed; }
+    void setSpeedThousandths(qint32 speed);
     // The rest in milliseconds before the first pass and at every wrap; read at every rest.
     qint32 scrollStartWait() const { return m_scrollStartWait; }
     void setScrollStartWait(qint32 ms);
@@ -93,6 +99,8 @@ public:
     bool scrollStopped() const { return m_scroll.scrollStop(); }
     stopname::StopNameScroll::Phase scrollPhase() const { return m_scroll.phase(); }
     bool frameTimerActive() const { return m_frameTimer.isActive(); }
+    // Milliseconds from the last scheduling to the next wake-up.
+    int frameTimerInterval() const { return m_frameTimer.interval(); }
     QWidget *viewport() const;
 
     QSize sizeHint() const override { return {35, 192}; }
@@ -102,9 +110,9 @@ private:
 
     void clearStrip();
     void resizeStrip(qint64 height);
-    void catchUp();
+    void catchUp(qint64 now);
     void setTop(double top);
-    void scheduleFrame();
+    void scheduleFrame(qint64 now);
     int viewHeight() const;
     // The viewport at its designed size times the zoom.
     void placeViewport();
@@ -120,7 +128,7 @@ private:
 
     qint32 m_backColor = kDefaultBackColor;
     qint32 m_foreColor = kDefaultForeColor;
-    qint16 m_speed = kDefaultSpeed;
+    qint32 m_speed = kDefaultSpeed * stopname::kSpeedFraction; // thousandths of Speed
     qint32 m_scrollStartWait = kDefaultScrollStartWait;
     qint16 m_mode = kDefaultMode;
     qint16 m_appearance = kDefaultAppearance;

@@ -137,8 +137,8 @@ TEST(CellTable, SubstitutionsOffsetsAndTranspositions)
         bool transposed;
     };
     const Case cases[] = {
-        {u"ー", 0, u"丨", 0, 0, false},  {u"申", 0, u"申", 1, 0, false},     {u"山", 2, u"山", 1, 0, false},
-        {u"申", 1, u"申", 0, 0, false},  {u"山", 3, u"山", 0, 0, false},     {u"申", 4, u"申", 0, 0, false},
+        {u"ー", 0, u"丨", 0, 0, false},  {u"申", 1, u"申", 0, 0, false},     {u"山", 3, u"山", 0, 0, false},
+        {u"申", 4, u"申", 0, 0, false},  {u"山", 1, u"山", 0, 0, false},     {u"中", 0, u"中", 0, 0, false},
         {u"申", -1, u"申", 0, 0, false}, {u"。", 0, u"。", 10, -10, false},  {u"、", 3, u"、", 10, -10, false},
         {u"→", 0, u"→", 0, 0, true},     {u"（", 1, u"（", 0, 0, true},      {u"～", 0, u"～", 0, 0, true},
         {u"⇔", 0, u"⇔", 0, 0, true},     {u"ーー", 0, u"ーー", 0, 0, false}, // the whole text is compared
@@ -278,19 +278,73 @@ TEST(drawCell, FullStopAndCommaGoToTheTopRight)
         }
 }
 
-TEST(drawCell, ShinAndYamaShiftOneDotRightInGothicModesZeroAndTwo)
+// A glyph of a single upright stroke in column x, rows 0..15, with a foot of
+// the given width to its right.
+GlyphSurface stroke(int x, int foot = 0)
 {
-    for (const char16_t *text : {u"申", u"山"}) {
-        const QString t = u(text);
-        const GlyphSurface gothic = plain(t, DotFace::Gothic);
-        const GlyphSurface mincho = plain(t, DotFace::Mincho);
-        EXPECT_EQ(renderCell(t, 0, false), shiftRight(gothic, 1)); // rightmost column lost
-        EXPECT_EQ(renderCell(t, 2, false), shiftRight(gothic, 1));
-        EXPECT_EQ(renderCell(t, -1, false), gothic); // Gothic, but not shifted
-        EXPECT_EQ(renderCell(t, 1, false), mincho);
-        EXPECT_EQ(renderCell(t, 3, false), mincho);
-        EXPECT_EQ(renderCell(t, 4, false), mincho);
+    GlyphSurface s;
+    for (int gy = 0; gy < 16; ++gy)
+        s.setInk(x, gy);
+    for (int gx = x + 1; gx <= x + foot; ++gx)
+        s.setInk(gx, 15);
+    return s;
+}
+
+TEST(CellTable, AGlyphOneDotLeftOfTheAxisMovesOntoItAndNoOtherDoes)
+{
+    struct Case
+    {
+        GlyphSurface glyph, reference;
+        int axis, shift;
+    };
+    const Case cases[] = {
+        {stroke(7), stroke(8), 7, 1},       // one dot left, as a face drawing off centre does
+        {stroke(8), stroke(8), 8, 0},       // centred already
+        {stroke(9), stroke(8), 9, 0},       // right of the axis: no shift to the left either
+        {stroke(6), stroke(8), 6, 0},       // two dots off is no off-centre face
+        {stroke(7, 5), stroke(8, 3), 7, 1}, // the axis is the column with the most ink
+        {GlyphSurface(), stroke(8), -1, 0}, // no ink, no axis
+        {stroke(7), GlyphSurface(), 7, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(axisColumn(c.glyph), c.axis) << c.glyph.toText().toStdString();
+        EXPECT_EQ(shiftOntoAxis(c.glyph, c.reference), c.shift) << c.glyph.toText().toStdString();
     }
+    // Of equal columns the leftmost is the axis: a bold stroke two dots wide.
+    GlyphSurface bold = stroke(7);
+    for (int gy = 0; gy < 16; ++gy)
+        bold.setInk(8, gy);
+    EXPECT_EQ(axisColumn(bold), 7);
+}
+
+// 申 and 山 are moved one dot right only in the Gothic of modes 0 and 2, and
+// only when the face's own bitmap stands them left of the axis of 中: drawn,
+// they always line up with 中, as in the name 中山.
+TEST(drawCell, ShinAndYamaStandOnTheAxisOfNakaInEveryModeAndCut)
+{
+    const QString naka = u(u"中");
+    for (const char16_t *text : {u"申", u"山"})
+        for (bool bold : {false, true}) {
+            const QString t = u(text);
+            const std::string name = t.toStdString() + (bold ? " bold" : "");
+            const GlyphSurface gothic = plain(t, DotFace::Gothic, bold);
+            const GlyphSurface mincho = plain(t, DotFace::Mincho, bold);
+            const int shift = shiftOntoAxis(gothic, plain(naka, DotFace::Gothic, bold));
+            EXPECT_EQ(renderCell(t, 0, bold), shiftRight(gothic, shift)) << name; // a shift loses the last column
+            EXPECT_EQ(renderCell(t, 2, bold), shiftRight(gothic, shift)) << name;
+            EXPECT_EQ(renderCell(t, -1, bold), gothic) << name; // Gothic, but never shifted
+            EXPECT_EQ(renderCell(t, 1, bold), mincho) << name;
+            EXPECT_EQ(renderCell(t, 3, bold), mincho) << name;
+            EXPECT_EQ(renderCell(t, 4, bold), mincho) << name;
+            for (qint16 mode : {0, 1, 2, 3, 4})
+                EXPECT_EQ(axisColumn(renderCell(t, mode, bold)), axisColumn(renderCell(naka, mode, bold)))
+                    << name << " mode " << mode << '\n'
+                    << renderCell(t, mode, bold).toText().toStdString() << '\n'
+                    << renderCell(naka, mode, bold).toText().toStdString();
+        }
+    // The Shinonome faces centre both already: nothing moves.
+    EXPECT_EQ(planCell(u(u"申"), 0).dx, 0);
+    EXPECT_EQ(planCell(u(u"山"), 2, true).dx, 0);
 }
 
 TEST(drawCell, LongVowelMarkIsAVerticalStrokeInTheModesFace)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace stopname;
@@ -79,8 +80,39 @@ TEST(StopNameLayout, SlicesAreTheTwoByteSlicesOfTheShiftJisForm)
     EXPECT_EQ(broken.cells, 2);
 }
 
+// The speed bar's positions as speeds: the slowest as Speed 1 (20 pixels a
+// second), every step the same ratio faster, every position a speed of its
+// own, and the fastest 8 pixels a frame at 60 Hz.
+TEST(ScrollSpeed, EveryPositionOfTheBarIsASpeedOfItsOwnThatTheEyeCanFollow)
+{
+    const struct
+    {
+        qint32 bar;
+        qint32 speed; // thousandths of Speed
+    } table[] = {
+        {1, 1000},   {2, 1002},    {3, 1003},     {10, 1014},      {11, 1016},    {101, 1172},
+        {500, 2211}, {1000, 4895}, {1449, 9995},  {1500, 10839},   {1999, 23962}, {2000, 24000},
+        {0, 1000},   {-7, 1000},   {2001, 24000}, {100000, 24000}, // beyond the bar: its ends
+    };
+    for (const auto &c : table)
+        EXPECT_EQ(speedForBar(c.bar), c.speed) << c.bar;
+
+    const auto pixelsPerSecond = [](qint32 speed) {
+        return double(speed) * StopNameScroll::kPassesPerSecond / double(StopNameScroll::kUnitsPerPixel);
+    };
+    EXPECT_DOUBLE_EQ(pixelsPerSecond(speedForBar(kSlowestSpeedBar)), 20.0);
+    EXPECT_LE(pixelsPerSecond(speedForBar(kFastestSpeedBar)) / 60.0, 8.0) << "pixels a 60 Hz frame";
+    double widestStep = 0;
+    for (qint32 bar = kSlowestSpeedBar + 1; bar <= kFastestSpeedBar; ++bar) {
+        const qint32 before = speedForBar(bar - 1), speed = speedForBar(bar);
+        ASSERT_GT(speed, before) << bar;
+        widestStep = qMax(widestStep, double(speed) / double(before));
+    }
+    EXPECT_LT(widestStep, 1.005) << "no step of the bar jumps";
+}
+
 // The scroll with a viewport of 192 and a strip of seven cells (224 rows): a
-// cycle moves 224 + 2 × 192 = 608 pixels.
+// cycle moves 224 + 2 × 192 = 608 pixels. Speeds are in thousandths of Speed.
 class ScrollTest : public ::testing::Test
 {
 protected:
@@ -88,10 +120,19 @@ protected:
     static constexpr qint64 kStrip = 224;
 
     void run(qint64 ms) { scroll.advance(ms, speed, wait, kView, kStrip); }
+    // Frames every frameMs from the last time run up to untilMs, and one at untilMs.
+    void runFrames(qint64 untilMs, qint64 frameMs = 16)
+    {
+        for (; at + frameMs < untilMs; at += frameMs)
+            run(at + frameMs);
+        at = untilMs;
+        run(untilMs);
+    }
 
     StopNameScroll scroll;
-    qint16 speed = 5;
+    qint32 speed = 5 * kSpeedFraction;
     qint32 wait = 1500;
+    qint64 at = 0; // the last frame of runFrames
 };
 
 TEST_F(ScrollTest, RestsThenMovesFourThousandPassesASecond)
@@ -109,16 +150,29 @@ TEST_F(ScrollTest, RestsThenMovesFourThousandPassesASecond)
     run(2501);
     EXPECT_EQ(scroll.passes(), 4);
     EXPECT_DOUBLE_EQ(scroll.top(), 192.0 - 4 * 5 / 200.0);
-    run(3500); // one second: 4000 passes of 0.025 px = 100 px
+    at = 2501;
+    runFrames(3500); // one second: 4000 passes of 0.025 px = 100 px
     EXPECT_EQ(scroll.passes(), 4000);
     EXPECT_DOUBLE_EQ(scroll.top(), 92.0);
 }
 
+TEST_F(ScrollTest, ASpeedInThousandthsMovesByItsFraction)
+{
+    speed = 1002; // the speed bar's second position: 20.04 px a second
+    scroll.start(0, 0, kView);
+    run(0);
+    runFrames(1000);
+    EXPECT_EQ(scroll.passes(), 4000);
+    EXPECT_EQ(scroll.position(), 192 * StopNameScroll::kUnitsPerPixel - 4000 * 1002);
+    EXPECT_DOUBLE_EQ(scroll.top(), 192.0 - 20.04);
+}
+
 TEST_F(ScrollTest, WrapsWhenTheBottomEdgeIsAViewportHeightAboveAndRestsAgain)
 {
-    speed = 200; // one pixel a pass: 608 passes a cycle
+    speed = 200 * kSpeedFraction; // one pixel a pass: 608 passes a cycle
     scroll.start(0, wait, kView);
     run(1500);
+    run(1500 + 76);
     run(1500 + 151); // 604 passes
     EXPECT_DOUBLE_EQ(scroll.top(), 192.0 - 604);
     EXPECT_EQ(scroll.wraps(), 0);
@@ -136,7 +190,7 @@ TEST_F(ScrollTest, WrapsWhenTheBottomEdgeIsAViewportHeightAboveAndRestsAgain)
 
 TEST_F(ScrollTest, WrapPassFallsBetweenFrames)
 {
-    speed = 600; // 3 px a pass: 608 / 3 → the wrap at pass 203, between two whole milliseconds
+    speed = 600 * kSpeedFraction; // 3 px a pass: 608 / 3 → the wrap at pass 203, between two whole milliseconds
     wait = 10;
     scroll.start(0, wait, kView);
     run(10);
@@ -146,43 +200,151 @@ TEST_F(ScrollTest, WrapPassFallsBetweenFrames)
     EXPECT_EQ(scroll.restEndMs(), (40 + 203 + 40 + 3) / 4);
 }
 
-TEST_F(ScrollTest, OneLongAdvanceEqualsManyFrames)
+TEST_F(ScrollTest, FramesOfAnyLengthUpToAHoldUpTakeTheSamePath)
 {
     for (qint32 w : {0, 7, 1500})
-        for (qint16 s : {1, 5, 37, 2000}) {
+        for (qint32 s : {1000, 1002, 5000, 37000, 24000, 2000000}) {
             StopNameScroll a, b;
-            qint16 sa = s, sb = s;
+            qint32 sa = s, sb = s;
             a.start(0, w, kView);
             b.start(0, w, kView);
-            for (qint64 t = 0; t <= 40000; t += 17)
-                a.advance(t, sa, w, kView, kStrip);
-            b.advance(40000 - 40000 % 17, sb, w, kView, kStrip);
-            EXPECT_EQ(a.top200(), b.top200()) << w << ' ' << s;
-            EXPECT_EQ(a.passes(), b.passes()) << w << ' ' << s;
-            EXPECT_EQ(a.wraps(), b.wraps()) << w << ' ' << s;
-            EXPECT_EQ(a.phase(), b.phase()) << w << ' ' << s;
+            for (qint64 t = 1; t <= 34000; ++t) {
+                if (t % 17 == 0)
+                    a.advance(t, sa, w, kView, kStrip);
+                if (t % 100 == 0) // frames of 100 ms, the longest that is no hold-up
+                    b.advance(t, sb, w, kView, kStrip);
+                if (t % 1700 == 0) {
+                    ASSERT_EQ(a.position(), b.position()) << w << ' ' << s << ' ' << t;
+                    ASSERT_EQ(a.passes(), b.passes()) << w << ' ' << s << ' ' << t;
+                    ASSERT_EQ(a.wraps(), b.wraps()) << w << ' ' << s << ' ' << t;
+                    ASSERT_EQ(a.phase(), b.phase()) << w << ' ' << s << ' ' << t;
+                }
+            }
         }
 }
 
 TEST_F(ScrollTest, CycleCountMatchesTheDistance)
 {
-    speed = 5;
+    speed = 5 * kSpeedFraction;
     wait = 1500;
     scroll.start(0, wait, kView);
     // A cycle: 608 px at 0.025 px a pass = 24320 passes (6080 ms), then a rest of 1500 ms.
     const qint64 cycleMs = 6080 + 1500;
     // The first rest and the cycle's own rest add up to one cycle: wrap n comes at n cycles.
-    run(10 * cycleMs - 1);
+    runFrames(10 * cycleMs - 1);
     EXPECT_EQ(scroll.wraps(), 9);
-    run(10 * cycleMs);
+    runFrames(10 * cycleMs);
     EXPECT_EQ(scroll.wraps(), 10);
     EXPECT_EQ(scroll.passes(), 10 * 24320);
-    run(1001 * cycleMs - 1);
-    EXPECT_EQ(scroll.wraps(), 1000);
+    runFrames(101 * cycleMs - 1);
+    EXPECT_EQ(scroll.wraps(), 100);
     EXPECT_DOUBLE_EQ(scroll.top(), -416.0 + 4 * 5 / 200.0);
-    run(1001 * cycleMs);
-    EXPECT_EQ(scroll.wraps(), 1001);
-    EXPECT_EQ(scroll.passes(), 1001 * 24320);
+    runFrames(101 * cycleMs);
+    EXPECT_EQ(scroll.wraps(), 101);
+    EXPECT_EQ(scroll.passes(), 101 * 24320);
+}
+
+// The thread held up (a blocking call, a debugger, a machine that sleeps):
+// the strip goes on from where it stood and does not jump to where the
+// clock would have it; a frame merely late catches up.
+TEST_F(ScrollTest, AHoldUpResumesWhereTheStripStood)
+{
+    speed = 10 * kSpeedFraction; // 200 px a second: 3.2 px a 16 ms frame
+    wait = 500;
+    scroll.start(0, wait, kView);
+    runFrames(1000); // 500 ms of passes: 100 px
+    EXPECT_DOUBLE_EQ(scroll.top(), 92.0);
+
+    // Late by 90 ms: no hold-up, the passes due run.
+    at = 1090;
+    run(at);
+    EXPECT_DOUBLE_EQ(scroll.top(), 92.0 - 18.0);
+    // Held up for 5 s while moving: the frame after shows the strip where it stood.
+    at = 6090;
+    run(at);
+    EXPECT_DOUBLE_EQ(scroll.top(), 74.0);
+    EXPECT_EQ(scroll.phase(), StopNameScroll::Phase::Moving);
+    runFrames(6090 + 16);
+    EXPECT_DOUBLE_EQ(scroll.top(), 74.0 - 3.2);
+    const qint64 passes = scroll.passes();
+    EXPECT_EQ(passes, 4 * (500 + 90 + 16));
+
+    // Held up through a rest's end: the rest ends at the frame that comes, and
+    // the passes start from there.
+    scroll.start(at, wait, kView);
+    at += 3000;
+    run(at);
+    EXPECT_EQ(scroll.phase(), StopNameScroll::Phase::Moving);
+    EXPECT_EQ(scroll.top(), 192.0);
+    runFrames(at + 16);
+    EXPECT_DOUBLE_EQ(scroll.top(), 192.0 - 3.2);
+    // Held up across where the wrap would have been: no wrap, the strip goes on.
+    at += 10000;
+    run(at);
+    EXPECT_EQ(scroll.wraps(), 0);
+    EXPECT_DOUBLE_EQ(scroll.top(), 192.0 - 3.2);
+}
+
+// The display wakes only when there is something new to show: the first
+// millisecond at which the shown pixel changes or the strip wraps, found here
+// by stepping a copy of the scroll a millisecond at a time.
+TEST_F(ScrollTest, TheNextChangeIsTheFirstMillisecondThatShowsSomethingNew)
+{
+    for (qint32 s : {1000, 1002, 4895, 10000, 24000, 200000, 600000}) {
+        speed = s;
+        wait = 30;
+        scroll.start(0, wait, kView);
+        EXPECT_EQ(scroll.nextChangeMs(speed, kView, kStrip), 30) << "the rest's end";
+        at = 0;
+        int checked = 0;
+        for (qint64 t = 30; t < 20000 && checked < 400; t += 7, ++checked) {
+            runFrames(t, 7);
+            if (scroll.phase() != StopNameScroll::Phase::Moving)
+                continue;
+            const qint64 next = scroll.nextChangeMs(speed, kView, kStrip);
+            StopNameScroll ahead = scroll;
+            qint32 aheadSpeed = speed;
+            qint64 ms = t;
+            while (ahead.shownTop() == scroll.shownTop() && ahead.wraps() == scroll.wraps())
+                ahead.advance(++ms, aheadSpeed, wait, kView, kStrip);
+            ASSERT_EQ(next, ms) << "speed " << s << " at " << t << " top " << scroll.top();
+        }
+        EXPECT_EQ(checked, 400) << s;
+    }
+    // At 20 px a second a pixel every 50 ms; at 480, two a millisecond or so.
+    speed = 1000;
+    scroll.start(0, 0, kView);
+    run(0);
+    run(26);
+    EXPECT_EQ(scroll.shownTop(), 191);
+    EXPECT_EQ(scroll.nextChangeMs(speed, kView, kStrip), 76);
+    // Standing or sinking, there is no next change to wait for.
+    EXPECT_EQ(scroll.nextChangeMs(0, kView, kStrip), -1);
+    EXPECT_EQ(scroll.nextChangeMs(-1000, kView, kStrip), -1);
+    scroll.setScrollStop(true);
+    EXPECT_EQ(scroll.nextChangeMs(1000, kView, kStrip), -1);
+}
+
+TEST_F(ScrollTest, TheShownTopIsTheNearestWholePixelHalvesAwayFromZero)
+{
+    speed = 25 * kSpeedFraction; // half a pixel a millisecond
+    const struct
+    {
+        qint64 ms;
+        double top;
+        qint64 shown;
+    } cases[] = {{1, 191.5, 192}, {2, 191.0, 191}, {383, 0.5, 1},  {384, 0.0, 0},
+                 {385, -0.5, -1}, {386, -1.0, -1}, {387, -1.5, -2}};
+    for (const auto &c : cases) {
+        StopNameScroll s;
+        qint32 sp = speed;
+        s.start(0, 0, kView);
+        for (qint64 t = 0; t <= c.ms; ++t)
+            s.advance(t, sp, 0, kView, 10000);
+        EXPECT_DOUBLE_EQ(s.top(), c.top) << c.ms;
+        EXPECT_EQ(s.shownTop(), c.shown) << c.ms;
+        EXPECT_EQ(s.shownTop(), std::lround(s.top())) << c.ms;
+    }
 }
 
 TEST_F(ScrollTest, SpeedZeroBecomesOneWhenTheFirstRestEnds)
@@ -192,19 +354,20 @@ TEST_F(ScrollTest, SpeedZeroBecomesOneWhenTheFirstRestEnds)
     run(1000);
     EXPECT_EQ(speed, 0);
     run(1500);
-    EXPECT_EQ(speed, 1);
+    EXPECT_EQ(speed, kSpeedFraction);
     run(1510);
     EXPECT_DOUBLE_EQ(scroll.top(), 192.0 - 40 / 200.0);
     // Set to 0 later, the strip stands.
     speed = 0;
-    run(5000);
+    at = 1510;
+    runFrames(5000);
     EXPECT_DOUBLE_EQ(scroll.top(), 192.0 - 40 / 200.0);
     EXPECT_EQ(speed, 0);
 }
 
 TEST_F(ScrollTest, SpeedAndWaitAreReadWhenUsed)
 {
-    speed = 200;
+    speed = 200 * kSpeedFraction;
     wait = 100;
     scroll.start(0, wait, kView);
     wait = 50; // the running rest keeps its length
@@ -213,7 +376,7 @@ TEST_F(ScrollTest, SpeedAndWaitAreReadWhenUsed)
     run(100);
     run(101);
     EXPECT_DOUBLE_EQ(scroll.top(), 188.0);
-    speed = 400; // the next pass moves 2 px
+    speed = 400 * kSpeedFraction; // the next pass moves 2 px
     run(102);
     EXPECT_DOUBLE_EQ(scroll.top(), 180.0);
     // 180 + 416 = 596 px left: 298 passes, the wrap 74.5 ms on; then the new 50 ms rest.
@@ -238,9 +401,13 @@ TEST_F(ScrollTest, ScrollStopEndsTheScroll)
 TEST_F(ScrollTest, ClockGoingBackMovesNothing)
 {
     scroll.start(1000, 0, kView);
-    run(2000);
-    const qint64 at = scroll.top200();
-    run(1500);
+    run(1000);
+    run(1050);
+    const qint64 stood = scroll.position();
+    ASSERT_LT(stood, 192 * StopNameScroll::kUnitsPerPixel);
+    run(1020);
     run(0);
-    EXPECT_EQ(scroll.top200(), at);
+    EXPECT_EQ(scroll.position(), stood);
+    run(1051); // on from the latest time seen
+    EXPECT_EQ(scroll.position(), stood - 4 * 5 * kSpeedFraction);
 }

@@ -272,6 +272,59 @@ TEST_F(TripRouteSettingTest, StepsAfterARefusedSettingShowTheRouteStillLoaded)
     EXPECT_EQ(fare(50).toString(), QStringLiteral("12"));
 }
 
+// The announcements are the route's the board runs: a setting refused before
+// the table is replaced keeps the tape of the route still loaded (its
+// announcements, where it stood, its buttons), whatever tape file the refused
+// route has or lacks; a route taken brings its own.
+TEST_F(TripRouteSettingTest, ARefusedSettingKeepsTheTapeOfTheRouteStillLoaded)
+{
+    writeNumberedRoute(12, 6);
+    writeTape(12, {QStringLiteral("\"one\",0,0"), QStringLiteral("\"two\",0,0"), QStringLiteral("\"three\",0,0")});
+    writeFile(QStringLiteral("20.hy3"), QByteArray(2, '\0')); // no stops
+    writeTape(20, {QStringLiteral("\"twenty\",0,0")});
+    writeTape(99, {QStringLiteral("\"ninety-nine\",0,0")}); // announcements of a route without fares
+    writeNumberedRoute(23, 4);
+    writeTape(23, {QStringLiteral("\"twenty-three\",0,0")});
+    QDir(m_dir.path()).mkdir(QStringLiteral("24.hy3"));
+    writeNumberedRoute(13, 4); // no tape file at all
+    setRouteByKeypad("12", "1");
+    ASSERT_EQ(tape().count(), 3);
+    ASSERT_TRUE(tape().buttonsEnabled());
+    trip().tapeNext();
+    ASSERT_EQ(tape().position(), 1);
+
+    const struct
+    {
+        const char *route;
+        const char *section;
+    } refused[] = {{"99", "1"}, {"20", "1"}, {"23", "4"}, {"24", "1"}, {"13", "9"}, {"12", "9"}};
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.route);
+        m_refusals.clear();
+        setRouteByKeypad(r.route, r.section);
+        ASSERT_EQ(m_refusals.size(), 1);
+        EXPECT_EQ(trip().routeText(), QStringLiteral("12"));
+        EXPECT_EQ(tape().count(), 3);
+        EXPECT_EQ(tape().position(), 1);
+        EXPECT_TRUE(tape().frameEnabled());
+        EXPECT_TRUE(tape().buttonsEnabled());
+    }
+    tape().clearSpokenLog();
+    trip().tapeNext();
+    EXPECT_EQ(tape().spokenLog(), QStringList{QStringLiteral("two")}) << "route 12's announcements";
+
+    // Taken, a route brings its own tape: route 23 its one announcement,
+    // route 13, which has none, leaves the tape off.
+    m_refusals.clear();
+    setRouteByKeypad("23", "1");
+    ASSERT_TRUE(m_refusals.isEmpty());
+    EXPECT_EQ(tape().count(), 1);
+    EXPECT_EQ(tape().position(), 0);
+    setRouteByKeypad("13", "1");
+    EXPECT_EQ(trip().routeText(), QStringLiteral("13"));
+    EXPECT_FALSE(tape().frameEnabled());
+}
+
 TEST_F(TripRouteSettingTest, AMissingFolderIsRefusedWithTheErrorsOwnDescription)
 {
     setOptions([this](Options &o) { o.fareFolder = path(QStringLiteral("no-such-folder")); });
@@ -288,6 +341,7 @@ TEST_F(TripRouteSettingTest, MoreRowsThanTheTableHoldsKeepsTheRowsStored)
     for (int row = 1; row <= 302; ++row)
         stops.append({QStringLiteral("停%1").arg(row), qint16(row), {qint16(row)}});
     writeRoute(40, stops);
+    writeTape(40, {QStringLiteral("\"forty\",0,0")});
     setRouteByKeypad("40", "1");
     EXPECT_EQ(m_refusals, QStringList{RtError::standardDescription(RtError::SubscriptOutOfRange)});
     // The table holds rows 1..301 of the new route; the count says 301.
@@ -295,6 +349,7 @@ TEST_F(TripRouteSettingTest, MoreRowsThanTheTableHoldsKeepsTheRowsStored)
     EXPECT_EQ(cursor().count, 301);
     EXPECT_EQ(cursor().index, 0);
     EXPECT_EQ(trip().routeText(), QStringLiteral("40")); // the table holds route 40 now
+    EXPECT_EQ(tape().count(), 1) << "and its announcements";
     // No lamp test ran, stepping stays as it was.
     EXPECT_EQ(m_clock.m_waits, 0);
     EXPECT_FALSE(trip().steppingEnabled());

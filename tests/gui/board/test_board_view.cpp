@@ -4,6 +4,7 @@
 
 #include "core/board/BoardLayout.h"
 #include "core/platform/Twips.h"
+#include "core/stopname/StopNameScroll.h"
 #include "gui/board/LabelColor.h"
 #include "support/ProgramTest.h"
 
@@ -120,28 +121,38 @@ TEST_F(BoardViewTest, TheBacklightChoosesThePictureAndTheLabelColour)
     EXPECT_EQ(labelcolor::get(board().ticketLabel(50)), colors::rgb(192, 255, 192));
 }
 
-TEST_F(BoardViewTest, TheStopNameDisplayKeepsItsOwnScrollUntilTheScrollSettingsChange)
+// The display scrolls as the panel's bars say from the start (speed 1 and no
+// rest at a first start), and follows every change and every settings load.
+TEST_F(BoardViewTest, TheStopNameDisplayScrollsAsTheScrollSettingsSayFromTheStart)
 {
-    StopNameDisplay *display = board().stopNameDisplay();
-    // The settings start at speed 1 and no rest; the display at its own values.
+    const auto display = [this] { return board().stopNameDisplay(); }; // the program's of the moment
+    const auto showsTheSettings = [&] {
+        EXPECT_EQ(display()->speedThousandths(), stopname::speedForBar(settings().panel().scrollSpeed));
+        EXPECT_EQ(display()->scrollStartWait(), settings().panel().scrollRest);
+    };
     EXPECT_EQ(settings().panel().scrollSpeed, 1);
-    EXPECT_EQ(display->speed(), StopNameDisplay::kDefaultSpeed);
-    EXPECT_EQ(display->scrollStartWait(), StopNameDisplay::kDefaultScrollStartWait);
+    EXPECT_EQ(settings().panel().scrollRest, 0);
+    EXPECT_EQ(display()->speedThousandths(), stopname::kSlowestBarSpeed) << "Speed 1, not the display's own 5";
+    showsTheSettings();
 
-    // A settings file with the same values changes nothing.
-    SettingsRecord same = settings().record();
-    writeSettings(same);
+    // A settings file with the same values, and one with others.
+    SettingsRecord r = settings().record();
+    writeSettings(r);
     start();
-    EXPECT_EQ(display->speed(), StopNameDisplay::kDefaultSpeed);
-    EXPECT_EQ(display->scrollStartWait(), StopNameDisplay::kDefaultScrollStartWait);
+    showsTheSettings();
+    r.panel.scrollSpeed = 1449;
+    r.panel.scrollRest = 700;
+    writeSettings(r);
+    restart();
+    EXPECT_EQ(display()->speedThousandths(), 9995);
+    EXPECT_EQ(display()->scrollStartWait(), 700);
 
     // Either change sets both.
     settings().setScrollRest(1200);
-    EXPECT_EQ(display->scrollStartWait(), 1200);
-    EXPECT_EQ(display->speed(), 1);
-    settings().setScrollSpeed(40);
-    EXPECT_EQ(display->speed(), 40);
-    EXPECT_EQ(display->scrollStartWait(), 1200);
+    showsTheSettings();
+    settings().setScrollSpeed(2);
+    showsTheSettings();
+    EXPECT_GT(display()->speedThousandths(), stopname::kSlowestBarSpeed) << "one step faster is faster";
 }
 
 TEST_F(BoardViewTest, ASettingsLoadRestoresTheCellsLookAndTheBoardsPlaceOrRefusesAPlaceOffScreen)

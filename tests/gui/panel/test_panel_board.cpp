@@ -4,6 +4,7 @@
 #include "PanelTest.h"
 
 #include "core/board/BacklightPicture.h"
+#include "core/stopname/StopNameScroll.h"
 #include "gui/board/LabelColor.h"
 
 #include <QBuffer>
@@ -52,23 +53,23 @@ TEST_F(ControlPanelOnBoardTest, EitherScrollBarSetsBothScrollProperties)
     StopNameDisplay *stopName = board().stopNameDisplay();
     panel().scrollRestBar()->setValue(1200);
     EXPECT_EQ(stopName->scrollStartWait(), 1200);
-    EXPECT_EQ(stopName->speed(), 1);
+    EXPECT_EQ(stopName->speedThousandths(), stopname::speedForBar(1));
     panel().scrollSpeedBar()->setValue(40);
-    EXPECT_EQ(stopName->speed(), 40);
+    EXPECT_EQ(stopName->speedThousandths(), stopname::speedForBar(40));
     EXPECT_EQ(stopName->scrollStartWait(), 1200);
     // The ends of both bars.
     panel().scrollSpeedBar()->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_EQ(stopName->speed(), 1);
+    EXPECT_EQ(stopName->speedThousandths(), stopname::kSlowestBarSpeed);
     panel().scrollRestBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(stopName->scrollStartWait(), 0);
     panel().scrollSpeedBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-    EXPECT_EQ(stopName->speed(), 2000);
+    EXPECT_EQ(stopName->speedThousandths(), stopname::kFastestBarSpeed);
     // The saved values reach the display as a user's change would.
     SettingsRecord saved = settings().record();
     saved.panel.scrollSpeed = 7;
     saved.panel.scrollRest = 900;
     ASSERT_EQ(settings().apply(saved).outcome, Settings::LoadResult::Outcome::Loaded);
-    EXPECT_EQ(stopName->speed(), 7);
+    EXPECT_EQ(stopName->speedThousandths(), stopname::speedForBar(7));
     EXPECT_EQ(stopName->scrollStartWait(), 900);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/platform/AppInfo.h"
 #include "gui/dialogs/MessageDialog.h"
+#include "gui/platform/QtTranslations.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTranslator>
 
 #include <limits>
 
@@ -153,6 +156,51 @@ TEST_F(ControlPanelTest, PreviewToggleWidensTheWindow)
     EXPECT_TRUE(panel().previewToggle()->isChecked());
     EXPECT_EQ(panel().width(), 594);
     EXPECT_EQ(panel().previewToggle()->text(), QStringLiteral("<<"));
+}
+
+// The panel widened by its toggle stays on its screen: in the start-up
+// corner, or with its right edge past the screen's, it grows to the left,
+// and narrowed again it goes back; where there is room it grows to the right.
+TEST_F(ControlPanelTest, TheWidenedPanelStaysOnItsScreen)
+{
+    const QRect screen = panel().screen()->geometry();
+    const int closed = panel().frameGeometry().width();
+    const int grows = ControlPanel::clientWidthForOuterTwips(ControlPanel::kOpenWidthTwips) - panel().width();
+    const struct
+    {
+        const char *where;
+        QPoint at;    // the closed panel's frame
+        int openLeft; // the open panel's frame
+    } cases[] = {
+        {"the start-up corner",
+         {screen.right() + 1 - closed, screen.bottom() - 200},
+         screen.right() + 1 - closed - grows},
+        {"room to the right", {screen.left() + 10, screen.top() + 20}, screen.left() + 10},
+        {"a few pixels short", {screen.right() + 1 - closed - grows + 5, 40}, screen.right() + 1 - closed - grows},
+        {"partly off the right edge", {screen.right() - 100, 40}, screen.right() + 1 - closed - grows},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        panel().move(c.at);
+        ASSERT_EQ(panel().frameGeometry().topLeft(), c.at);
+        click(panel().previewToggle());
+        ASSERT_TRUE(settings().panel().previewOpen);
+        EXPECT_EQ(panel().frameGeometry().left(), c.openLeft);
+        EXPECT_EQ(panel().frameGeometry().top(), c.at.y());
+        EXPECT_LE(panel().frameGeometry().right(), qMax(screen.right(), c.at.x() + closed - 1));
+        EXPECT_TRUE(screen.contains(panel().ticketPreview()->mapToGlobal(QPoint(0, 0)))) << "the preview is seen";
+        click(panel().previewToggle());
+        ASSERT_FALSE(settings().panel().previewOpen);
+        EXPECT_EQ(panel().frameGeometry().right(), qMax(c.at.x() + closed - 1, c.openLeft + closed - 1))
+            << "narrowed, its right edge stays";
+    }
+    // A settings load opens the pane at the place it restored, where the
+    // user last had the open panel.
+    panel().move(screen.right() + 1 - closed, 30);
+    settings().setPreviewOpen(true);
+    EXPECT_EQ(panel().frameGeometry().left(), screen.right() + 1 - closed);
+    click(panel().previewToggle());
+    EXPECT_EQ(panel().frameGeometry().left(), screen.right() + 1 - closed) << "narrowed, it keeps its left edge";
 }
 
 TEST(ControlPanelVersionText, FirstLinesForModelK100)
@@ -310,6 +358,39 @@ TEST_F(ControlPanelTest, ClosingAsksAndNoKeepsEverythingRunning)
     modal::setNextAnswer(modal::Yes);
     panel().close();
     EXPECT_EQ(m_quits, 1);
+}
+
+// With Qt's own Japanese words installed, as the program installs them, the
+// quit question's buttons read in Japanese like the question; without them
+// (no translations on the machine) Qt's English stays and nothing fails.
+TEST_F(ControlPanelTest, TheCloseQuestionsButtonsAreJapaneseWithQtsTranslations)
+{
+    const auto buttonsOfTheQuestion = [this] {
+        QStringList texts;
+        modal::pushHandler([&](QDialog &d) {
+            if (auto *box = qobject_cast<QMessageBox *>(&d))
+                for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No})
+                    texts << (box->button(b) ? box->button(b)->text() : QString());
+            return int(modal::No);
+        });
+        bool cancel = false;
+        panel().askToQuit(cancel);
+        return texts;
+    };
+    {
+        const auto japanese = qttranslations::installJapanese();
+        ASSERT_TRUE(japanese) << "Qt's translations in " << qttranslations::defaultFolder().toStdString()
+                              << " (qt6-translations-l10n)";
+        EXPECT_EQ(buttonsOfTheQuestion(), (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+        // Qt's dialogs too: the pickers' and the colour picker's words.
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+        EXPECT_EQ(QCoreApplication::translate("QColorDialog", "Select Color"), QStringLiteral("色を選択"));
+    }
+    EXPECT_EQ(buttonsOfTheQuestion(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}))
+        << "removed with its translator";
+    const QTemporaryDir none;
+    EXPECT_EQ(qttranslations::installJapanese(none.path()), nullptr);
+    EXPECT_EQ(buttonsOfTheQuestion(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
 }
 
 TEST_F(ControlPanelTest, YesIsTheDefaultAnswerOfTheCloseQuestion)

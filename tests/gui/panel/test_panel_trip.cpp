@@ -5,6 +5,8 @@
 
 #include "gui/sound/VoiceDialog.h"
 
+#include <cmath>
+
 namespace {
 
 // Chooses digit d in a digit list: scrolled to it, a click on it.
@@ -106,10 +108,10 @@ TEST_F(PanelOnTripTest, SteppingAndTheDisplayClearWaitForTheFirstRouteSetting)
 {
     const Enabling before{false, false, false, true, true, true};
     ASSERT_EQ(enabling(), before);
-    // A refused setting leaves them waiting; the tape, read first, found no
-    // announcements for the route and cannot be used.
+    // A refused setting leaves them waiting, and the tape as it was: a
+    // refused route's announcements are not read.
     setRouteByKeypad("99", "1");
-    EXPECT_EQ(enabling(), (Enabling{false, false, false, true, true, false}));
+    EXPECT_EQ(enabling(), before);
     // They wait through the lamp test, and stay usable through a later one.
     QList<Enabling> duringLampTest;
     m_clock.m_onWait = [&](int) { duringLampTest << enabling(); };
@@ -142,6 +144,50 @@ TEST_F(PanelOnTripTest, TheDisplayClearHoldsTheEntryStepAndScrollControlsUntilRe
     click(panel().displayClearButton());
     click(panel().displayClearButton());
     EXPECT_EQ(enabling(), (Enabling{true, true, true, true, true, false}));
+}
+
+// The display clear disables the keypad: its keys dim as every other
+// disabled button does. How much a caption stands out, as the eye sees it:
+// the widest lightness difference between its pixels and its face, over the
+// middle of the button where the caption lies.
+TEST_F(PanelOnTripTest, TheKeypadsKeysDimAsEveryOtherDisabledButton)
+{
+    const auto lightness = [](const QColor &c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+    const auto standsOut = [&](QAbstractButton *button) {
+        const QImage shot = grabPanel();
+        const QRect r(inPanel(button), button->size());
+        const QRect middle = r.adjusted(r.width() / 4, r.height() / 4, -r.width() / 4, -r.height() / 4);
+        const double face = lightness(shot.pixelColor(r.left() + 4, r.center().y())); // left of the caption
+        double widest = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                widest = qMax(widest, std::abs(lightness(shot.pixelColor(x, y)) - face));
+        return widest;
+    };
+    setRouteByKeypad("12", "1");
+    QList<QAbstractButton *> keys;
+    for (int i = 0; i < 12; ++i)
+        keys << panel().keypadKey(i);
+    QAbstractButton *reset = panel().keypadResetButton(); // a button as the style draws it
+    QList<double> enabled;
+    for (QAbstractButton *b : keys)
+        enabled << standsOut(b);
+    const double resetEnabled = standsOut(reset);
+
+    click(panel().displayClearButton());
+    ASSERT_FALSE(panel().keypadKey(5)->isEnabled());
+    const double resetShare = standsOut(reset) / resetEnabled;
+    ASSERT_LT(resetShare, 0.5) << "the style dims a disabled caption";
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_GT(enabled[i], 0.25) << "an enabled key's caption reads";
+        const double share = standsOut(keys[i]) / enabled[i];
+        EXPECT_LT(share, resetShare * 1.5) << "dimmed " << share << " against the style's " << resetShare;
+    }
+    // Released, they read as before.
+    click(panel().displayClearButton());
+    for (int i = 0; i < 12; ++i)
+        EXPECT_DOUBLE_EQ(standsOut(keys[i]), enabled[i]) << i;
 }
 
 TEST_F(PanelOnTripTest, TheDataButtonsStepTheTrip)

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QScreen>
 
 using Phase = stopname::StopNameScroll::Phase;
 
@@ -52,8 +53,11 @@ protected:
                     return false;
         return true;
     }
+    // Frames every 16 ms up to ms, as the frame timer gives them, and one at ms.
     void frameAt(qint64 ms)
     {
+        for (; clock.monotonicMs() + 16 < ms; display.advanceFrame())
+            clock.advance(16);
         clock.advance(ms - clock.monotonicMs());
         display.advanceFrame();
     }
@@ -362,6 +366,38 @@ TEST_F(StopNameDisplayTest, ScrollStartWaitChangeTakesEffectAtTheNextRest)
     EXPECT_DOUBLE_EQ(display.stripTop(), 188.0);
 }
 
+TEST_F(StopNameDisplayTest, ASpeedInThousandthsMovesTheStripByItsFraction)
+{
+    display.setSpeedThousandths(1002); // 20.04 px a second
+    EXPECT_EQ(display.speed(), 1);
+    display.setScrollStartWait(0);
+    display.setStopName(kLong);
+    frameAt(1000);
+    EXPECT_DOUBLE_EQ(display.stripTop(), 192.0 - 20.04);
+    EXPECT_EQ(display.shownTop(), 172);
+    PropertyBag stored;
+    display.writeProperties(stored);
+    EXPECT_EQ(stored.read(QStringLiteral("Speed"), 5).toInt(), 1) << "stored as its whole part";
+}
+
+// Whatever held the thread up, the strip is shown where it stood and goes
+// on from there: no jump to where the clock would have it.
+TEST_F(StopNameDisplayTest, AfterAHoldUpTheStripGoesOnFromWhereItStood)
+{
+    display.setSpeed(10); // 200 px a second
+    display.setStopName(kLong);
+    frameAt(1500 + 400);
+    ASSERT_DOUBLE_EQ(display.stripTop(), 112.0);
+    const QImage before = display.grab().toImage();
+    clock.advance(4000); // the thread held up for four seconds
+    display.advanceFrame();
+    EXPECT_DOUBLE_EQ(display.stripTop(), 112.0);
+    EXPECT_EQ(display.grab().toImage(), before);
+    EXPECT_TRUE(display.frameTimerActive());
+    frameAt(clock.monotonicMs() + 50);
+    EXPECT_DOUBLE_EQ(display.stripTop(), 102.0);
+}
+
 TEST_F(StopNameDisplayTest, SpeedZeroBecomesOneWhenTheScrollStarts)
 {
     display.setSpeed(0);
@@ -438,6 +474,36 @@ TEST_F(StopNameDisplayTest, FrameTimerMovesTheStrip)
     EXPECT_TRUE(display.frameTimerActive());
 }
 
+// The frame timer wakes when there is something to show: a slow scroll as
+// often as it moves a pixel, a fast one once a frame of the screen.
+TEST_F(StopNameDisplayTest, TheFrameTimerWakesAtTheNextPixelAndAtMostOnceAFrame)
+{
+    display.setScrollStartWait(0);
+    display.setSpeedThousandths(1000); // 20 px a second: a pixel every 50 ms
+    display.setStopName(kLong);
+    frameAt(26); // at 191.48, shown 191
+    ASSERT_EQ(display.shownTop(), 191);
+    EXPECT_TRUE(display.frameTimerActive());
+    EXPECT_EQ(display.frameTimerInterval(), 50);
+    frameAt(76);
+    EXPECT_EQ(display.shownTop(), 190);
+    EXPECT_EQ(display.frameTimerInterval(), 50);
+
+    // Faster, the next pixel is due at once; the wake-up waits for the next frame.
+    display.setSpeedThousandths(24000); // 480 px a second
+    const QScreen *screen = display.screen();
+    const qreal rate = screen && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
+    EXPECT_EQ(display.frameTimerInterval(), static_cast<int>(1000.0 / rate));
+    // Standing, it looks at every frame for a speed that moves it again.
+    display.setSpeedThousandths(0);
+    EXPECT_EQ(display.frameTimerInterval(), static_cast<int>(1000.0 / rate));
+    // Resting, once at the rest's end.
+    display.setScrollStartWait(800);
+    display.setSpeedThousandths(1000);
+    display.setStopName(kLong);
+    EXPECT_EQ(display.frameTimerInterval(), 800);
+}
+
 TEST_F(StopNameDisplayTest, AppearanceResizesTheViewportAndRedrawsTheBackground)
 {
     display.setStopName(u(u"駅"));
@@ -491,8 +557,10 @@ TEST_F(StopNameDisplayTest, SampleNamesShowInEveryStyle)
                 w.setFontBold(bold);
                 w.setScrollStartWait(0);
                 w.setStopName(u(n));
-                clock.advance(600); // the long name is part way up
-                w.advanceFrame();
+                for (int frame = 0; frame < 40; ++frame) { // the long name is part way up
+                    clock.advance(15);
+                    w.advanceFrame();
+                }
                 const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
                 int lit = 0;
                 for (int y = 0; y < shot.height(); ++y)
