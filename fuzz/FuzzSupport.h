@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QGuiApplication>
 #include <QList>
 #include <QString>
 
@@ -105,4 +106,13 @@ inline QList<std::pair<QString, QByteArray>> inputParts(const QByteArray &input)
         pos = lineEnd + 1;
     }
     return parts;
+}
+
+// For the targets that draw or decode pictures: fonts and the image format
+// plugins come with a GUI application, here on the offscreen platform. Called
+// from LLVMFuzzerInitialize; the application lives as long as the process.
+inline void startOffscreenGuiApplication(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
 }

@@ -14,7 +14,6 @@
 #include "core/board/PanelPicture.h"
 #include "core/platform/RtError.h"
 
-#include <QGuiApplication>
 #include <QImageReader>
 
 #include <algorithm>
@@ -49,9 +48,7 @@ void checkDecidedSize(QSize claimed, bool scalable, QSize decided)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // The image format plugins come with a GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    startOffscreenGuiApplication(argc, argv);
     return 0;
 }
 

@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <array>
 #include <cstring>
@@ -119,9 +118,7 @@ void checkLoad(const QString &path, const Place &place, TicketPreview &preview)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // Drawing needs fonts, so a GUI application on the offscreen platform.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    startOffscreenGuiApplication(argc, argv);
     return 0;
 }
 
