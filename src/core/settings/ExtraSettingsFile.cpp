@@ -139,10 +139,46 @@ private:
     QStringList &m_faults;
 };
 
+// Whether a line holds an escape that can make any character (an octal or a
+// hexadecimal one) or that joins the next line to it: QSettings reads
+// "\100ByteArray(" as "@ByteArray(".
+bool hasOpenEscape(QStringView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != u'\\')
+            continue;
+        if (i + 1 == line.size())
+            return true;
+        const QChar next = line[++i];
+        if (next == u'x' || next == u'X' || (next >= u'0' && next <= u'7'))
+            return true;
+    }
+    return false;
+}
+
+// Whether QSettings could read the value in one of its object forms. Such a
+// value is read back through QDataStream, which takes the sizes it meets for
+// granted (a file of 348 bytes asked for 61 GB); none of our values has one.
+// An "@" is taken as it stands only where no escape or quote could join the
+// text around it into a form.
+bool mayHoldObjectForm(QStringView value)
+{
+    if (!value.contains(u'@'))
+        return false;
+    if (value.contains(u'\\') || value.contains(u'"'))
+        return true;
+    for (const char16_t *form :
+         {u"@Variant(", u"@DateTime(", u"@ByteArray(", u"@String(", u"@Rect(", u"@Size(", u"@Point(", u"@Invalid("})
+        if (value.contains(QStringView(form)))
+            return true;
+    return false;
+}
+
 // Whether the bytes can be an INI file: UTF-8 text without control
-// characters whose every line is empty, a comment, a [section] or a
-// key=value. (QSettings reports such faults itself only until the process
-// has written a settings file once.)
+// characters whose every line is empty, a ";" comment, a [section] or a
+// key=value (QSettings reports such faults itself only until the process has
+// written a settings file once), and none of whose values QSettings could read
+// as an object.
 bool isIniText(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -162,17 +198,20 @@ bool isIniText(const QByteArray &bytes)
                 return false;
             continue;
         }
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+        if (line.isEmpty() || line.startsWith(u';'))
             continue;
-        if (!line.contains(u'='))
+        if (hasOpenEscape(line))
             return false;
-        // A value in one of QSettings' object forms would be read back
-        // through QDataStream, which takes the sizes it meets for granted (a
-        // file of 348 bytes asked for 61 GB); none of our values has one.
-        const QStringView value = line.mid(line.indexOf(u'=') + 1);
-        for (const char16_t *form : {u"@Variant(", u"@ByteArray(", u"@DateTime(", u"@Rect(", u"@Size(", u"@Point("})
-            if (value.contains(QStringView(form)))
-                return false;
+        // A line that starts with "#" is a key like any other where it holds
+        // a "=" ("#k=5" is the key "#k"), and passed over where it does not.
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0) {
+            if (line.startsWith(u'#'))
+                continue;
+            return false;
+        }
+        if (mayHoldObjectForm(line.mid(equals + 1)))
+            return false;
     }
     return true;
 }
@@ -186,6 +225,37 @@ bool usableAsSettings(const QString &path)
         return false;
     raw.close();
     return QSettings(path, QSettings::IniFormat).status() == QSettings::NoError;
+}
+
+// Writes our settings into a new file at composed, after the keys of the
+// file at old (none when old is empty), leaving out the old values that hold
+// an "@" unless keepValuesWithAt. False when it could not be written.
+bool composeFile(const QString &composed, const QString &old, bool keepValuesWithAt, const ExtraSettings &settings)
+{
+    QSettings file(composed, QSettings::IniFormat);
+    if (!old.isEmpty()) {
+        const QSettings oldFile(old, QSettings::IniFormat);
+        for (const QString &key : oldFile.allKeys()) {
+            const QVariant value = oldFile.value(key);
+            const QString text =
+                value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString();
+            if (keepValuesWithAt || !text.contains(u'@'))
+                file.setValue(key, value);
+        }
+    }
+    const BoardView &view = settings.view;
+    const AlternationOptions &alternation = settings.alternation;
+    file.setValue(kZoom, view.zoom);
+    file.setValue(kFullScreen, choiceText(kBoolChoices, std::size(kBoolChoices), view.fullScreen ? 1 : 0));
+    file.setValue(kScreen, view.screenName);
+    file.setValue(kFullScreenColor, colors::toQColor(view.fullScreenColor).name());
+    file.setValue(kFares, choiceText(kFareChoices, std::size(kFareChoices), static_cast<int>(alternation.fares)));
+    file.setValue(kPeriod, alternation.periodSeconds);
+    file.setValue(kChildRounding, choiceText(kRoundingChoices, std::size(kRoundingChoices),
+                                             static_cast<int>(alternation.childRounding)));
+    file.setValue(kIcFirstColumn, alternation.icFirstColumn);
+    file.sync();
+    return file.status() == QSettings::NoError;
 }
 
 } // namespace
@@ -256,28 +326,20 @@ QString write(const QString &path, const ExtraSettings &settings)
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return QStringLiteral("書き込めません");
-    const QString composed = scratch.filePath(QStringLiteral("composed.ini"));
-    {
-        QSettings file(composed, QSettings::IniFormat);
-        if (info.exists() && usableAsSettings(path)) {
-            const QSettings old(path, QSettings::IniFormat);
-            for (const QString &key : old.allKeys())
-                file.setValue(key, old.value(key));
-        }
-        const BoardView &view = settings.view;
-        const AlternationOptions &alternation = settings.alternation;
-        file.setValue(kZoom, view.zoom);
-        file.setValue(kFullScreen, choiceText(kBoolChoices, std::size(kBoolChoices), view.fullScreen ? 1 : 0));
-        file.setValue(kScreen, view.screenName);
-        file.setValue(kFullScreenColor, colors::toQColor(view.fullScreenColor).name());
-        file.setValue(kFares, choiceText(kFareChoices, std::size(kFareChoices), static_cast<int>(alternation.fares)));
-        file.setValue(kPeriod, alternation.periodSeconds);
-        file.setValue(kChildRounding, choiceText(kRoundingChoices, std::size(kRoundingChoices),
-                                                 static_cast<int>(alternation.childRounding)));
-        file.setValue(kIcFirstColumn, alternation.icFirstColumn);
-        file.sync();
-        if (file.status() != QSettings::NoError)
+    QString composed;
+    const bool keepOld = info.exists() && usableAsSettings(path);
+    // The user's values are kept as QSettings writes them again; one that
+    // holds an "@" may come out quoted or escaped so that the next start
+    // could no longer take it for plain text. Then the file is composed
+    // again without the user's values that hold one.
+    // (A file of its own for each: QSettings keeps what it read of a path.)
+    for (const bool keepValuesWithAt : {true, false}) {
+        composed = scratch.filePath(keepValuesWithAt ? QStringLiteral("composed.ini") : QStringLiteral("plain.ini"));
+        if (!composeFile(composed, keepOld ? path : QString(), keepValuesWithAt, settings))
             return QStringLiteral("書き込めません");
+        QFile check(composed);
+        if (!keepOld || (check.open(QIODevice::ReadOnly) && isIniText(check.read(kMaxFileBytes + 1))))
+            break;
     }
     QFile made(composed);
     if (!made.open(QIODevice::ReadOnly))

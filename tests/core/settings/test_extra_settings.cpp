@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -253,9 +254,25 @@ TEST_F(ExtraSettingsTest, AValueInAnObjectFormIsNoSettingOfOurs)
         "cnVleDdmKQpbYWx0ZXJuYXRpb25dCmZyZT1zYUlDCnBlcmlvZFNlY29uZHM9MDUKaWNGaXJzdENmdWxsU2NyZWVuQ29sb3I9QFZhcmlhbn"
         "QoXDBcMFwwXHg3ZikKW3Rsb3JudGlvbl0KZnJlPXNhSUNsbFNjcmVlbkNvbG9yPUBWYXJpYW50KFwwXDBcMFx4N2YpClthbHRlcm5hdGlv"
         "bl1bYm9hcmRdCnpvb209NQoKZnVsbFNjcmVlbmY9");
+    // QSettings also makes such a value of escapes, quotes and joined lines,
+    // and takes a line that starts with "#" for a key (fuzzers' finds).
+    const QByteArray made[] = {
+        "[board]\nzoom=2\n[mine]\nsize=@Size(4 4)\n",
+        "[board]\nscreen=a, @ByteArray(xyz)\n",
+        "#[boardboard]om=2@ByteArray(M\r[aon]\rfarces=ioc\r\n",
+        "[board]\n#k=@Variant(\\0\\0\\0\\x7f)\n",
+        "[board]\nk=\\100ByteArray(ab)\n",
+        "[board]\nk=\\x40ByteArray(ab)\n",
+        "[board]\nk=\\\n@ByteArray(ab)\n",
+        "[board]\nk=\\\r\n@ByteArray(ab)\n",
+        "[board]\nk=\"@Byte\"Array(ab)\n",
+        "[board]\nk=@By\\qteArray(ab)\n",
+    };
     int n = 0;
-    for (const QByteArray &text : {found, QByteArray("[board]\nzoom=2\n[mine]\nsize=@Size(4 4)\n"),
-                                   QByteArray("[board]\nscreen=a, @ByteArray(xyz)\n")}) {
+    QList<QByteArray> texts{found};
+    for (const QByteArray &text : made)
+        texts << text;
+    for (const QByteArray &text : texts) {
         const QString file = m_dir.filePath(QStringLiteral("object%1.ini").arg(++n));
         write(file, text);
         const extrasettings::ReadResult read = extrasettings::read(file);
@@ -264,6 +281,34 @@ TEST_F(ExtraSettingsTest, AValueInAnObjectFormIsNoSettingOfOurs)
         // And the save neither reads nor keeps it.
         EXPECT_EQ(extrasettings::write(file, changedSettings()), QString());
         EXPECT_FALSE(testsupport::readBytes(file).contains("@")) << text.left(40).toStdString();
+    }
+}
+
+TEST_F(ExtraSettingsTest, TheUsersOwnValuesAreKeptAsLongAsTheyReadBackAsText)
+{
+    // An "@", a backslash or a tab among plain text is the user's text, kept
+    // by the save. A value with an "@" that QSettings would write again quoted
+    // (a = @b) would make the file unreadable: then the values of the user's
+    // that hold an "@" are left out, and the others kept.
+    const QByteArray plain = "[board]\nzoom=2\n[mine]\nmail=me@example.com\npath=C:\\\\kestrova\\tmodels\n"
+                             "#tag=5\nother=kept\n";
+    for (const bool withQuoted : {false, true}) {
+        SCOPED_TRACE(withQuoted ? "with a = @b" : "plain");
+        write(beside(), withQuoted ? plain + "at=a = @b\n" : plain);
+        const extrasettings::ReadResult before = extrasettings::read(beside());
+        ASSERT_TRUE(before.faults.isEmpty()) << before.faults.join(u'\n').toStdString();
+        EXPECT_EQ(before.settings.view.zoom, 2);
+        EXPECT_EQ(extrasettings::write(beside(), changedSettings()), QString());
+        const extrasettings::ReadResult after = extrasettings::read(beside());
+        EXPECT_TRUE(after.faults.isEmpty()) << after.faults.join(u'\n').toStdString();
+        EXPECT_EQ(after.settings, changedSettings());
+        const QSettings kept(beside(), QSettings::IniFormat);
+        EXPECT_EQ(kept.value(QStringLiteral("mine/mail")).toString(),
+                  withQuoted ? QString() : QStringLiteral("me@example.com"));
+        EXPECT_FALSE(kept.contains(QStringLiteral("mine/at")));
+        EXPECT_EQ(kept.value(QStringLiteral("mine/path")).toString(), QStringLiteral("C:\\kestrova\tmodels"));
+        EXPECT_EQ(kept.value(QStringLiteral("mine/#tag")).toString(), QStringLiteral("5"));
+        EXPECT_EQ(kept.value(QStringLiteral("mine/other")).toString(), QStringLiteral("kept"));
     }
 }
 
