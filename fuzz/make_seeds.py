@@ -161,6 +161,12 @@ def extrasettings_seeds():
         "QoXDBcMFwwXHg3ZikKW3Rsb3JudGlvbl0KZnJlPXNhSUNsbFNjcmVlbkNvbG9yPUBWYXJpYW50KFwwXDBcMFx4N2YpClthbHRlcm5hdGlv"
         "bl1bYm9hcmRdCnpvb209NQoKZnVsbFNjcmVlbmY9"))
     write("extrasettings", "control-and-binary.ini", b"[board]\nzoom=2\x01\n\xff\xfe")
+    # A "#" line is a key to QSettings, and its value an object form (a
+    # fuzzer's find); the forms QSettings makes of escapes and joined lines.
+    write("extrasettings", "hash-key-with-form.ini", b"#[boardboard]om=2@ByteArray(M\r[aon]\rfarces=ioc\r\n")
+    write("extrasettings", "escaped-forms.ini",
+          b"[board]\nzoom=2\n[mine]\na=\\100ByteArray(ab)\nb=\\\n@ByteArray(ab)\nc=\"@Byte\"Array(ab)\n"
+          b"mail=me@example.com\nquoted=a = @b\n")
 
 
 # ---- ticket plugins: the shipped ones, the documented example, and a few
