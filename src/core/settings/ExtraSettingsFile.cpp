@@ -26,7 +26,14 @@ const QString kChildRounding = QStringLiteral("alternation/childRounding");
 const QString kIcFirstColumn = QStringLiteral("alternation/icFirstColumn");
 
 // A monitor's name is short; a longer text is no name the window system gave.
+// Nor does one hold an "@", which the file's check would take for the start
+// of an object once QSettings had written it quoted.
 constexpr qsizetype kMaxScreenName = 256;
+
+bool isScreenName(const QString &name)
+{
+    return name.size() <= kMaxScreenName && !name.contains(u'@');
+}
 
 struct Choice
 {
@@ -113,6 +120,8 @@ public:
             return;
         if (text->size() > kMaxScreenName)
             fault(key, text->left(20) + QStringLiteral("…"), QStringLiteral("モニターの名前としては長すぎます"));
+        else if (text->contains(u'@'))
+            fault(key, *text, QStringLiteral("モニターの名前ではありません"));
         else
             out = *text;
     }
@@ -156,6 +165,26 @@ bool hasOpenEscape(QStringView line)
     return false;
 }
 
+// Whether a quote of the line is left open, read with or without backslashes
+// as escapes: QSettings reads a quoted value on over the lines that follow,
+// escapes and all, up to its closing quote.
+bool hasOpenQuote(QStringView line)
+{
+    bool unescapedQuote = false;
+    bool everyQuote = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'"') {
+            unescapedQuote = !unescapedQuote;
+            everyQuote = !everyQuote;
+        } else if (line[i] == u'\\' && i + 1 < line.size()) {
+            if (line[i + 1] == u'"')
+                everyQuote = !everyQuote;
+            ++i;
+        }
+    }
+    return unescapedQuote || everyQuote;
+}
+
 // Whether QSettings could read the value in one of its object forms. Such a
 // value is read back through QDataStream, which takes the sizes it meets for
 // granted (a file of 348 bytes asked for 61 GB); none of our values has one.
@@ -167,8 +196,7 @@ bool mayHoldObjectForm(QStringView value)
         return false;
     if (value.contains(u'\\') || value.contains(u'"'))
         return true;
-    for (const char16_t *form :
-         {u"@Variant(", u"@DateTime(", u"@ByteArray(", u"@String(", u"@Rect(", u"@Size(", u"@Point(", u"@Invalid("})
+    for (const char16_t *form : {u"@Variant(", u"@DateTime(", u"@ByteArray(", u"@Rect(", u"@Size(", u"@Point("})
         if (value.contains(QStringView(form)))
             return true;
     return false;
@@ -200,17 +228,20 @@ bool isIniText(const QByteArray &bytes)
         }
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
-        if (hasOpenEscape(line))
-            return false;
         // A line that starts with "#" is a key like any other where it holds
         // a "=" ("#k=5" is the key "#k"), and passed over where it does not.
+        // (A key has no escapes of this kind: QSettings writes the "/" of a
+        // group in a key as a backslash.)
+        if (hasOpenQuote(line))
+            return false;
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0) {
-            if (line.startsWith(u'#'))
+            if (line.startsWith(u'#') && !hasOpenEscape(line))
                 continue;
             return false;
         }
-        if (mayHoldObjectForm(line.mid(equals + 1)))
+        const QStringView value = line.mid(equals + 1);
+        if (hasOpenEscape(value) || mayHoldObjectForm(value))
             return false;
     }
     return true;
@@ -236,7 +267,11 @@ bool composeFile(const QString &composed, const QString &old, bool keepValuesWit
     if (!old.isEmpty()) {
         const QSettings oldFile(old, QSettings::IniFormat);
         for (const QString &key : oldFile.allKeys()) {
+            // (A key QSettings could not read, an empty one, has no value
+            // to keep: it would write it as "@Invalid()".)
             const QVariant value = oldFile.value(key);
+            if (!value.isValid())
+                continue;
             const QString text =
                 value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString();
             if (keepValuesWithAt || !text.contains(u'@'))
@@ -247,7 +282,7 @@ bool composeFile(const QString &composed, const QString &old, bool keepValuesWit
     const AlternationOptions &alternation = settings.alternation;
     file.setValue(kZoom, view.zoom);
     file.setValue(kFullScreen, choiceText(kBoolChoices, std::size(kBoolChoices), view.fullScreen ? 1 : 0));
-    file.setValue(kScreen, view.screenName);
+    file.setValue(kScreen, isScreenName(view.screenName) ? view.screenName : QString());
     file.setValue(kFullScreenColor, colors::toQColor(view.fullScreenColor).name());
     file.setValue(kFares, choiceText(kFareChoices, std::size(kFareChoices), static_cast<int>(alternation.fares)));
     file.setValue(kPeriod, alternation.periodSeconds);

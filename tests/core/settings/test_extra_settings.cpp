@@ -133,6 +133,8 @@ TEST_F(ExtraSettingsTest, ABadValueTakesItsDefaultAndIsNamedTheOthersStay)
         {"[alternation]\nchildRounding=5", "childRounding=5"},
         {"[alternation]\nicFirstColumn=102", "icFirstColumn=102"},
         {"[alternation]\nicFirstColumn=-1", "icFirstColumn=-1"},
+        // Written again quoted, it would make the file unreadable.
+        {"[board]\nscreen=DP=@1", "screen=DP=@1"},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -160,6 +162,15 @@ TEST_F(ExtraSettingsTest, ABadValueTakesItsDefaultAndIsNamedTheOthersStay)
     EXPECT_EQ(read.faults.size(), 1);
     EXPECT_EQ(read.settings.view.screenName, QString());
     EXPECT_EQ(read.settings.view.zoom, 2);
+
+    // Nor does the save keep such a name, from wherever it came.
+    ExtraSettings named = changedSettings();
+    named.view.screenName = QStringLiteral("DP=@1");
+    EXPECT_EQ(extrasettings::write(beside(), named), QString());
+    const extrasettings::ReadResult back = extrasettings::read(beside());
+    EXPECT_TRUE(back.faults.isEmpty()) << back.faults.join(u'\n').toStdString();
+    EXPECT_EQ(back.settings.view.screenName, QString());
+    EXPECT_EQ(back.settings.view.zoom, named.view.zoom);
 }
 
 TEST_F(ExtraSettingsTest, AFileThatCannotBeUsedGivesEveryDefault)
@@ -267,6 +278,7 @@ TEST_F(ExtraSettingsTest, AValueInAnObjectFormIsNoSettingOfOurs)
         "[board]\nk=\\\r\n@ByteArray(ab)\n",
         "[board]\nk=\"@Byte\"Array(ab)\n",
         "[board]\nk=@By\\qteArray(ab)\n",
+        "[board]\nk=\"x\n%U4\\00=y\"\n",
     };
     int n = 0;
     QList<QByteArray> texts{found};
