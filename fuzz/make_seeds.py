@@ -167,6 +167,13 @@ def extrasettings_seeds():
     write("extrasettings", "escaped-forms.ini",
           b"[board]\nzoom=2\n[mine]\na=\\100ByteArray(ab)\nb=\\\n@ByteArray(ab)\nc=\"@Byte\"Array(ab)\n"
           b"mail=me@example.com\nquoted=a = @b\n")
+    # What the save wrote and the next start refused (fuzzers' finds): an
+    # empty key, a monitor name with an "@", a "/" in a key, a quote open
+    # over the next lines.
+    write("extrasettings", "empty-key.ini", b"[boardful,Screen=]\nzo;m=6\n=ote=kept\n")
+    write("extrasettings", "screen-with-at.ini", b"[board]\nzoom=2\nscreen=M=M@ByteArra=i\n")
+    write("extrasettings", "slash-in-a-key.ini", b"[alternation]\nchild\t/\t/X\tperiodSeconds=umn=102\n")
+    write("extrasettings", "quote-over-lines.ini", b"[board]\nquoted=\"x;d]\nzoom=3\n%U4\\00=y\"\n")
 
 
 # ---- ticket plugins: the shipped ones, the documented example, and a few
