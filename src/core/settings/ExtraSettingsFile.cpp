@@ -165,24 +165,20 @@ bool hasOpenEscape(QStringView line)
     return false;
 }
 
-// Whether a quote of the line is left open, read with or without backslashes
-// as escapes: QSettings reads a quoted value on over the lines that follow,
-// escapes and all, up to its closing quote.
+// Whether a quote of the line is left open: QSettings reads a quoted text on
+// over the lines that follow, escapes and all, up to its closing quote. It
+// reads a backslash as escaping the next character, in the key as in the
+// value.
 bool hasOpenQuote(QStringView line)
 {
-    bool unescapedQuote = false;
-    bool everyQuote = false;
+    bool open = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == u'"') {
-            unescapedQuote = !unescapedQuote;
-            everyQuote = !everyQuote;
-        } else if (line[i] == u'\\' && i + 1 < line.size()) {
-            if (line[i + 1] == u'"')
-                everyQuote = !everyQuote;
+        if (line[i] == u'"')
+            open = !open;
+        else if (line[i] == u'\\')
             ++i;
-        }
     }
-    return unescapedQuote || everyQuote;
+    return open;
 }
 
 // Whether QSettings could read the value in one of its object forms. Such a
