@@ -170,6 +170,10 @@ void SingleInstance::askToComeForward(int waitMs)
         socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
         socket.connectToServer(socketName(m_lockPath));
         if (socket.waitForConnected(500)) {
+            // Any user may take a name in the abstract namespace: only a
+            // run of our own user is asked.
+            if (!sameUser(socket))
+                break;
             socket.write(kRequest);
             socket.waitForBytesWritten(500);
             while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
