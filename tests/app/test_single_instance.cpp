@@ -10,14 +10,19 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +169,97 @@ TEST_F(SingleInstanceTest, ALockOfARunThatWasKilledDoesNotStopTheNextStart)
     SingleInstance next(settings(QStringLiteral("K100")));
     EXPECT_EQ(next.claim(), SingleInstance::Claim::Taken);
     EXPECT_EQ(fileBytes(lock), QByteArray::number(qint64(::getpid())) + '\n');
+}
+
+// A socket in the abstract namespace, as the program names them.
+int abstractSocket(const QByteArray &name, sockaddr_un &address, socklen_t &length)
+{
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    const size_t n = std::min(size_t(name.size()), sizeof address.sun_path - 1);
+    std::memcpy(address.sun_path + 1, name.constData(), n);
+    length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n);
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
+TEST_F(SingleInstanceTest, AnotherUsersProcessIsNeitherAskedNorAnswered)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a process as another user";
+    const QString lock = settings(QStringLiteral("K100")) + QStringLiteral(".lock");
+    const QByteArray lockName = QFile::encodeName(lock);
+    const QByteArray name = QFile::encodeName(SingleInstance::socketName(lock));
+
+    // Another user's process holds the socket's name and answers as a run
+    // would, while the lock is held by a run that does not answer.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t squatter = ::fork();
+    ASSERT_GE(squatter, 0);
+    if (squatter == 0) {
+        const int fd = ::open(lockName.constData(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, "777\n", 4) != 4)
+            ::_exit(1);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        sockaddr_un address;
+        socklen_t length;
+        const int server = abstractSocket(name, address, length);
+        if (server < 0 || ::bind(server, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::listen(server, 4) != 0)
+            ::_exit(2);
+        char c = 1;
+        if (::write(ready[1], &c, 1) != 1)
+            ::_exit(1);
+        for (;;) {
+            const int client = ::accept(server, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            char request[64];
+            if (::read(client, request, sizeof request) > 0 && ::write(client, "front 4242\n", 11) != 11)
+                ::_exit(1);
+            ::close(client);
+        }
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the other user's process did not start";
+    ::close(ready[0]);
+    {
+        SingleInstance later(settings(QStringLiteral("K100")));
+        EXPECT_EQ(later.claim(), SingleInstance::Claim::HeldElsewhere);
+        EXPECT_FALSE(later.broughtForward()) << "the other user's answer was taken";
+        EXPECT_EQ(later.otherProcess(), 777) << "named by the lock file, not by the other user";
+    }
+    ::kill(squatter, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(squatter, &status, 0), squatter);
+
+    // And a run asked by another user's process does not come forward.
+    RunningInstance first(settings(QStringLiteral("K200")));
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::Taken);
+    const QByteArray runName =
+        QFile::encodeName(SingleInstance::socketName(settings(QStringLiteral("K200")) + QStringLiteral(".lock")));
+    const pid_t asker = ::fork();
+    ASSERT_GE(asker, 0);
+    if (asker == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        sockaddr_un address;
+        socklen_t length;
+        const int fd = abstractSocket(runName, address, length);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&address), length) != 0)
+            ::_exit(2);
+        if (::write(fd, "front\n", 6) != 6)
+            ::_exit(1);
+        char answer[64];
+        // The run hangs up without an answer.
+        ::_exit(::read(fd, answer, sizeof answer) > 0 ? 4 : 0);
+    }
+    ASSERT_EQ(::waitpid(asker, &status, 0), asker);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not written, 2: not connected, 3: no other user, 4: answered";
+    EXPECT_EQ(first.requests(), 0);
 }
 
 TEST_F(SingleInstanceTest, WhereNoLockCanBeMadeTheRunGoesOnAndSaysWhy)
