@@ -174,6 +174,8 @@ def extrasettings_seeds():
     write("extrasettings", "screen-with-at.ini", b"[board]\nzoom=2\nscreen=M=M@ByteArra=i\n")
     write("extrasettings", "slash-in-a-key.ini", b"[alternation]\nchild\t/\t/X\tperiodSeconds=umn=102\n")
     write("extrasettings", "quote-over-lines.ini", b"[board]\nquoted=\"x;d]\nzoom=3\n%U4\\00=y\"\n")
+    # A list whose item is a lone "@", read as a list of variants.
+    write("extrasettings", "list-with-at.ini", b"[mine]\nk=c\t\t\t, \t@\t\nz=a\t, b\n[board]\nzoom=3\n")
     # Escaped quotes, which QSettings writes itself, close nothing.
     write("extrasettings", "escaped-quotes.ini", b"[board]\n[bfull@=x]\nf\\\"=bo\\\"=board%U\n")
 

@@ -254,9 +254,21 @@ bool usableAsSettings(const QString &path)
     return QSettings(path, QSettings::IniFormat).status() == QSettings::NoError;
 }
 
+// Whether a value QSettings read is text, or a list of texts, without an "@"
+// (a list that holds anything else comes as a list of variants).
+bool isTextWithoutAt(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return !value.toString().contains(u'@');
+    if (value.typeId() == QMetaType::QStringList)
+        return !value.toStringList().join(u',').contains(u'@');
+    return false;
+}
+
 // Writes our settings into a new file at composed, after the keys of the
 // file at old (none when old is empty), leaving out the old values that hold
-// an "@" unless keepValuesWithAt. False when it could not be written.
+// an "@" (or are no text) unless keepValuesWithAt. False when it could not be
+// written.
 bool composeFile(const QString &composed, const QString &old, bool keepValuesWithAt, const ExtraSettings &settings)
 {
     QSettings file(composed, QSettings::IniFormat);
@@ -268,9 +280,7 @@ bool composeFile(const QString &composed, const QString &old, bool keepValuesWit
             const QVariant value = oldFile.value(key);
             if (!value.isValid())
                 continue;
-            const QString text =
-                value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString();
-            if (keepValuesWithAt || !text.contains(u'@'))
+            if (keepValuesWithAt || isTextWithoutAt(value))
                 file.setValue(key, value);
         }
     }
