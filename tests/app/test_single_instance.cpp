@@ -34,6 +34,43 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Runs body in a child process and waits until the child says it is ready
+// (ready(fd) in the child). Only system calls in the child: the fork leaves
+// the test's threads behind. The child's process id, or -1.
+pid_t startChild(const std::function<void(int readyFd)> &body)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        body(ready[1]);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool started = child > 0 && ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    return started ? child : -1;
+}
+
+void ready(int readyFd)
+{
+    const char c = 1;
+    if (::write(readyFd, &c, 1) != 1)
+        ::_exit(1);
+}
+
+// In a child: holds the lock as a run does, the file saying text.
+void holdLock(const QByteArray &lockName, const char *text)
+{
+    const int fd = ::open(lockName.constData(), O_RDWR | O_CREAT, 0644);
+    const auto n = ssize_t(std::strlen(text));
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, text, size_t(n)) != n)
+        ::_exit(1);
+}
+
 // A run that holds the lock, answering on a thread of its own while the test
 // starts later runs on the main thread (whose claim waits for the answer).
 class RunningInstance
@@ -129,26 +166,15 @@ TEST_F(SingleInstanceTest, ALockOfARunThatWasKilledDoesNotStopTheNextStart)
     // A process that holds the lock as a run does, but never answers (only
     // system calls after the fork).
     const QByteArray lockName = QFile::encodeName(lock);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        const int fd = ::open(lockName.constData(), O_RDWR | O_CREAT, 0644);
+    const pid_t holder = startChild([&lockName](int readyFd) {
         char pid[32];
-        const int n = std::snprintf(pid, sizeof pid, "%d\n", int(::getpid()));
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, pid, size_t(n)) != n)
-            ::_exit(1);
-        char c = 1;
-        if (::write(ready[1], &c, 1) != 1)
-            ::_exit(1);
+        std::snprintf(pid, sizeof pid, "%d\n", int(::getpid()));
+        holdLock(lockName, pid);
+        ready(readyFd);
         for (;;)
             ::pause();
-    }
-    ::close(ready[1]);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::close(ready[0]);
+    });
+    ASSERT_GT(holder, 0);
 
     {
         // Held and silent: refused, after waiting a few seconds for an answer.
@@ -192,14 +218,8 @@ TEST_F(SingleInstanceTest, AnotherUsersProcessIsNeitherAskedNorAnswered)
 
     // Another user's process holds the socket's name and answers as a run
     // would, while the lock is held by a run that does not answer.
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t squatter = ::fork();
-    ASSERT_GE(squatter, 0);
-    if (squatter == 0) {
-        const int fd = ::open(lockName.constData(), O_RDWR | O_CREAT, 0644);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, "777\n", 4) != 4)
-            ::_exit(1);
+    const pid_t squatter = startChild([&lockName, &name](int readyFd) {
+        holdLock(lockName, "777\n");
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(3);
         sockaddr_un address;
@@ -208,9 +228,7 @@ TEST_F(SingleInstanceTest, AnotherUsersProcessIsNeitherAskedNorAnswered)
         if (server < 0 || ::bind(server, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
             ::listen(server, 4) != 0)
             ::_exit(2);
-        char c = 1;
-        if (::write(ready[1], &c, 1) != 1)
-            ::_exit(1);
+        ready(readyFd);
         for (;;) {
             const int client = ::accept(server, nullptr, nullptr);
             if (client < 0)
@@ -220,11 +238,8 @@ TEST_F(SingleInstanceTest, AnotherUsersProcessIsNeitherAskedNorAnswered)
                 ::_exit(1);
             ::close(client);
         }
-    }
-    ::close(ready[1]);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the other user's process did not start";
-    ::close(ready[0]);
+    });
+    ASSERT_GT(squatter, 0) << "the other user's process did not start";
     {
         SingleInstance later(settings(QStringLiteral("K100")));
         EXPECT_EQ(later.claim(), SingleInstance::Claim::HeldElsewhere);
