@@ -197,6 +197,19 @@ TEST_F(SingleInstanceTest, ALockOfARunThatWasKilledDoesNotStopTheNextStart)
     EXPECT_EQ(fileBytes(lock), QByteArray::number(qint64(::getpid())) + '\n');
 }
 
+// Whether a child can become the user nobody (65534): not without root, nor
+// in a user namespace that maps no such user.
+bool canRunAsNobody()
+{
+    if (::geteuid() != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? 0 : 3);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // A socket in the abstract namespace, as the program names them.
 int abstractSocket(const QByteArray &name, sockaddr_un &address, socklen_t &length)
 {
@@ -210,8 +223,8 @@ int abstractSocket(const QByteArray &name, sockaddr_un &address, socklen_t &leng
 
 TEST_F(SingleInstanceTest, AnotherUsersProcessIsNeitherAskedNorAnswered)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to run a process as another user";
+    if (!canRunAsNobody())
+        GTEST_SKIP() << "needs to run a process as another user (root, outside a user namespace of one user)";
     const QString lock = settings(QStringLiteral("K100")) + QStringLiteral(".lock");
     const QByteArray lockName = QFile::encodeName(lock);
     const QByteArray name = QFile::encodeName(SingleInstance::socketName(lock));
