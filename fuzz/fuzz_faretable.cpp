@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QByteArray table, stops;
-    for (const auto &[name, bytes] : feedParts(fuzzBytes(data, size)))
+    for (const auto &[name, bytes] : inputParts(fuzzBytes(data, size)))
         (name == QStringLiteral("table") ? table : stops) += bytes;
     faretable::ImportedRoute route;
     try {

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             feed = gtfs::openZipBytes(bytes, QStringLiteral("feed.zip"));
         } else {
             auto memory = std::make_unique<gtfs::MemoryFeed>(QStringLiteral("feed"));
-            for (const auto &[name, table] : feedParts(bytes)) {
+            for (const auto &[name, table] : inputParts(bytes)) {
                 if (name == QStringLiteral("route"))
                     route = QString::fromUtf8(table).trimmed();
                 else

@@ -6,7 +6,6 @@
 #include "core/ticket/TicketPlugin.h"
 #include "core/ticket/TicketPluginCalls.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 namespace {
@@ -21,9 +20,7 @@ void checkInfo(const PluginInfo &info)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // Drawing needs fonts, so a GUI application on the offscreen platform.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    startOffscreenGuiApplication(argc, argv);
     return 0;
 }
 

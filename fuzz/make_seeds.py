@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets into fuzz/corpus/.
 
-Run by hand when a format changes; the seeds are committed. Each seed is one
+Run by hand when a format changes (make_seeds.py [TARGET…] for some targets
+only); the seeds are committed. Each seed is one
 case a reader must handle: sound files, the shortest and longest forms, and
 each way a file can be short, cut or lie about its sizes.
 """
+import base64
 import io
 import pathlib
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import zipfile
 
@@ -130,6 +133,53 @@ def settings_seeds():
     write("settings", "trailing-bytes", start + b"\xff" * 64)
 
 
+# ---- <model>.ini: the board's view and the alternating fares, as QSettings writes them.
+
+def extrasettings_seeds():
+    whole = ("[board]\nzoom=2\nfullScreen=true\nscreen=HDMI-1\nfullScreenColor=#000000\n\n"
+             "[alternation]\nfares=child\nperiodSeconds=3\nchildRounding=10\nicFirstColumn=101\n")
+    write("extrasettings", "whole.ini", whole.encode())
+    write("extrasettings", "crlf-bom.ini", ("\ufeff" + whole).replace("\n", "\r\n").encode())
+    write("extrasettings", "empty.ini", b"")
+    write("extrasettings", "every-value-wrong.ini",
+          b"[board]\nzoom=5\nfullScreen=yes\nscreen=" + b"M" * 300 + b"\nfullScreenColor=black\n"
+          b"[alternation]\nfares=adult\nperiodSeconds=0\nchildRounding=5\nicFirstColumn=102\n")
+    write("extrasettings", "unknown-keys-kept.ini",
+          "[board]\nzoom=3\nmirror=true\n[other]\nkey=a, b, c\nquoted=\"x;y\"\n%U4E00=漢\n".encode())
+    write("extrasettings", "lists-and-escapes.ini",
+          b'[board]\nscreen="DP-1, left"\nzoom=" 4 "\nfullScreenColor=@Variant(\\0\\0\\0\\x7f)\n'
+          b'[alternation]\nfares=IC\nperiodSeconds=10\nicFirstColumn=1\nchildRounding=1\n')
+    write("extrasettings", "not-ini.ini", "zoom: 2\n".encode())
+    write("extrasettings", "section-left-open.ini", b"[board]\r\nzoom=2\r\n[alter=true\r\n[alternation]\r\nfares=child\r\n")
+    write("extrasettings", "cr-only.ini", b"[board]\rzoom=2\r[alternation]\rfares=ic\r")
+    write("extrasettings", "semicolon-in-a-key.ini", b"[board]\nzoom=2\n[mine]\nzo;m=3\nnote=kept\n")
+    # A variant whose stream claims 61 GB (a fuzzer's find).
+    write("extrasettings", "variant-claims-61-gb.ini", base64.b64decode(
+        "W2JvYXJkXQpzY3JlZW49IkRyZWVuPSJEUHNjcmVlbj0tMSwgbApmdWxsU2NyZWVuQ29sb3I9QFZhcmlhbnQoXDBcMFwwXHg3ZikKW2FsdG"
+        "VybmF0aW9uXQpmcmU9c2FJQwpwZXJpb2RTZWNvbmRzPTA1CmljRmlyc3RDZnVsbFNjcmVlbkNvbkNvbG9yPUBWYXJpYW50KFwwXDBcMFx0"
+        "cnVleDdmKQpbYWx0ZXJuYXRpb25dCmZyZT1zYUlDCnBlcmlvZFNlY29uZHM9MDUKaWNGaXJzdENmdWxsU2NyZWVuQ29sb3I9QFZhcmlhbn"
+        "QoXDBcMFwwXHg3ZikKW3Rsb3JudGlvbl0KZnJlPXNhSUNsbFNjcmVlbkNvbG9yPUBWYXJpYW50KFwwXDBcMFx4N2YpClthbHRlcm5hdGlv"
+        "bl1bYm9hcmRdCnpvb209NQoKZnVsbFNjcmVlbmY9"))
+    write("extrasettings", "control-and-binary.ini", b"[board]\nzoom=2\x01\n\xff\xfe")
+    # A "#" line is a key to QSettings, and its value an object form (a
+    # fuzzer's find); the forms QSettings makes of escapes and joined lines.
+    write("extrasettings", "hash-key-with-form.ini", b"#[boardboard]om=2@ByteArray(M\r[aon]\rfarces=ioc\r\n")
+    write("extrasettings", "escaped-forms.ini",
+          b"[board]\nzoom=2\n[mine]\na=\\100ByteArray(ab)\nb=\\\n@ByteArray(ab)\nc=\"@Byte\"Array(ab)\n"
+          b"mail=me@example.com\nquoted=a = @b\n")
+    # What the save wrote and the next start refused (fuzzers' finds): an
+    # empty key, a monitor name with an "@", a "/" in a key, a quote open
+    # over the next lines.
+    write("extrasettings", "empty-key.ini", b"[boardful,Screen=]\nzo;m=6\n=ote=kept\n")
+    write("extrasettings", "screen-with-at.ini", b"[board]\nzoom=2\nscreen=M=M@ByteArra=i\n")
+    write("extrasettings", "slash-in-a-key.ini", b"[alternation]\nchild\t/\t/X\tperiodSeconds=umn=102\n")
+    write("extrasettings", "quote-over-lines.ini", b"[board]\nquoted=\"x;d]\nzoom=3\n%U4\\00=y\"\n")
+    # A list whose item is a lone "@", read as a list of variants.
+    write("extrasettings", "list-with-at.ini", b"[mine]\nk=c\t\t\t, \t@\t\nz=a\t, b\n[board]\nzoom=3\n")
+    # Escaped quotes, which QSettings writes itself, close nothing.
+    write("extrasettings", "escaped-quotes.ini", b"[board]\n[bfull@=x]\nf\\\"=bo\\\"=board%U\n")
+
+
 # ---- ticket plugins: the shipped ones, the documented example, and a few
 # small forms of each element.
 
@@ -238,6 +288,22 @@ def picture_seeds():
     write("panelpicture", "cut.gif", RED_GIF[:20])
     write("panelpicture", "not-a-picture.bmp", b"BM this is text, not a picture\n")
     write("panelpicture", "empty.jpg", b"")
+    # The header forms the cut check reads: OS/2, rows top down, run-length coded, bit fields.
+    os2 = bmp(8, 4)
+    core = struct.pack("<IHHHH", 12, 8, 4, 1, 24)
+    write("panelpicture", "os2.bmp", b"BM" + struct.pack("<IHHI", 26 + 8 * 3 * 4 + 32, 0, 0, 26) + core + os2[54:])
+    top_down = bytearray(bmp(10, 6))
+    top_down[22:26] = struct.pack("<i", -6)
+    write("panelpicture", "top-down.bmp", bytes(top_down))
+    rle = bytes([2, 5, 0, 0, 0, 1])  # two pixels of colour 5, end of line, end of picture
+    rle_bmp = bytearray(bmp(4, 2, 8)[:54 + 1024])
+    rle_bmp[30:34] = struct.pack("<I", 1)
+    write("panelpicture", "rle8.bmp", bytes(rle_bmp) + rle)
+    fields = bytearray(bmp(6, 3, 16))
+    fields[30:34] = struct.pack("<I", 3)
+    write("panelpicture", "bitfields.bmp", bytes(fields[:54]) + struct.pack("<III", 0xF800, 0x07E0, 0x001F) +
+          bytes(fields[54:]))
+    write("panelpicture", "limit-8192-cut.bmp", bmp(1, 1)[:18] + struct.pack("<ii", 8192, 2048) + bmp(1, 1)[26:])
     jpeg = converted(["-size", "24x16", "gradient:red-blue", "-quality", "70"], ".jpg")
     if jpeg:
         write("panelpicture", "gradient.jpg", jpeg)
@@ -245,16 +311,23 @@ def picture_seeds():
         sof = jpeg.find(b"\xff\xc0")
         if sof > 0:
             write("panelpicture", "claims-20000.jpg", jpeg[: sof + 5] + struct.pack(">HH", 20000, 20000) + jpeg[sof + 9:])
+            # A camera's photo in size only: decoded scaled to the board, its missing scan grey.
+            write("panelpicture", "claims-6000x4000.jpg", jpeg[: sof + 5] + struct.pack(">HH", 4000, 6000) + jpeg[sof + 9:])
+            # A strip that covers the board's width only past the side limit: scaled to the limit.
+            write("panelpicture", "strip-1312x20223.jpg", jpeg[: sof + 5] + struct.pack(">HH", 20223, 1312) + jpeg[sof + 9:])
     progressive = converted(["-seed", "1", "-size", "20x20", "plasma:", "-interlace", "JPEG"], ".jpg")
     if progressive:
         write("panelpicture", "progressive.jpg", progressive)
+    # A progressive JPEG of 37 bytes claiming 1312 x 57087: its decoder would hold 150 MB of coefficients.
+    write("panelpicture", "progressive-claims-1312x57087.jpg",
+          base64.b64decode("/9g7O//CABEI3v8FIAMBIwACEQEDEQBi/9oADAMBAAIRAxEBAA=="))
     animated = converted(["-delay", "10", "-size", "6x6", "xc:red", "xc:blue", "-loop", "0"], ".gif")
     if animated:
         write("panelpicture", "animated.gif", animated)
 
 
 # ---- GTFS-JP feeds and triangular fare tables: files of one input, each after
-# a line "@@ <name>" (see RouteImportFuzz.h); the target imports route "R" unless a
+# a line "@@ <name>" (see FuzzSupport.h); the target imports route "R" unless a
 # part "@@ route" names another.
 
 def parts(files):
@@ -277,7 +350,8 @@ def gtfs_seeds():
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
         for n, d in loop:
-            z.writestr("feed/" + n, d)
+            # A fixed time, so that the archive is the same at every run.
+            z.writestr(zipfile.ZipInfo("feed/" + n, date_time=(2026, 4, 1, 0, 0, 0)), d, zipfile.ZIP_DEFLATED)
     write("gtfs", "loop.zip", buf.getvalue())
     write("gtfs", "cut.zip", buf.getvalue()[: len(buf.getvalue()) // 2])
 
@@ -294,16 +368,145 @@ def faretable_seeds():
                                         ("stops", 'reading,section,stop\n"き\nた",\"北, 一",a\nな,"中""",b\n'.encode())]))
 
 
+# ---- the plugin file loader: steps on a few files (see fuzz_pluginfile.cpp),
+# each "@@ <step> <file>" and the bytes it writes.
+
+def steps(*items):
+    return b"".join(b"@@ " + step.encode() + b"\n" + data for step, data in items)
+
+
+def pluginfile_seeds():
+    shipped = {p.name: p.read_bytes() for p in sorted((ROOT / "assets" / "plugins").glob("*.4SP"))}
+    standard, company = shipped["standard.4SP"], shipped["barcode-company.4SP"]
+    small = (HERE / "corpus" / "plugin" / "text-only.4SP").read_bytes()
+    write("pluginfile", "load-change-reload", steps(("write 0", standard), ("write 0", company), ("touch 0", b""),
+                                                   ("write 0", standard)))
+    write("pluginfile", "gone-and-back", steps(("write 1", company), ("remove 1", b""), ("folder 1", b""),
+                                              ("write 1", company)))
+    write("pluginfile", "too-large", steps(("write 2", small), ("big 2", small), ("write 2", small)))
+    # More files than the cache holds, then the first again.
+    write("pluginfile", "past-the-cache", steps(*[("write %d" % n, small) for n in range(10)], ("write 0", standard)))
+    write("pluginfile", "broken-then-whole", steps(("write 3", standard[: len(standard) // 2]), ("write 3", standard)))
+
+
+# ---- sound files: WAV in the codings libsndfile reads, MP3, MIDI, and files
+# that only claim to be sounds. The sounds are made by sox (repeatable dither).
+
+def sox(options, effect, suffix):
+    """A sound of the output options made by sox's effect, or None without sox."""
+    if not shutil.which("sox"):
+        return None
+    with tempfile.TemporaryDirectory() as d:
+        out = pathlib.Path(d) / ("s" + suffix)
+        subprocess.run(["sox", "-R", "-n"] + options + [str(out)] + effect.split(), check=True, capture_output=True)
+        return out.read_bytes()
+
+
+def wav_header(rate, channels, bits, data_bytes, fmt_tag=1):
+    block = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", fmt_tag, channels, rate, rate * block, block, bits)
+    return (b"RIFF" + struct.pack("<I", min(36 + data_bytes, 0xFFFFFFFF)) + b"WAVEfmt " + struct.pack("<I", 16) + fmt + b"data" +
+            struct.pack("<I", data_bytes))
+
+
+def sound_seeds():
+    tone = b"".join(struct.pack("<h", 600 * ((i % 40) - 20)) for i in range(800))
+    write("sound", "pcm16-8k-mono.wav", wav_header(8000, 1, 16, len(tone)) + tone)
+    write("sound", "pcm8-stereo.wav", wav_header(11025, 2, 8, 400) + bytes((i * 7) & 0xFF for i in range(400)))
+    write("sound", "claims-4gb.wav", wav_header(44100, 2, 16, 0xFFFFFFF0) + tone[:64])
+    write("sound", "rate-4-hz.wav", wav_header(4, 1, 16, len(tone)) + tone)
+    write("sound", "cut-header.wav", wav_header(8000, 1, 16, len(tone))[:30])
+    write("sound", "six-channels.wav", wav_header(8000, 6, 16, 1200) + tone[:1200])
+    for name, options, effect in (
+            ("ima-adpcm.wav", ["-r", "8000", "-c", "1", "-e", "ima-adpcm"], "synth 0.2 sine 440"),
+            ("ms-adpcm.wav", ["-r", "8000", "-c", "1", "-e", "ms-adpcm"], "synth 0.2 sine 440"),
+            ("a-law.wav", ["-r", "8000", "-c", "1", "-e", "a-law"], "synth 0.2 sine 440"),
+            ("float32.wav", ["-r", "22050", "-c", "2", "-e", "floating-point", "-b", "32"], "synth 0.05 sine 440"),
+            ("mono-8k.mp3", ["-r", "8000", "-c", "1"], "synth 0.3 sine 440"),
+            ("stereo.mp3", ["-r", "44100", "-c", "2"], "synth 0.1 sine 440"),
+            ("tone.aiff", ["-r", "8000", "-c", "1"], "synth 0.05 sine 440")):
+        made = sox(options, effect, pathlib.Path(name).suffix)
+        if made:
+            write("sound", name, made)
+    notes = track([(0, b"\x90\x3c\x40"), (96, b"\x80\x3c\x40"), (0, b"\x90\x40\x40"), (96, b"\x40\x00")])
+    one = smf(0, 96, [notes])
+    write("sound", "format0.mid", one)
+    write("sound", "rmid.rmi", b"RIFF" + struct.pack("<I", len(one) + 12) + b"RMIDdata" + struct.pack("<I", len(one)) + one)
+    write("sound", "cut.mid", one[:30])
+    write("sound", "text.wav", b"not a sound at all\n")
+    write("sound", "empty.wav", b"")
+
+
+# ---- the route CSV: the samples, and the forms the tool reads and refuses.
+
+def routecsv_seeds():
+    for name in ("12.csv", "7.csv"):
+        write("routecsv", "sample-" + name, (ROOT / "samples" / name).read_bytes())
+    write("routecsv", "no-header.csv", "北口,1,-1\n南口,2,170,-1\n".encode())
+    write("routecsv", "header-any-order.csv", "reading,2,stop,ticket,1\nきた,,北口,1,-1\nみなみ,-1,南口,2,170\n".encode())
+    write("routecsv", "quoted-line-break.csv", 'stop,ticket,1,2\n"北\n口",1,-1\n"南, ""口""",2,170,-1\n'.encode())
+    write("routecsv", "shift-jis-crlf.csv", sjis("stop,ticket,1,2\r\n市役所前,1,-1\r\n本町３丁目,２,１７０,-1\r\n"))
+    write("routecsv", "bom-full-width.csv", "\ufeffstop,ticket,1\n北口,１,-1\n南口,2,１７０\n".encode())
+    write("routecsv", "tabs.csv", "北口\t1\t-1\n南口\t2\t170\n".encode())
+    write("routecsv", "names-only.csv", "北口\n南口\n".encode())
+    write("routecsv", "mixed-encodings.csv", "stop,ticket\n北口,1\n".encode() + sjis("南口,2\n"))
+    write("routecsv", "out-of-range.csv", "北口,1,40000\n南口,2,-1\n".encode())
+
+
+# ---- the speech's front end: parts "@@ text" (announcements), "@@ table"
+# (the user's readings) and "@@ places" (ENAMDICT lines, EUC-JP).
+
+def parts_of(*items):
+    return b"".join(b"@@ " + name.encode() + b"\n" + data for name, data in items)
+
+
+def reading_seeds():
+    texts = "\n".join([
+        "次は、市役所前です。お降りの方はボタンでお知らせください。",
+        "次は、曳舟《ひきふね》です。｜京成曳舟《けいせいひきふね》行き。",
+        "３丁目、1丁目、123番、1,234円、3.5km、0120、2026年4月1日、午前8時15分",
+        "JR線、NTT前、Shinjuku、Kyoto Station、No.1",
+        "次は、三島二日町です。塩山、上川、西町、東京駅前",
+        "〜～%&+= ヽゞ 々 ヶ丘 ・「」『』",
+    ])
+    write("reading", "announcements", parts_of(("text", texts.encode())))
+    table = "# phrase\treading\nお降り\tオオリ\nShinjuku\tシンジュク\n壊れた行\n空\t\n重複\tア\n重複\tイ\n漢字\t漢字\n"
+    write("reading", "user-table", parts_of(("table", table.encode()), ("text", "お降りの方、shinjuku、重複".encode())))
+    places = ["曳舟 [ひきふね] /(s) Hikifune/", "曳舟駅 [ひきふねえき] /(st) Hikifune Station/",
+              "上川 [かみかわ] /(p,s) Kamikawa/", "壊れ [こわれ /(p) Koware/", "あいう /(g) Aiu/(p) Aiu (place)/",
+              "東京 [とうきょう] /(p) Tokyo/", "東京駅 [とうきょうえき] /(st) Tokyo Station/"]
+    write("reading", "places", parts_of(("places", "\n".join(places).encode("euc_jp") + b"\n"),
+                                        ("text", "曳舟、東京駅、上川、あいう".encode())))
+    write("reading", "no-parts", "次は、終点です。".encode())
+    write("reading", "control-and-halves", "\x01\x7f\ud800".encode("utf-8", "surrogatepass") + "《》《ア》|《い》".encode())
+
+
+SEEDS = {
+    "farefile": fare_seeds,
+    "settings": settings_seeds,
+    "extrasettings": extrasettings_seeds,
+    "plugin": plugin_seeds,
+    "pluginfile": pluginfile_seeds,
+    "tape": tape_seeds,
+    "midi": midi_seeds,
+    "sound": sound_seeds,
+    "panelpicture": picture_seeds,
+    "gtfs": gtfs_seeds,
+    "faretable": faretable_seeds,
+    "routecsv": routecsv_seeds,
+    "reading": reading_seeds,
+}
+
+
 def main():
-    shutil.rmtree(HERE / "corpus", ignore_errors=True)
-    fare_seeds()
-    settings_seeds()
-    plugin_seeds()
-    tape_seeds()
-    midi_seeds()
-    picture_seeds()
-    gtfs_seeds()
-    faretable_seeds()
+    """make_seeds.py [TARGET…]: the seeds of the targets named (without fuzz_), or of every target."""
+    names = sys.argv[1:] or list(SEEDS)
+    for name in names:
+        if name not in SEEDS:
+            sys.exit("make_seeds.py: no target " + name)
+    for name in names:
+        shutil.rmtree(HERE / "corpus" / name, ignore_errors=True)
+        SEEDS[name]()
 
 
 if __name__ == "__main__":

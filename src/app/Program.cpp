@@ -16,6 +16,7 @@
 #include "gui/platform/Modal.h"
 #include "gui/stopname/StopNameDisplay.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -217,6 +218,21 @@ void Program::quit()
         modal::messageBox(m_panel.get(), extraError, modal::Buttons::Ok, modal::Icon::Warning);
     if (m_end)
         m_end();
+}
+
+void Program::bringToFront()
+{
+    QWidget *front = m_panel.get();
+    for (QWidget *w : {static_cast<QWidget *>(m_board.get()), static_cast<QWidget *>(m_panel.get())}) {
+        if (w->isMinimized())
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->raise();
+    }
+    if (QWidget *dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        front = dialog;
+    }
+    front->activateWindow();
 }
 
 void Program::openOptions()

@@ -46,6 +46,12 @@ public:
     // The last step of a confirmed quit. By default the event loop ends.
     void setEndProgram(std::function<void()> end);
 
+    // Shows the windows in front, as they stood (a minimised one shown
+    // again), the panel above the board and an open dialog above both, and
+    // gives the one in front the keyboard: a later start of the same model
+    // asks for it.
+    void bringToFront();
+
     // Opens the options dialog modally, making it the first time.
     void openOptions();
     // The options dialog, made now if it was not made yet (hidden).

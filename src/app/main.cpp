@@ -1,8 +1,10 @@
 #include "app/Program.h"
 #include "app/RemoteControl.h"
+#include "app/SingleInstance.h"
 #include "core/platform/AppInfo.h"
 #include "core/platform/DisplayCheck.h"
 #include "core/platform/FaceTable.h"
+#include "gui/platform/Modal.h"
 #include "gui/platform/QtTranslations.h"
 
 #include <QApplication>
@@ -11,6 +13,26 @@
 #include <QTranslator>
 
 #include <cstdio>
+
+namespace {
+
+// A later start of a model that runs already: the message, and the exit code 1.
+int refuseSecondStart(const SingleInstance &instance)
+{
+    const QString model = appinfo::modelName();
+    const QString who =
+        instance.otherProcess() > 0 ? QStringLiteral(" (process %1)").arg(instance.otherProcess()) : QString();
+    std::fprintf(stderr, "%s: already running%s%s; this start ends\n", qPrintable(model), qPrintable(who),
+                 instance.broughtForward() ? ", brought to the front" : "");
+    QString text = QStringLiteral("型番 %1 はすでに起動しています。").arg(model);
+    text += instance.broughtForward() ? QStringLiteral("\n起動中の画面を前に出しました。")
+                                      : QStringLiteral("\n起動中の画面をお使いください。");
+    text += QStringLiteral("\n同じ型番は一度に一つしか起動できません。");
+    modal::messageBox(nullptr, text, modal::Buttons::Ok, modal::Icon::Information);
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -36,8 +58,24 @@ int main(int argc, char *argv[])
     // Qt's own words (はい, いいえ, the dialogs') in Japanese, as all the program's.
     const auto qtJapanese = qttranslations::installJapanese();
 
+    // One run of a model at a time: a second one would open over the first
+    // and its quit would overwrite the first's settings. It brings the first
+    // to the front instead, says so and ends.
+    SingleInstance instance(appinfo::settingsWritePath());
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Taken:
+        break;
+    case SingleInstance::Claim::HeldElsewhere:
+        return refuseSecondStart(instance);
+    case SingleInstance::Claim::Unavailable:
+        std::fprintf(stderr, "%s: not kept to one run: %s\n", qPrintable(appinfo::modelName()),
+                     qPrintable(instance.why()));
+        break;
+    }
+
     Program program;
     program.start();
+    QObject::connect(&instance, &SingleInstance::frontRequested, &instance, [&program] { program.bringToFront(); });
     // Scripts and other programs drive the unit on the session bus. Without
     // one, or with the name held by another instance of the model, the
     // program runs as it always does, and says so once. The bus is joined

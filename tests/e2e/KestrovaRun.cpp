@@ -86,6 +86,24 @@ KestrovaRun::~KestrovaRun()
 
 bool KestrovaRun::start()
 {
+    if (!launch())
+        return false;
+    const qint64 owner = m_ownWindowsOnly ? pid() : 0;
+    m_panel = m_x.waitForWindow(QStringLiteral("^集中操作盤$"), 20000, owner);
+    m_board = m_x.waitForWindow(QStringLiteral("^Kestrova - 型番:"), 20000, owner);
+    if (m_panel.isEmpty() || m_board.isEmpty()) {
+        m_error = QStringLiteral("the windows did not appear; the program said: ") + output();
+        return false;
+    }
+    // Let the start-up finish its drawing.
+    QThread::msleep(300);
+    return true;
+}
+
+bool KestrovaRun::launch()
+{
+    static int runs = 0;
+    m_stderrName = ++runs == 1 ? QStringLiteral("stderr.txt") : QStringLiteral("stderr-%1.txt").arg(runs);
     m_process = std::make_unique<QProcess>();
     QProcessEnvironment env = m_x.environment();
     // Leaks of the system's libraries at exit are not this program's.
@@ -104,21 +122,12 @@ bool KestrovaRun::start()
     m_process->setProcessEnvironment(env);
     m_process->setWorkingDirectory(m_folder);
     m_process->setStandardOutputFile(QProcess::nullDevice());
-    m_process->setStandardErrorFile(QDir(m_folder).filePath(QStringLiteral("stderr.txt")));
+    m_process->setStandardErrorFile(QDir(m_folder).filePath(m_stderrName));
     m_process->start(m_exe, {});
     if (!m_process->waitForStarted(10000)) {
         m_error = QStringLiteral("the program did not start: ") + m_process->errorString();
         return false;
     }
-    const qint64 owner = m_ownWindowsOnly ? pid() : 0;
-    m_panel = m_x.waitForWindow(QStringLiteral("^集中操作盤$"), 20000, owner);
-    m_board = m_x.waitForWindow(QStringLiteral("^Kestrova - 型番:"), 20000, owner);
-    if (m_panel.isEmpty() || m_board.isEmpty()) {
-        m_error = QStringLiteral("the windows did not appear; the program said: ") + output();
-        return false;
-    }
-    // Let the start-up finish its drawing.
-    QThread::msleep(300);
     return true;
 }
 
@@ -189,6 +198,6 @@ QByteArray KestrovaRun::settingsBytes() const
 
 QString KestrovaRun::output() const
 {
-    QFile f(QDir(m_folder).filePath(QStringLiteral("stderr.txt")));
+    QFile f(QDir(m_folder).filePath(m_stderrName));
     return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
 }

@@ -77,6 +77,9 @@ public:
 
     // Starts the program and waits for both windows. False with a reason in error().
     bool start();
+    // Starts the program and waits for nothing (a start that may show no
+    // more than a message box). False when the process did not start.
+    bool launch();
     qint64 pid() const { return m_process ? m_process->processId() : 0; }
     QString error() const { return m_error; }
 
@@ -113,4 +116,5 @@ private:
     std::map<QString, std::optional<QString>> m_environment;
     bool m_ownWindowsOnly = false;
     QString m_panel, m_board, m_error;
+    QString m_stderrName; // of its own, should two runs share a folder
 };

@@ -234,6 +234,17 @@ void XSession::drag(const QString &windowId, QPoint from, QPoint to) const
          QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
+QString XSession::windowAt(QPoint screenPoint) const
+{
+    const QString out = run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPoint.x()),
+                                                        QString::number(screenPoint.y()),
+                                                        QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    for (const QString &line : out.split(u'\n'))
+        if (line.startsWith(QStringLiteral("WINDOW=")))
+            return line.mid(7).trimmed();
+    return QString();
+}
+
 QImage XSession::screenshot() const
 {
     QTemporaryDir dir;

@@ -41,6 +41,8 @@ public:
     // Waits until no visible window's name matches the pattern.
     bool waitForNoWindow(const QString &namePattern, int timeoutMs = 10000) const;
     void drag(const QString &windowId, QPoint from, QPoint to) const;
+    // The window in front at a point of the screen (the pointer is moved there).
+    QString windowAt(QPoint screenPoint) const;
 
     // Starts a window manager (openbox) on the session and waits until it
     // manages the screen. The session has none otherwise.

@@ -1,12 +1,15 @@
 #include "core/settings/ExtraSettingsFile.h"
 
 #include "core/platform/Color.h"
+#include "core/platform/FileIo.h"
+#include "core/platform/RtError.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -23,7 +26,14 @@ const QString kChildRounding = QStringLiteral("alternation/childRounding");
 const QString kIcFirstColumn = QStringLiteral("alternation/icFirstColumn");
 
 // A monitor's name is short; a longer text is no name the window system gave.
+// Nor does one hold an "@", which the file's check would take for the start
+// of an object once QSettings had written it quoted.
 constexpr qsizetype kMaxScreenName = 256;
+
+bool isScreenName(const QString &name)
+{
+    return name.size() <= kMaxScreenName && !name.contains(u'@');
+}
 
 struct Choice
 {
@@ -110,6 +120,8 @@ public:
             return;
         if (text->size() > kMaxScreenName)
             fault(key, text->left(20) + QStringLiteral("…"), QStringLiteral("モニターの名前としては長すぎます"));
+        else if (text->contains(u'@'))
+            fault(key, *text, QStringLiteral("モニターの名前ではありません"));
         else
             out = *text;
     }
@@ -136,10 +148,61 @@ private:
     QStringList &m_faults;
 };
 
+// Whether a line holds an escape that can make any character (an octal or a
+// hexadecimal one) or that joins the next line to it: QSettings reads
+// "\100ByteArray(" as "@ByteArray(".
+bool hasOpenEscape(QStringView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != u'\\')
+            continue;
+        if (i + 1 == line.size())
+            return true;
+        const QChar next = line[++i];
+        if (next == u'x' || next == u'X' || (next >= u'0' && next <= u'7'))
+            return true;
+    }
+    return false;
+}
+
+// Whether a quote of the line is left open: QSettings reads a quoted text on
+// over the lines that follow, escapes and all, up to its closing quote. It
+// reads a backslash as escaping the next character, in the key as in the
+// value.
+bool hasOpenQuote(QStringView line)
+{
+    bool open = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'"')
+            open = !open;
+        else if (line[i] == u'\\')
+            ++i;
+    }
+    return open;
+}
+
+// Whether QSettings could read the value in one of its object forms. Such a
+// value is read back through QDataStream, which takes the sizes it meets for
+// granted (a file of 348 bytes asked for 61 GB); none of our values has one.
+// An "@" is taken as it stands only where no escape or quote could join the
+// text around it into a form.
+bool mayHoldObjectForm(QStringView value)
+{
+    if (!value.contains(u'@'))
+        return false;
+    if (value.contains(u'\\') || value.contains(u'"'))
+        return true;
+    for (const char16_t *form : {u"@Variant(", u"@DateTime(", u"@ByteArray(", u"@Rect(", u"@Size(", u"@Point("})
+        if (value.contains(QStringView(form)))
+            return true;
+    return false;
+}
+
 // Whether the bytes can be an INI file: UTF-8 text without control
-// characters whose every line is empty, a comment, a [section] or a
-// key=value. (QSettings reports such faults itself only until the process
-// has written a settings file once.)
+// characters whose every line is empty, a ";" comment, a [section] or a
+// key=value (QSettings reports such faults itself only until the process has
+// written a settings file once), and none of whose values QSettings could read
+// as an object.
 bool isIniText(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -149,14 +212,91 @@ bool isIniText(const QByteArray &bytes)
     for (const QChar c : text)
         if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
             return false;
-    for (QStringView line : QStringView(text).split(u'\n')) {
+    // Lines end at CR or LF, as QSettings reads them; a line that starts with
+    // "[" is a section whose "]" must be on it, even when it holds a "=".
+    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+    for (QStringView line : QStringView(text).split(lineEnd)) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.contains(u'='))
+        if (line.startsWith(u'[')) {
+            if (!line.endsWith(u']'))
+                return false;
             continue;
-        if (!(line.startsWith(u'[') && line.endsWith(u']')))
+        }
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        // A line that starts with "#" is a key like any other where it holds
+        // a "=" ("#k=5" is the key "#k"), and passed over where it does not.
+        // (A key has no escapes of this kind: QSettings writes the "/" of a
+        // group in a key as a backslash.)
+        if (hasOpenQuote(line))
+            return false;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0) {
+            if (line.startsWith(u'#') && !hasOpenEscape(line))
+                continue;
+            return false;
+        }
+        const QStringView value = line.mid(equals + 1);
+        if (hasOpenEscape(value) || mayHoldObjectForm(value))
             return false;
     }
     return true;
+}
+
+// Whether the load could use the file at path as settings at all: a regular
+// file within the size limit, INI text that QSettings reads.
+bool usableAsSettings(const QString &path)
+{
+    QFile raw(path);
+    if (raw.size() > kMaxFileBytes || !raw.open(QIODevice::ReadOnly) || !isIniText(raw.read(kMaxFileBytes)))
+        return false;
+    raw.close();
+    return QSettings(path, QSettings::IniFormat).status() == QSettings::NoError;
+}
+
+// Whether a value QSettings read is text, or a list of texts, without an "@"
+// (a list that holds anything else comes as a list of variants).
+bool isTextWithoutAt(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return !value.toString().contains(u'@');
+    if (value.typeId() == QMetaType::QStringList)
+        return !value.toStringList().join(u',').contains(u'@');
+    return false;
+}
+
+// Writes our settings into a new file at composed, after the keys of the
+// file at old (none when old is empty), leaving out the old values that hold
+// an "@" (or are no text) unless keepValuesWithAt. False when it could not be
+// written.
+bool composeFile(const QString &composed, const QString &old, bool keepValuesWithAt, const ExtraSettings &settings)
+{
+    QSettings file(composed, QSettings::IniFormat);
+    if (!old.isEmpty()) {
+        const QSettings oldFile(old, QSettings::IniFormat);
+        for (const QString &key : oldFile.allKeys()) {
+            // (A key QSettings could not read, an empty one, has no value
+            // to keep: it would write it as "@Invalid()".)
+            const QVariant value = oldFile.value(key);
+            if (!value.isValid())
+                continue;
+            if (keepValuesWithAt || isTextWithoutAt(value))
+                file.setValue(key, value);
+        }
+    }
+    const BoardView &view = settings.view;
+    const AlternationOptions &alternation = settings.alternation;
+    file.setValue(kZoom, view.zoom);
+    file.setValue(kFullScreen, choiceText(kBoolChoices, std::size(kBoolChoices), view.fullScreen ? 1 : 0));
+    file.setValue(kScreen, isScreenName(view.screenName) ? view.screenName : QString());
+    file.setValue(kFullScreenColor, colors::toQColor(view.fullScreenColor).name());
+    file.setValue(kFares, choiceText(kFareChoices, std::size(kFareChoices), static_cast<int>(alternation.fares)));
+    file.setValue(kPeriod, alternation.periodSeconds);
+    file.setValue(kChildRounding, choiceText(kRoundingChoices, std::size(kRoundingChoices),
+                                             static_cast<int>(alternation.childRounding)));
+    file.setValue(kIcFirstColumn, alternation.icFirstColumn);
+    file.sync();
+    return file.status() == QSettings::NoError;
 }
 
 } // namespace
@@ -219,28 +359,41 @@ QString write(const QString &path, const ExtraSettings &settings)
     const QFileInfo info(path);
     if ((info.exists() || info.isSymLink()) && !info.isFile())
         return QStringLiteral("通常のファイルではありません");
-    QSettings file(path, QSettings::IniFormat);
-    const BoardView &view = settings.view;
-    const AlternationOptions &alternation = settings.alternation;
-    file.setValue(kZoom, view.zoom);
-    file.setValue(kFullScreen, choiceText(kBoolChoices, std::size(kBoolChoices), view.fullScreen ? 1 : 0));
-    file.setValue(kScreen, view.screenName);
-    file.setValue(kFullScreenColor, colors::toQColor(view.fullScreenColor).name());
-    file.setValue(kFares, choiceText(kFareChoices, std::size(kFareChoices), static_cast<int>(alternation.fares)));
-    file.setValue(kPeriod, alternation.periodSeconds);
-    file.setValue(kChildRounding, choiceText(kRoundingChoices, std::size(kRoundingChoices),
-                                             static_cast<int>(alternation.childRounding)));
-    file.setValue(kIcFirstColumn, alternation.icFirstColumn);
-    file.sync();
-    switch (file.status()) {
-    case QSettings::NoError:
-        return QString();
-    case QSettings::AccessError:
+    // The file is composed apart, from the keys of the old one and ours, and
+    // then replaces it: QSettings writing over the old file itself reports a
+    // format error for some that it wrote whole (one that begins with a
+    // byte-order mark, one with a ";" in a key), and keeps a file it could
+    // not read. A file the load could not use at all holds nothing to keep.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
         return QStringLiteral("書き込めません");
-    case QSettings::FormatError:
-        break;
+    QString composed;
+    const bool keepOld = info.exists() && usableAsSettings(path);
+    // The user's values are kept as QSettings writes them again; one that
+    // holds an "@" may come out quoted or escaped so that the next start
+    // could no longer take it for plain text. Then the file is composed
+    // again without the user's values that hold one.
+    // (A file of its own for each: QSettings keeps what it read of a path.)
+    for (const bool keepValuesWithAt : {true, false}) {
+        composed = scratch.filePath(keepValuesWithAt ? QStringLiteral("composed.ini") : QStringLiteral("plain.ini"));
+        if (!composeFile(composed, keepOld ? path : QString(), keepValuesWithAt, settings))
+            return QStringLiteral("書き込めません");
+        QFile check(composed);
+        if (!keepOld || (check.open(QIODevice::ReadOnly) && isIniText(check.read(kMaxFileBytes + 1))))
+            break;
     }
-    return QStringLiteral("INI 形式ではありません");
+    QFile made(composed);
+    if (!made.open(QIODevice::ReadOnly))
+        return QStringLiteral("書き込めません");
+    // Written as the settings file is: atomically, through a link, never over
+    // a file that may not be written.
+    try {
+        fileio::writeAtomically(path, made.readAll());
+    } catch (const RtError &e) {
+        return e.number() == RtError::PathFileAccessError ? QStringLiteral("通常のファイルではありません")
+                                                          : QStringLiteral("書き込めません");
+    }
+    return QString();
 }
 
 } // namespace extrasettings

@@ -62,8 +62,11 @@ struct ReadResult
 // every default; a value that is not one its key takes gives that key's default.
 ReadResult read(const QString &path);
 
-// Writes settings to the file at path (replaced whole). An empty text when it
-// was written, else what went wrong.
+// Writes settings to the file at path, keeping the keys of the file the
+// program does not know; a file that read() could not use at all (too large,
+// no INI text) is replaced. The file is replaced atomically, through a
+// symbolic link, and a file that may not be written is not replaced. An empty
+// text when it was written, else what went wrong.
 QString write(const QString &path, const ExtraSettings &settings);
 
 } // namespace extrasettings

@@ -10,12 +10,20 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's hooks on every allocation (GCC ships no header for them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void *, size_t),
+                                                         void (*onFree)(const volatile void *));
+#endif
 
 namespace {
 
@@ -146,6 +154,10 @@ TEST(PanelPictureSize, APictureOverTheLimitIsScaledToCoverTheBoardWhenItsDecoder
         {{16000, 4000}, true, {996, 249}},   // a panorama
         {{4000, 6000}, true, {691, 1036}},   // upright
         {{16384, 16384}, true, {691, 691}},  // 256 million pixels, the most scaled
+        {{1080, 20000}, true, {442, 8192}},  // a phone's scrolling screenshot: the board's width would pass 8192
+        {{1312, 20223}, true, {531, 8192}},
+        {{700, 9000}, true, {637, 8192}},
+        {{65535, 100}, true, {8192, 12}}, // as wide as a JPEG can be
         {{16385, 16384}, true, {}},
         {{20000, 20000}, true, {}},
         {{70000, 100}, true, {}}, // more than a JPEG can hold
@@ -195,6 +207,102 @@ TEST_F(PanelPictureTest, ACameraPhotoIsScaledDownToTheBoardWithoutHoldingItWhole
     QImage big(6000, 4000, QImage::Format_RGB888);
     big.fill(Qt::gray);
     EXPECT_EQ(errorOf(write(QStringLiteral("camera.bmp"), encoded(big, "BMP"))), 481);
+}
+
+TEST_F(PanelPictureTest, AStripTooLongToCoverTheBoardWithinTheSideLimitIsScaledToTheLimit)
+{
+    // 700 x 9000, red above and blue below: scaled to cover the board's width
+    // it would be 8884 high, which the load refused after decoding it.
+    QImage strip(700, 9000, QImage::Format_RGB888);
+    strip.fill(QColor(200, 30, 30));
+    QPainter p(&strip);
+    p.fillRect(0, 4500, 700, 4500, QColor(30, 30, 200));
+    p.end();
+    const QImage loaded = panelpicture::load(write(QStringLiteral("strip.jpg"), encoded(strip, "JPEG")));
+    ASSERT_EQ(loaded.size(), QSize(637, 8192));
+    for (const auto &[at, colour] :
+         {std::pair{QPoint(300, 100), QColor(200, 30, 30)}, std::pair{QPoint(300, 8000), QColor(30, 30, 200)}}) {
+        const QColor c = loaded.pixelColor(at);
+        EXPECT_NEAR(c.red(), colour.red(), 12) << at.y();
+        EXPECT_NEAR(c.blue(), colour.blue(), 12) << at.y();
+    }
+}
+
+QByteArray progressiveJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(80);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+TEST(PanelPictureCoefficients, OnlyAJpegInSeveralScansIsHeldWholeAsCoefficients)
+{
+    const QImage picture = testImage(40, 24);
+    const QByteArray baseline = encoded(picture, "JPEG");
+    const QByteArray progressive = progressiveJpeg(picture);
+    // 40 x 24 in 4:2:0: luminance 6 x 4 blocks (rounded to 2 x 2), each chroma 3 x 2, 64 coefficients of 2 bytes.
+    EXPECT_EQ(panelpicture::wholePictureCoefficientBytes(baseline), 0);
+    EXPECT_EQ(panelpicture::wholePictureCoefficientBytes(progressive), (6 * 4 + 2 * 3 * 2) * 128);
+    // Cut before its first scan: not known.
+    const qsizetype scan = progressive.indexOf("\xFF\xDA");
+    ASSERT_GT(scan, 0);
+    EXPECT_EQ(panelpicture::wholePictureCoefficientBytes(progressive.left(scan)), std::nullopt);
+    EXPECT_EQ(panelpicture::wholePictureCoefficientBytes(QByteArrayLiteral("BM not a JPEG")), 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The largest block allocated while watched, through the sanitizer's hooks.
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largest{0};
+void watchMalloc(const volatile void *, size_t size)
+{
+    if (!g_watching.load(std::memory_order_relaxed))
+        return;
+    size_t seen = g_largest.load(std::memory_order_relaxed);
+    while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
+    }
+}
+void watchFree(const volatile void *) {}
+
+// The largest block allocated while f runs.
+template <class F> size_t largestAllocation(F &&f)
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(watchMalloc, watchFree) != 0;
+    EXPECT_TRUE(installed);
+    g_largest = 0;
+    g_watching = true;
+    f();
+    g_watching = false;
+    return g_largest;
+}
+#endif
+
+TEST_F(PanelPictureTest, AProgressiveJpegIsRefusedWhenItsCoefficientsWouldPassTheirLimit)
+{
+    // 37 bytes (a fuzzer's find) claiming a progressive 1312 x 57087 picture:
+    // the decoder allocated 150 MB for its coefficients before finding nothing
+    // to decode. A claim of 16384 x 16384 would have taken 1.5 GB.
+    const QByteArray claim = QByteArray::fromBase64("/9g7O//CABEI3v8FIAMBIwACEQEDEQBi/9oADAMBAAIRAxEBAA==");
+    EXPECT_GT(panelpicture::wholePictureCoefficientBytes(claim).value_or(0), panelpicture::kMaxCoefficientBytes);
+    const QString claimPath = write(QStringLiteral("claim.jpg"), claim);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(largestAllocation([&] { EXPECT_EQ(errorOf(claimPath), 481); }), size_t(16) << 20);
+#else
+    EXPECT_EQ(errorOf(claimPath), 481);
+#endif
+
+    // A camera's progressive photo of 24 megapixels (72 MB of coefficients) is still shown, scaled to the board.
+    QImage photo(6000, 4000, QImage::Format_RGB888);
+    photo.fill(QColor(30, 200, 30));
+    const QByteArray camera = progressiveJpeg(photo);
+    photo = QImage();
+    EXPECT_LE(panelpicture::wholePictureCoefficientBytes(camera).value_or(0), panelpicture::kMaxCoefficientBytes);
+    EXPECT_EQ(panelpicture::load(write(QStringLiteral("camera.jpg"), camera)).size(), QSize(691, 460));
 }
 
 TEST_F(PanelPictureTest, AFileThatCannotBeOpenedIsAnAccessError)

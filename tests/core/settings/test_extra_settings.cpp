@@ -9,12 +9,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +133,8 @@ TEST_F(ExtraSettingsTest, ABadValueTakesItsDefaultAndIsNamedTheOthersStay)
         {"[alternation]\nchildRounding=5", "childRounding=5"},
         {"[alternation]\nicFirstColumn=102", "icFirstColumn=102"},
         {"[alternation]\nicFirstColumn=-1", "icFirstColumn=-1"},
+        // Written again quoted, it would make the file unreadable.
+        {"[board]\nscreen=DP=@1", "screen=DP=@1"},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -155,6 +162,15 @@ TEST_F(ExtraSettingsTest, ABadValueTakesItsDefaultAndIsNamedTheOthersStay)
     EXPECT_EQ(read.faults.size(), 1);
     EXPECT_EQ(read.settings.view.screenName, QString());
     EXPECT_EQ(read.settings.view.zoom, 2);
+
+    // Nor does the save keep such a name, from wherever it came.
+    ExtraSettings named = changedSettings();
+    named.view.screenName = QStringLiteral("DP=@1");
+    EXPECT_EQ(extrasettings::write(beside(), named), QString());
+    const extrasettings::ReadResult back = extrasettings::read(beside());
+    EXPECT_TRUE(back.faults.isEmpty()) << back.faults.join(u'\n').toStdString();
+    EXPECT_EQ(back.settings.view.screenName, QString());
+    EXPECT_EQ(back.settings.view.zoom, named.view.zoom);
 }
 
 TEST_F(ExtraSettingsTest, AFileThatCannotBeUsedGivesEveryDefault)
@@ -184,6 +200,189 @@ TEST_F(ExtraSettingsTest, AFileThatCannotBeUsedGivesEveryDefault)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     EXPECT_EQ(faultOf(pipe), QStringLiteral("通常のファイルではありません"));
     EXPECT_EQ(faultOf(QStringLiteral("/dev/zero")), QStringLiteral("通常のファイルではありません"));
+}
+
+TEST_F(ExtraSettingsTest, AFileTheLoadCouldNotUseIsReplacedByTheSave)
+{
+    // The save refused such a file (QSettings keeps what it cannot read), so
+    // every quit failed and every start named the same fault again.
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } files[] = {
+        {"no INI text (a fuzzer's find)", "zoom: 2\n"},
+        {"a line that is no setting", "[board]\nzoom=3\na line that is no setting\n"},
+        {"control characters", QByteArray("[board]\nzoom=2\x01\n\xff\xfe")},
+        {"over 64 KiB", "[board]\nzoom=3\n" + QByteArray(extrasettings::kMaxFileBytes, '#')},
+    };
+    int n = 0;
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.what);
+        const QString file = m_dir.filePath(QStringLiteral("unusable%1.ini").arg(++n));
+        write(file, f.bytes);
+        ASSERT_FALSE(extrasettings::read(file).faults.isEmpty());
+        EXPECT_EQ(extrasettings::write(file, changedSettings()), QString());
+        const extrasettings::ReadResult read = extrasettings::read(file);
+        EXPECT_TRUE(read.faults.isEmpty()) << read.faults.join(u'\n').toStdString();
+        EXPECT_EQ(read.settings, changedSettings());
+    }
+}
+
+TEST_F(ExtraSettingsTest, ASectionLeftOpenIsAFaultAtEveryRead)
+{
+    // QSettings reports its format error only the first time it reads such a
+    // file, and then its odd reading of it (a fuzzer's find): the file read
+    // with a fault, the start-up's load without one.
+    const struct
+    {
+        const char *what;
+        const char *text;
+    } files[] = {
+        {"a section that holds a = and no ]", "[board]\nzoom=2\n[alter=true\n[alternation]\nfares=child\n"},
+        {"lines ended by CR alone", "[board]\rzoom=2\r[alternation\rfares=child\r"},
+    };
+    int n = 0;
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.what);
+        const QString file = m_dir.filePath(QStringLiteral("open%1.ini").arg(++n));
+        write(file, f.text);
+        for (int read = 1; read <= 2; ++read) {
+            const extrasettings::ReadResult r = extrasettings::read(file);
+            EXPECT_EQ(r.faults, QStringList{QStringLiteral("INI 形式ではありません")}) << "read " << read;
+            EXPECT_EQ(r.settings, ExtraSettings{});
+        }
+    }
+}
+
+TEST_F(ExtraSettingsTest, AValueInAnObjectFormIsNoSettingOfOurs)
+{
+    // QSettings reads such a value through QDataStream, which allocated what
+    // the bytes said: a file of 348 bytes (a fuzzer's find) asked for 61 GB.
+    const QByteArray found = QByteArray::fromBase64(
+        "W2JvYXJkXQpzY3JlZW49IkRyZWVuPSJEUHNjcmVlbj0tMSwgbApmdWxsU2NyZWVuQ29sb3I9QFZhcmlhbnQoXDBcMFwwXHg3ZikKW2FsdG"
+        "VybmF0aW9uXQpmcmU9c2FJQwpwZXJpb2RTZWNvbmRzPTA1CmljRmlyc3RDZnVsbFNjcmVlbkNvbkNvbG9yPUBWYXJpYW50KFwwXDBcMFx0"
+        "cnVleDdmKQpbYWx0ZXJuYXRpb25dCmZyZT1zYUlDCnBlcmlvZFNlY29uZHM9MDUKaWNGaXJzdENmdWxsU2NyZWVuQ29sb3I9QFZhcmlhbn"
+        "QoXDBcMFwwXHg3ZikKW3Rsb3JudGlvbl0KZnJlPXNhSUNsbFNjcmVlbkNvbG9yPUBWYXJpYW50KFwwXDBcMFx4N2YpClthbHRlcm5hdGlv"
+        "bl1bYm9hcmRdCnpvb209NQoKZnVsbFNjcmVlbmY9");
+    // QSettings also makes such a value of escapes, quotes and joined lines,
+    // and takes a line that starts with "#" for a key (fuzzers' finds).
+    const QByteArray made[] = {
+        "[board]\nzoom=2\n[mine]\nsize=@Size(4 4)\n",
+        "[board]\nscreen=a, @ByteArray(xyz)\n",
+        "#[boardboard]om=2@ByteArray(M\r[aon]\rfarces=ioc\r\n",
+        "[board]\n#k=@Variant(\\0\\0\\0\\x7f)\n",
+        "[board]\nk=\\100ByteArray(ab)\n",
+        "[board]\nk=\\x40ByteArray(ab)\n",
+        "[board]\nk=\\\n@ByteArray(ab)\n",
+        "[board]\nk=\\\r\n@ByteArray(ab)\n",
+        "[board]\nk=\"@Byte\"Array(ab)\n",
+        "[board]\nk=@By\\qteArray(ab)\n",
+        "[board]\nk=\"x\n%U4\\00=y\"\n",
+    };
+    int n = 0;
+    QList<QByteArray> texts{found};
+    for (const QByteArray &text : made)
+        texts << text;
+    for (const QByteArray &text : texts) {
+        const QString file = m_dir.filePath(QStringLiteral("object%1.ini").arg(++n));
+        write(file, text);
+        const extrasettings::ReadResult read = extrasettings::read(file);
+        EXPECT_EQ(read.faults, QStringList{QStringLiteral("INI 形式ではありません")}) << text.left(40).toStdString();
+        EXPECT_EQ(read.settings, ExtraSettings{});
+        // And the save neither reads nor keeps it.
+        EXPECT_EQ(extrasettings::write(file, changedSettings()), QString());
+        EXPECT_FALSE(testsupport::readBytes(file).contains("@")) << text.left(40).toStdString();
+    }
+}
+
+TEST_F(ExtraSettingsTest, TheUsersOwnValuesAreKeptAsLongAsTheyReadBackAsText)
+{
+    // An "@", a backslash or a tab among plain text is the user's text, kept
+    // by the save. A value with an "@" that QSettings would write again quoted
+    // (a = @b) would make the file unreadable: then the values of the user's
+    // that hold an "@" are left out, and the others kept.
+    const QByteArray plain = "[board]\nzoom=2\n[mine]\nmail=me@example.com\npath=C:\\\\kestrova\\tmodels\n"
+                             "#tag=5\nother=kept\n";
+    for (const bool withQuoted : {false, true}) {
+        SCOPED_TRACE(withQuoted ? "with a = @b" : "plain");
+        write(beside(), withQuoted ? plain + "at=a = @b\n" : plain);
+        const extrasettings::ReadResult before = extrasettings::read(beside());
+        ASSERT_TRUE(before.faults.isEmpty()) << before.faults.join(u'\n').toStdString();
+        EXPECT_EQ(before.settings.view.zoom, 2);
+        EXPECT_EQ(extrasettings::write(beside(), changedSettings()), QString());
+        const extrasettings::ReadResult after = extrasettings::read(beside());
+        EXPECT_TRUE(after.faults.isEmpty()) << after.faults.join(u'\n').toStdString();
+        EXPECT_EQ(after.settings, changedSettings());
+        const QSettings kept(beside(), QSettings::IniFormat);
+        EXPECT_EQ(kept.value(QStringLiteral("mine/mail")).toString(),
+                  withQuoted ? QString() : QStringLiteral("me@example.com"));
+        EXPECT_FALSE(kept.contains(QStringLiteral("mine/at")));
+        EXPECT_EQ(kept.value(QStringLiteral("mine/path")).toString(), QStringLiteral("C:\\kestrova\tmodels"));
+        EXPECT_EQ(kept.value(QStringLiteral("mine/#tag")).toString(), QStringLiteral("5"));
+        EXPECT_EQ(kept.value(QStringLiteral("mine/other")).toString(), QStringLiteral("kept"));
+    }
+}
+
+// What f returns, run in a process of its own (QSettings tells its format
+// errors only until its process first writes a file, as a run's quit does).
+int inAFreshProcess(const std::function<int()> &f)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(f());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(ExtraSettingsTest, AFileQSettingsReadsIsSavedWithoutAFalseFailure)
+{
+    // QSettings reads these, but reported a format error when writing over
+    // them, although it wrote them whole (fuzzers' finds): the quit said the
+    // save had failed.
+    const struct
+    {
+        const char *what;
+        const char *text;
+    } files[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF[board]\r\nzoom=2\r\n[mine]\r\nnote=kept\r\n"},
+        {"a ; in a key of a section of the user's", "[board]\nzoom=2\n[mine]\nzo;m=3\nnote=kept\n"},
+    };
+    int n = 0;
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.what);
+        const QString file = m_dir.filePath(QStringLiteral("read%1.ini").arg(++n));
+        write(file, f.text);
+        // A run: the start-up reads the file, the quit writes it.
+        const int run = inAFreshProcess([&file] {
+            const extrasettings::ReadResult before = extrasettings::read(file);
+            if (!before.faults.isEmpty() || before.settings.view.zoom != 2)
+                return 1;
+            return extrasettings::write(file, changedSettings()).isEmpty() ? 0 : 2;
+        });
+        EXPECT_EQ(run, 0) << "1: the read had a fault, 2: the save failed";
+        EXPECT_TRUE(testsupport::readBytes(file).contains("note=kept"));
+        const extrasettings::ReadResult after = extrasettings::read(file);
+        EXPECT_TRUE(after.faults.isEmpty());
+        EXPECT_EQ(after.settings, changedSettings());
+    }
+
+    // Written through a link, as the settings file is; one that may not be written stays.
+    const QString target = m_dir.filePath(QStringLiteral("elsewhere.ini"));
+    write(target, "[mine]\nnote=kept\n");
+    ASSERT_TRUE(QFile::remove(beside()) || !QFile::exists(beside()));
+    ASSERT_TRUE(QFile::link(target, beside()));
+    EXPECT_EQ(extrasettings::write(beside(), changedSettings()), QString());
+    EXPECT_TRUE(QFileInfo(beside()).isSymLink());
+    EXPECT_EQ(extrasettings::read(target).settings, changedSettings());
+    EXPECT_TRUE(testsupport::readBytes(target).contains("note=kept"));
+    if (::geteuid() != 0) {
+        QFile::setPermissions(target, QFileDevice::ReadOwner);
+        EXPECT_EQ(extrasettings::write(beside(), ExtraSettings{}), QStringLiteral("書き込めません"));
+        EXPECT_EQ(extrasettings::read(target).settings, changedSettings());
+    }
 }
 
 TEST_F(ExtraSettingsTest, TheLoadAppliesTheFileAndSaysOnceWhatWasWrong)
