@@ -367,28 +367,28 @@ QString write(const QString &path, const ExtraSettings &settings)
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return QStringLiteral("書き込めません");
-    QString composed;
     const bool keepOld = info.exists() && usableAsSettings(path);
     // The user's values are kept as QSettings writes them again; one that
     // holds an "@" may come out quoted or escaped so that the next start
     // could no longer take it for plain text. Then the file is composed
     // again without the user's values that hold one.
     // (A file of its own for each: QSettings keeps what it read of a path.)
+    QByteArray bytes;
     for (const bool keepValuesWithAt : {true, false}) {
-        composed = scratch.filePath(keepValuesWithAt ? QStringLiteral("composed.ini") : QStringLiteral("plain.ini"));
-        if (!composeFile(composed, keepOld ? path : QString(), keepValuesWithAt, settings))
+        const QString composed =
+            scratch.filePath(keepValuesWithAt ? QStringLiteral("composed.ini") : QStringLiteral("plain.ini"));
+        QFile made(composed);
+        if (!composeFile(composed, keepOld ? path : QString(), keepValuesWithAt, settings) ||
+            !made.open(QIODevice::ReadOnly))
             return QStringLiteral("書き込めません");
-        QFile check(composed);
-        if (!keepOld || (check.open(QIODevice::ReadOnly) && isIniText(check.read(kMaxFileBytes + 1))))
+        bytes = made.readAll();
+        if (!keepOld || isIniText(bytes))
             break;
     }
-    QFile made(composed);
-    if (!made.open(QIODevice::ReadOnly))
-        return QStringLiteral("書き込めません");
     // Written as the settings file is: atomically, through a link, never over
     // a file that may not be written.
     try {
-        fileio::writeAtomically(path, made.readAll());
+        fileio::writeAtomically(path, bytes);
     } catch (const RtError &e) {
         return e.number() == RtError::PathFileAccessError ? QStringLiteral("通常のファイルではありません")
                                                           : QStringLiteral("書き込めません");
