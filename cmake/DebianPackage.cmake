@@ -29,13 +29,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Opened with dlopen on the first sound or announcement, so dpkg-shlibdeps
+# Opened with dlopen on the first sound, announcement or barcode, so dpkg-shlibdeps
 # cannot see them; then the speech data (the voice, the dictionary, the kanji
 # readings, the places and stations), the MIDI SoundFont, the faces of the
 # board, the stop names and the dialogs, and Qt's own Japanese words (はい,
 # いいえ and the dialogs').
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0, libsdl2-mixer-2.0-0, libsndfile1, libfluidsynth3, libespeak-ng1, libmecab2, espeak-ng-data, \
+    "libsdl2-2.0-0, libsdl2-mixer-2.0-0, libsndfile1, libfluidsynth3, libespeak-ng1, libmecab2, libzint2.11, espeak-ng-data, \
 mecab-naist-jdic, kanjidic, enamdict, timgm6mb-soundfont, xfonts-shinonome, fonts-ipafont-gothic, fonts-ipafont-mincho, \
 fonts-dseg, qt6-translations-l10n")
 # A native Wayland session without XWayland needs Qt's Wayland platform.

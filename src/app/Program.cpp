@@ -1,7 +1,6 @@
 #include "app/Program.h"
 
 #include "core/platform/AppInfo.h"
-#include "core/platform/FaceTable.h"
 #include "core/platform/Twips.h"
 #include "core/settings/Settings.h"
 #include "core/sound/AnnouncementTape.h"
@@ -165,7 +164,6 @@ void Program::setEndProgram(std::function<void()> end)
 
 void Program::start()
 {
-    faces::waitLoaded();
     FareBoard &board = *m_board;
     ControlPanel &panel = *m_panel;
     board.prepareCells();

@@ -44,11 +44,17 @@ int main(int argc, char *argv[])
     // stretch its dots unevenly, so scale factors are rounded to whole ones.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     // Fontconfig reads its configuration while the application connects to
-    // the display.
+    // the display; then Qt's font database is filled while the windows are built.
     faces::startLoadingInBackground();
     displaycheck::beginConnect(); // no display: a plain message and exit code 1
     QApplication app(argc, argv);
     displaycheck::endConnect();
+    faces::fillFontDatabaseInBackground();
+    // The font thread ends before the application it fills the database of.
+    const struct FontThreadEnd
+    {
+        ~FontThreadEnd() { faces::waitLoaded(); }
+    } fontThreadEnd;
     appinfo::init(argc > 0 ? argv[0] : nullptr);
     // No display name: the window system would append it to the windows' captions.
     QApplication::setApplicationName(QStringLiteral("kestrova"));

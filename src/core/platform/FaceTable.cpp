@@ -8,7 +8,11 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <future>
+#include <condition_variable>
+#include <iterator>
+#include <mutex>
+#include <sched.h>
+#include <thread>
 
 namespace faces {
 namespace {
@@ -65,18 +69,14 @@ struct Resolved
     QString file;
 };
 
+constexpr int kFaceCount = int(std::size(kTable));
+
 // Asks fontconfig for the first family of the entry that is really installed,
-// and the file it comes from; asked once a face.
-Resolved resolveWithFontconfig(Face face)
+// and the file it comes from. Safe on any thread once fontconfig is loaded.
+Resolved matchWithFontconfig(Face face)
 {
-    static QHash<int, Resolved> cache;
-    const int key = static_cast<int>(face);
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
     Resolved r;
     const Entry &e = entry(face);
-    FcInit();
     for (const char *fam : e.families) {
         if (!fam)
             break;
@@ -104,10 +104,171 @@ Resolved resolveWithFontconfig(Face face)
     }
     if (r.family.isEmpty())
         r.family = QString::fromUtf8(e.families[0]);
-    return *cache.insert(key, r);
+    return r;
 }
 
-// The family alone. With a GUI application the answer comes from the font
+// Whether an installed font's own (first) family name is the one given, as
+// Qt's font database names its families: a list of fontconfig's, without the
+// alias matching that QFontDatabase::hasFamily() pays a fontconfig match for.
+bool isInstalledFamily(const char *family)
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    bool found = false;
+    for (int i = 0; fonts && i < fonts->nfont && !found; ++i) {
+        FcChar8 *name = nullptr;
+        found = FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch &&
+                QString::fromUtf8(reinterpret_cast<const char *>(name))
+                        .compare(QString::fromUtf8(family), Qt::CaseInsensitive) == 0;
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// The family of a face found by fontconfig alone, with the same order of
+// preference as the answer from Qt's font database below.
+QString familyFromFontconfig(Face face)
+{
+    for (const char *fam : entry(face).families) {
+        if (!fam || isGeneric(fam))
+            break;
+        if (isInstalledFamily(fam))
+            return QString::fromUtf8(fam);
+    }
+    return matchWithFontconfig(face).family;
+}
+
+// The start-up's font work on a thread of its own. It loads fontconfig's
+// configuration and font cache while the application connects to the
+// display, finds every face's family, and then, once the application is
+// made, fills Qt's font database (QFontDatabase is safe on any thread), so
+// that the windows being built meanwhile find it filled at their first text.
+class BackgroundLoad
+{
+public:
+    ~BackgroundLoad() { finish(); }
+
+    void start()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_thread.joinable() || m_stage != Stage::NotStarted)
+            return;
+        m_stage = Stage::Loading;
+        const int startingCpu = sched_getcpu();
+        m_thread = std::thread([this, startingCpu] { run(startingCpu); });
+    }
+
+    void allowFilling()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_next == Next::Waiting)
+            m_next = Next::Fill;
+        m_changed.notify_all();
+    }
+
+    // Waits for the thread's end; a database not yet asked for is left to
+    // fill itself when first used.
+    void finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_next == Next::Waiting)
+                m_next = Next::Stop;
+            m_changed.notify_all();
+        }
+        if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+            m_thread.join();
+    }
+
+    bool started()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_stage != Stage::NotStarted;
+    }
+
+    // Waits until fontconfig is loaded and the families are known.
+    void waitForFamilies()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stage == Stage::FamiliesKnown; });
+    }
+
+    QString family(Face face)
+    {
+        waitForFamilies();
+        const std::lock_guard lock(m_mutex);
+        return m_families[int(face)];
+    }
+
+private:
+    enum class Stage { NotStarted, Loading, FamiliesKnown };
+    enum class Next { Waiting, Fill, Stop };
+
+    void run(int startingCpu)
+    {
+        // Off the processor the main thread started on: sharing it would
+        // only take turns with the work this is meant to overlap.
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (startingCpu >= 0 && sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1 &&
+            CPU_ISSET(startingCpu, &allowed)) {
+            CPU_CLR(startingCpu, &allowed);
+            sched_setaffinity(0, sizeof allowed, &allowed);
+        }
+        FcInit();
+        QString families[kFaceCount];
+        for (const Entry &e : kTable)
+            families[int(e.face)] = familyFromFontconfig(e.face);
+        std::unique_lock lock(m_mutex);
+        for (int i = 0; i < kFaceCount; ++i)
+            m_families[i] = families[i];
+        m_stage = Stage::FamiliesKnown;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_next != Next::Waiting; });
+        const bool fill = m_next == Next::Fill && qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+        lock.unlock();
+        if (fill)
+            QFontDatabase::families();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::thread m_thread;
+    Stage m_stage = Stage::NotStarted;
+    Next m_next = Next::Waiting;
+    QString m_families[kFaceCount];
+};
+
+BackgroundLoad &backgroundLoad()
+{
+    // Ended with the program: a program that ends early never leaves the
+    // thread running into the exit.
+    static BackgroundLoad load;
+    return load;
+}
+
+// The same answer, asked once a face (on the main thread).
+Resolved resolveWithFontconfig(Face face)
+{
+    static QHash<int, Resolved> cache;
+    const int key = static_cast<int>(face);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    // A fontconfig being loaded on the start-up's thread is waited for, not loaded twice.
+    if (backgroundLoad().started())
+        backgroundLoad().waitForFamilies();
+    FcInit();
+    return *cache.insert(key, matchWithFontconfig(face));
+}
+
+// The family alone. Started in the background, the answer is found there by
+// fontconfig. Otherwise, with a GUI application it comes from the font
 // database Qt has read already: a fontconfig match costs about a millisecond
 // a face, and the windows ask for every face at start-up. Without one (tools,
 // tests without a display) or when only a generic family is left, fontconfig
@@ -120,7 +281,9 @@ QString resolveFamily(Face face)
     if (it != cache.constEnd())
         return *it;
     QString family;
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    if (backgroundLoad().started()) {
+        family = backgroundLoad().family(face);
+    } else if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         for (const char *fam : entry(face).families) {
             if (!fam || isGeneric(fam))
                 break;
@@ -147,26 +310,21 @@ QString firstExisting(std::initializer_list<const char *> paths)
     return QString();
 }
 
-std::future<void> &loading()
-{
-    // A future's end waits for its thread: a program that ends early never
-    // leaves the loading thread running into the exit.
-    static std::future<void> f;
-    return f;
-}
-
 } // namespace
 
 void startLoadingInBackground()
 {
-    if (!loading().valid())
-        loading() = std::async(std::launch::async, [] { FcInit(); });
+    backgroundLoad().start();
+}
+
+void fillFontDatabaseInBackground()
+{
+    backgroundLoad().allowFilling();
 }
 
 void waitLoaded()
 {
-    if (loading().valid())
-        loading().get();
+    backgroundLoad().finish();
 }
 
 Face fromName(const QString &name)

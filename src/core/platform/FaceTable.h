@@ -17,12 +17,18 @@ enum class Face {
     TicketNumberFont // ticket-number face: a bold, legible Gothic
 };
 
-// Loads fontconfig's configuration and font cache (several milliseconds) on
-// a thread of its own, so that it overlaps the rest of the start-up; call it
-// first thing in main. waitLoaded() returns once it is done (at once when it
-// never started). Fontconfig is safe to use meanwhile, but a font asked for
-// before the wait would load the same configuration a second time.
+// The start-up's font work, on a thread of its own so that it overlaps the
+// rest of the start-up. startLoadingInBackground(), first thing in main,
+// loads fontconfig's configuration and font cache (several milliseconds)
+// while the application connects to the display, and finds the family of
+// every face. fillFontDatabaseInBackground(), once the QGuiApplication is
+// made, lets the thread fill Qt's font database next (several milliseconds
+// more), while the windows are built. Whatever asks for a family or a font
+// meanwhile waits for what it needs. waitLoaded() ends the thread (a database
+// not yet filled fills itself when first used); call it before the
+// application is destroyed. Each is harmless when repeated or never started.
 void startLoadingInBackground();
+void fillFontDatabaseInBackground();
 void waitLoaded();
 
 // Maps the names used in the program's designs ("ＭＳ ゴシック", "ＭＳ 明朝",

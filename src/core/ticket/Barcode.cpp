@@ -115,7 +115,7 @@ BarcodeModules encodeBarcode(Symbology symbology, const QByteArray &data, bool c
 
     std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
     if (!symbol) {
-        out.error = QStringLiteral("out of memory");
+        out.error = QStringLiteral("the barcode library (libzint) cannot be opened, or is out of memory");
         return out;
     }
     switch (symbology) {

@@ -13,15 +13,34 @@
 namespace taskbar {
 namespace {
 
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+struct StateAtoms
 {
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<quint16>(qstrlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    xcb_atom_t atom = XCB_ATOM_NONE;
-    if (reply)
-        atom = reply->atom;
-    std::free(reply);
-    return atom;
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+};
+
+// The two atoms, asked together (one round trip to the server) and kept for
+// the connection's life: the server never changes an atom's number.
+StateAtoms stateAtoms(xcb_connection_t *c)
+{
+    static xcb_connection_t *askedOf = nullptr;
+    static StateAtoms atoms;
+    if (askedOf == c && atoms.state != XCB_ATOM_NONE && atoms.skipTaskbar != XCB_ATOM_NONE)
+        return atoms;
+    const char *names[] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"};
+    xcb_intern_atom_cookie_t cookies[2];
+    for (int i = 0; i < 2; ++i)
+        cookies[i] = xcb_intern_atom(c, 0, static_cast<quint16>(qstrlen(names[i])), names[i]);
+    xcb_atom_t got[2] = {XCB_ATOM_NONE, XCB_ATOM_NONE};
+    for (int i = 0; i < 2; ++i) {
+        if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookies[i], nullptr)) {
+            got[i] = reply->atom;
+            std::free(reply);
+        }
+    }
+    askedOf = c;
+    atoms = {got[0], got[1]};
+    return atoms;
 }
 
 // Adds the hint to the window's _NET_WM_STATE. Qt writes that property when it
@@ -34,8 +53,7 @@ void addSkipTaskbar(QWidget *window)
     if (!x11 || !x11->connection())
         return;
     xcb_connection_t *c = x11->connection();
-    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
-    const xcb_atom_t skip = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const auto [state, skip] = stateAtoms(c);
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());

@@ -1,12 +1,14 @@
 // The face table with a GUI application: every face names a family that is
 // really installed (Qt draws it, nothing is substituted), the outline files
-// of the stop-name display's fallback exist, and loading fontconfig on a
-// thread of its own changes none of the answers.
+// of the stop-name display's fallback exist, and the start-up's font thread
+// (fontconfig loaded, the families found by fontconfig, Qt's font database
+// filled) gives the answers Qt's own font database gives.
 #include "core/platform/FaceTable.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 
 namespace {
@@ -15,10 +17,12 @@ using faces::Face;
 
 TEST(FaceTable, EveryFaceIsAnInstalledFamily)
 {
-    // Started and waited for twice, as a careless caller might: harmless.
+    // Started, let go on and waited for twice, as a careless caller might: harmless.
     faces::startLoadingInBackground();
     faces::startLoadingInBackground();
+    faces::fillFontDatabaseInBackground();
     faces::waitLoaded();
+    faces::fillFontDatabaseInBackground();
     faces::waitLoaded();
     const Face all[] = {Face::Gothic,       Face::Mincho,       Face::PGothic,         Face::SegmentFontA,
                         Face::SegmentFontB, Face::SegmentFontC, Face::TicketNumberFont};
@@ -28,6 +32,9 @@ TEST(FaceTable, EveryFaceIsAnInstalledFamily)
         ASSERT_FALSE(family.isEmpty());
         const QFont font = faces::font(face, 12);
         EXPECT_EQ(QFontInfo(font).family(), family);
+        // Found by fontconfig on the thread, it is a family of Qt's database as Qt names it.
+        EXPECT_TRUE(QFontDatabase::hasFamily(family));
+        EXPECT_TRUE(QFontDatabase::families().contains(family, Qt::CaseInsensitive));
     }
     // Distinct faces stay distinct: nothing fell back to one common family.
     EXPECT_NE(faces::family(Face::Gothic), faces::family(Face::Mincho));

@@ -1,13 +1,15 @@
-// The audio and speech libraries, opened on first use.
+// The audio, speech and barcode libraries, opened on first use.
 //
 // SDL2_mixer, libsndfile and FluidSynth (with the two dozen libraries they
 // bring), espeak-ng and MeCab took some twenty milliseconds to load and link
-// before main() ran: more than the rest of the start-up to the first window. The
-// program is not linked against them. Every function of theirs that it calls
-// is defined here and passes the call on to the library, which is opened the
-// first time one of its functions is called (the first sound or the first
-// announcement). A library that cannot be opened makes each of its functions
-// report failure, which the sound layer already takes as silence.
+// before main() ran: more than the rest of the start-up to the first window;
+// zint, which only the ticket preview's barcodes need, more than a
+// millisecond. The program is not linked against them. Every function of
+// theirs that it calls is defined here and passes the call on to the library,
+// which is opened the first time one of its functions is called (the first
+// sound, the first announcement, the first barcode). A library that cannot be
+// opened makes each of its functions report failure, which the sound layer
+// already takes as silence and the barcode as a barcode that cannot be drawn.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <espeak-ng/espeak_ng.h>
@@ -15,12 +17,13 @@
 #include <fluidsynth.h>
 #include <mecab.h>
 #include <sndfile.h>
+#include <zint.h>
 
 #include <dlfcn.h>
 
 namespace {
 
-enum class Lib { Sdl, Mixer, Espeak, Mecab, Sndfile, Fluidsynth };
+enum class Lib { Sdl, Mixer, Espeak, Mecab, Sndfile, Fluidsynth, Zint };
 
 void *handle(Lib lib)
 {
@@ -32,6 +35,7 @@ void *handle(Lib lib)
     static Library libraries[] = {
         {"libSDL2-2.0.so.0", nullptr}, {"libSDL2_mixer-2.0.so.0", nullptr}, {"libespeak-ng.so.1", nullptr},
         {"libmecab.so.2", nullptr},    {"libsndfile.so.1", nullptr},        {"libfluidsynth.so.3", nullptr},
+        {"libzint.so.2.11", nullptr},
     };
     Library &l = libraries[static_cast<int>(lib)];
     if (!l.handle)
@@ -191,3 +195,9 @@ KESTROVA_FORWARD(Lib::Mecab, mecab_node_t *, mecab_lattice_get_begin_nodes, (mec
                  (lattice, pos), nullptr)
 KESTROVA_FORWARD(Lib::Mecab, mecab_node_t *, mecab_lattice_get_eos_node, (mecab_lattice_t * lattice), (lattice),
                  nullptr)
+
+// ---- zint
+KESTROVA_FORWARD(Lib::Zint, zint_symbol *, ZBarcode_Create, (void), (), nullptr)
+KESTROVA_FORWARD_VOID(Lib::Zint, ZBarcode_Delete, (zint_symbol * barcode), (barcode))
+KESTROVA_FORWARD(Lib::Zint, int, ZBarcode_Encode, (zint_symbol * barcode, const unsigned char *source, int length),
+                 (barcode, source, length), ZINT_ERROR_MEMORY)
