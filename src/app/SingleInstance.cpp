@@ -42,6 +42,7 @@ constexpr int kSilentClientMs = 5000;
 // the queue stays readable, and the run would otherwise spin on it.
 constexpr int kAcceptAgainMs = 200;
 constexpr int kListenQueue = 16;
+constexpr std::size_t kMostConnections = 32;
 
 QString systemError(int err)
 {
@@ -282,11 +283,10 @@ void SingleInstance::acceptConnections()
             }
             return;
         }
-        // Another user's request is neither heard nor answered.
-        if (!sameUser(fd)) {
-            ::close(fd);
-            continue;
-        }
+        // So many connections at once are a flood, not later starts: the
+        // oldest goes, so that the descriptors stay few and the newest is heard.
+        if (m_connections.size() >= kMostConnections)
+            hangUp(m_connections.begin()->first);
         // Each connection is read when it has something to say, so that no
         // client holds up the program or the clients after it.
         const quint64 id = m_nextConnection++;
@@ -310,7 +310,9 @@ void SingleInstance::readRequest(quint64 id)
     const Reading reading = readLineSoFar(connection.fd, connection.received);
     if (reading == Reading::Waiting)
         return;
-    if (reading == Reading::Line && connection.received == kRequest) {
+    // Another user's request is read all the same, so that its sender is not
+    // left writing into a closed connection; it is neither heard nor answered.
+    if (reading == Reading::Line && connection.received == kRequest && sameUser(connection.fd)) {
         // Nothing else touches the connection while the program comes forward.
         connection.readable->setEnabled(false);
         connection.deadline->stop();
