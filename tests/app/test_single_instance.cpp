@@ -330,23 +330,41 @@ QByteArray readUntilHungUp(int fd, int ms, bool &hungUp)
     return received;
 }
 
-TEST_F(SingleInstanceTest, AClientThatSaysNothingHoldsUpNoLaterStartAndIsHungUpOn)
+// The descriptors this process has open.
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+TEST_F(SingleInstanceTest, ClientsThatSayNothingHoldUpNoLaterStartNorKeepTheirDescriptors)
 {
     RunningInstance first(settings(QStringLiteral("K100")));
     ASSERT_EQ(first.claim(), SingleInstance::Claim::Taken);
-    const int silent = connectToRun(settings(QStringLiteral("K100")));
-    ASSERT_GE(silent, 0);
+    const int before = openDescriptors();
+    // A flood of them, in this process, as the run is.
+    constexpr int kClients = 100;
+    std::vector<int> silent;
+    for (int i = 0; i < kClients; ++i) {
+        silent.push_back(connectToRun(settings(QStringLiteral("K100"))));
+        ASSERT_GE(silent.back(), 0);
+    }
 
+    // Answered once the run has taken every one before it.
     SingleInstance later(settings(QStringLiteral("K100")));
     EXPECT_EQ(later.claim(), SingleInstance::Claim::HeldElsewhere);
-    EXPECT_TRUE(later.broughtForward()) << "the silent client held the run up";
+    EXPECT_TRUE(later.broughtForward()) << "the silent clients held the run up";
     EXPECT_EQ(first.requests(), 1);
+    EXPECT_LE(openDescriptors() - before - kClients, kClients / 2) << "the run keeps a descriptor for every client";
 
-    // Some seconds later the run has let the silent one go, descriptor and all.
-    bool hungUp = false;
-    EXPECT_EQ(readUntilHungUp(silent, 30000, hungUp), QByteArray());
-    EXPECT_TRUE(hungUp) << "the silent client is still connected";
-    ::close(silent);
+    // Some seconds later the run has let every one go.
+    QElapsedTimer waited;
+    waited.start();
+    for (const int fd : silent) {
+        bool hungUp = false;
+        EXPECT_EQ(readUntilHungUp(fd, int(std::max<qint64>(0, 30000 - waited.elapsed())), hungUp), QByteArray());
+        EXPECT_TRUE(hungUp) << "a silent client is still connected";
+        ::close(fd);
+    }
 }
 
 TEST_F(SingleInstanceTest, OnlyTheRequestIsAnsweredAndAnAskerThatLeavesAtOnceDoesNotEndTheRun)
