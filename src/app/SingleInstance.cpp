@@ -5,17 +5,20 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -24,23 +27,134 @@ namespace {
 // ("front <process id>").
 const QByteArray kRequest = QByteArrayLiteral("front\n");
 const QByteArray kAnswer = QByteArrayLiteral("front ");
+// The longest request or answer read, its newline included.
+constexpr qsizetype kLineMax = 64;
 
 // How long a later start waits for the run that holds the lock: it may be
 // starting itself, between taking the lock and listening.
 constexpr int kAnswerWaitMs = 3000;
+// How long a later start may take to connect, and to send its request.
+constexpr int kConnectWaitMs = 500;
+// A later start asks as soon as it is connected; a client that stays silent
+// longer is stuck, and is hung up on so that it cannot keep a descriptor.
+constexpr int kSilentClientMs = 5000;
+// Listening again after accepting failed for want of descriptors or memory:
+// the queue stays readable, and the run would otherwise spin on it.
+constexpr int kAcceptAgainMs = 200;
+constexpr int kListenQueue = 16;
+constexpr std::size_t kMostConnections = 32;
 
 QString systemError(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
+// A socket in the abstract namespace (nothing on disk) in the form Qt's local
+// sockets give it: a zero byte, then the name, the length counting no zero
+// after it; so that runs of this and of earlier builds find each other.
+socklen_t abstractAddress(const QString &name, sockaddr_un &address)
+{
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(name);
+    const size_t n = std::min(size_t(bytes.size()), sizeof address.sun_path - 1);
+    std::memcpy(address.sun_path + 1, bytes.constData(), n);
+    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n);
+}
+
 // The user of the process at the other end of a local socket.
-bool sameUser(const QLocalSocket &socket)
+bool sameUser(int fd)
 {
     ucred peer{};
     socklen_t size = sizeof peer;
-    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::getuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+// Waits up to ms (none for 0 or less) until fd is ready for events, or has an
+// error or its end, which the next call on it tells.
+bool waitFor(int fd, short events, qint64 ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        pollfd ready{fd, events, 0};
+        const int n = ::poll(&ready, 1, int(std::max<qint64>(0, ms - waited.elapsed())));
+        if (n > 0)
+            return true;
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Sends all of data, waiting up to waitMs while the socket is full (not at
+// all for 0). A peer that has gone is a failure, not the signal that would end
+// the program.
+bool sendAll(int fd, const QByteArray &data, qint64 waitMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    qsizetype sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = ::send(fd, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            sent += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, waitMs - waited.elapsed()))
+            continue;
+        else
+            return false;
+    }
+    return true;
+}
+
+enum class Reading {
+    Line,    // up to its newline, or kLineMax bytes without one
+    Waiting, // more is to come
+    Ended,   // the peer hung up, or the connection failed
+};
+
+// Reads what has arrived of a line into line, never past kLineMax bytes.
+Reading readLineSoFar(int fd, QByteArray &line)
+{
+    char buffer[kLineMax];
+    for (;;) {
+        if (const qsizetype end = line.indexOf('\n'); end >= 0) {
+            line.truncate(end + 1);
+            return Reading::Line;
+        }
+        if (line.size() >= kLineMax)
+            return Reading::Line;
+        const ssize_t n = ::recv(fd, buffer, size_t(kLineMax - line.size()), 0);
+        if (n > 0)
+            line.append(buffer, n);
+        else if (n == 0)
+            return Reading::Ended;
+        else if (errno != EINTR)
+            return errno == EAGAIN || errno == EWOULDBLOCK ? Reading::Waiting : Reading::Ended;
+    }
+}
+
+// Connects a non-blocking socket, within kConnectWaitMs: a run whose queue of
+// connections is full is tried again until then.
+bool connectTo(int fd, const sockaddr_un &address, socklen_t length)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0)
+            return true;
+        if (errno == EINPROGRESS || errno == EINTR) {
+            // Completing on its own: done once the socket can be written to.
+            int error = 0;
+            socklen_t size = sizeof error;
+            return waitFor(fd, POLLOUT, kConnectWaitMs - waited.elapsed()) &&
+                   ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+        }
+        if (errno != EAGAIN || waited.elapsed() >= kConnectWaitMs)
+            return false;
+        QThread::msleep(10);
+    }
 }
 
 } // namespace
@@ -52,6 +166,16 @@ SingleInstance::SingleInstance(const QString &settingsPath, QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
+    // The sockets first, so that a start that takes the lock once it is given
+    // up finds the name free to listen on.
+    for (auto &[id, connection] : m_connections) {
+        delete connection.readable;
+        delete connection.deadline;
+        ::close(connection.fd);
+    }
+    delete m_listening;
+    if (m_listener >= 0)
+        ::close(m_listener);
     if (m_fd < 0)
         return;
     // Removed while still held, so that no later start can lock the file
@@ -129,57 +253,112 @@ SingleInstance::Claim SingleInstance::claim()
 
 void SingleInstance::listen()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::answer);
+    sockaddr_un address;
+    const socklen_t length = abstractAddress(socketName(m_lockPath), address);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return;
     // Should the name be taken (a run of these files in another session of the
     // same user that holds no lock), later starts are still refused by the lock.
-    m_server->listen(socketName(m_lockPath));
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0 || ::listen(fd, kListenQueue) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_listener = fd;
+    m_listening = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
 }
 
-void SingleInstance::answer()
+void SingleInstance::acceptConnections()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!sameUser(*socket)) {
-            socket->abort();
-            continue;
-        }
-        const auto read = [this, socket] {
-            if (!socket->canReadLine())
-                return;
-            const QByteArray request = socket->readLine(64);
-            if (request == kRequest) {
-                emit frontRequested();
-                socket->write(kAnswer + QByteArray::number(qint64(::getpid())) + '\n');
-                socket->flush();
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                m_listening->setEnabled(false);
+                QTimer::singleShot(kAcceptAgainMs, m_listening,
+                                   [listening = m_listening] { listening->setEnabled(true); });
             }
-            socket->disconnectFromServer();
-        };
-        connect(socket, &QLocalSocket::readyRead, this, read);
-        read();
+            return;
+        }
+        // So many connections at once are a flood, not later starts: the
+        // oldest goes, so that the descriptors stay few and the newest is heard.
+        if (m_connections.size() >= kMostConnections)
+            hangUp(m_connections.begin()->first);
+        // Each connection is read when it has something to say, so that no
+        // client holds up the program or the clients after it.
+        const quint64 id = m_nextConnection++;
+        Connection &connection = m_connections[id];
+        connection.fd = fd;
+        connection.readable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(connection.readable, &QSocketNotifier::activated, this, [this, id] { readRequest(id); });
+        connection.deadline = new QTimer(this);
+        connection.deadline->setSingleShot(true);
+        connect(connection.deadline, &QTimer::timeout, this, [this, id] { hangUp(id); });
+        connection.deadline->start(kSilentClientMs);
     }
+}
+
+void SingleInstance::readRequest(quint64 id)
+{
+    const auto found = m_connections.find(id);
+    if (found == m_connections.end())
+        return;
+    Connection &connection = found->second;
+    const Reading reading = readLineSoFar(connection.fd, connection.received);
+    if (reading == Reading::Waiting)
+        return;
+    // Another user's request is read all the same, so that its sender is not
+    // left writing into a closed connection; it is neither heard nor answered.
+    if (reading == Reading::Line && connection.received == kRequest && sameUser(connection.fd)) {
+        // Nothing else touches the connection while the program comes forward.
+        connection.readable->setEnabled(false);
+        connection.deadline->stop();
+        // Before the answer: the later start that has it may count on the run being at the front.
+        emit frontRequested();
+        // A few bytes into a socket that has sent nothing yet: they go at once
+        // or not at all, for the run never waits on a client.
+        sendAll(connection.fd, kAnswer + QByteArray::number(qint64(::getpid())) + '\n', 0);
+    }
+    hangUp(id);
+}
+
+void SingleInstance::hangUp(quint64 id)
+{
+    const auto found = m_connections.find(id);
+    if (found == m_connections.end())
+        return;
+    Connection &connection = found->second;
+    // Called from their own signals: they go once back in the event loop.
+    connection.readable->setEnabled(false);
+    connection.readable->deleteLater();
+    connection.deadline->stop();
+    connection.deadline->deleteLater();
+    ::close(connection.fd);
+    m_connections.erase(found);
 }
 
 void SingleInstance::askToComeForward(int waitMs)
 {
+    sockaddr_un address;
+    const socklen_t length = abstractAddress(socketName(m_lockPath), address);
     QElapsedTimer waited;
     waited.start();
     do {
-        QLocalSocket socket;
-        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-        socket.connectToServer(socketName(m_lockPath));
-        if (socket.waitForConnected(500)) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd >= 0 && connectTo(fd, address, length)) {
+            QByteArray reply;
             // Any user may take a name in the abstract namespace: only a
             // run of our own user is asked.
-            if (!sameUser(socket))
-                break;
-            socket.write(kRequest);
-            socket.waitForBytesWritten(500);
-            while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
-                   socket.waitForReadyRead(int(std::max<qint64>(1, kAnswerWaitMs - waited.elapsed())))) {
+            if (sameUser(fd) && sendAll(fd, kRequest, kConnectWaitMs)) {
+                while (readLineSoFar(fd, reply) == Reading::Waiting &&
+                       waitFor(fd, POLLIN, std::max<qint64>(1, kAnswerWaitMs - waited.elapsed()))) {
+                }
             }
-            const QByteArray reply = socket.readLine(64).trimmed();
+            ::close(fd);
+            reply = reply.trimmed();
             if (reply.startsWith(kAnswer.trimmed())) {
                 m_broughtForward = true;
                 m_otherProcess = reply.mid(kAnswer.size()).toLongLong();
@@ -187,6 +366,8 @@ void SingleInstance::askToComeForward(int waitMs)
             }
             break;
         }
+        if (fd >= 0)
+            ::close(fd);
         QThread::msleep(50);
     } while (waited.elapsed() < waitMs);
     // No answer: the number in the lock file tells which run holds it.

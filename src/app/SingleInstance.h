@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+#include <map>
+
+class QSocketNotifier;
+class QTimer;
 
 // One run at a time for each settings file. A second start of the same model
 // would open its windows exactly over the first's, and whichever quit last
@@ -50,14 +54,29 @@ signals:
     void frontRequested();
 
 private:
+    // A later start's connection, from its acceptance until it has asked or has taken too long.
+    struct Connection
+    {
+        int fd = -1;
+        QSocketNotifier *readable = nullptr;
+        QTimer *deadline = nullptr;
+        QByteArray received;
+    };
+
     void listen();
-    void answer();
+    void acceptConnections();
+    void readRequest(quint64 id);
+    void hangUp(quint64 id);
     // Asks the run that listens to come to the front, trying for waitMs (once for 0).
     void askToComeForward(int waitMs);
 
     QString m_lockPath;
     int m_fd = -1;
-    QLocalServer *m_server = nullptr;
+    int m_listener = -1;
+    QSocketNotifier *m_listening = nullptr;
+    // By a number of their own, never reused: a descriptor number is, once closed.
+    std::map<quint64, Connection> m_connections;
+    quint64 m_nextConnection = 0;
     bool m_broughtForward = false;
     qint64 m_otherProcess = 0;
     QString m_why;

@@ -19,12 +19,14 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -288,6 +290,134 @@ TEST_F(SingleInstanceTest, AnotherUsersProcessIsNeitherAskedNorAnswered)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not written, 2: not connected, 3: no other user, 4: answered";
     EXPECT_EQ(first.requests(), 0);
+}
+
+// A client of the run of a settings file, connected as a later start would be; or -1.
+int connectToRun(const QString &settingsPath)
+{
+    sockaddr_un address;
+    socklen_t length;
+    const int fd = abstractSocket(QFile::encodeName(SingleInstance::socketName(settingsPath + QStringLiteral(".lock"))),
+                                  address, length);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What the run sends on fd until it hangs up, waiting at most ms; hungUp tells whether it did.
+QByteArray readUntilHungUp(int fd, int ms, bool &hungUp)
+{
+    QByteArray received;
+    hungUp = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms) {
+        pollfd readable{fd, POLLIN, 0};
+        if (::poll(&readable, 1, int(ms - waited.elapsed())) <= 0)
+            continue;
+        char buffer[64];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            received.append(buffer, n);
+            continue;
+        }
+        // A run that hangs up on bytes it did not read resets the connection.
+        hungUp = n == 0 || errno == ECONNRESET;
+        break;
+    }
+    return received;
+}
+
+// The descriptors this process has open.
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+TEST_F(SingleInstanceTest, ClientsThatSayNothingHoldUpNoLaterStartNorKeepTheirDescriptors)
+{
+    RunningInstance first(settings(QStringLiteral("K100")));
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::Taken);
+    const int before = openDescriptors();
+    // A flood of them, in this process, as the run is.
+    constexpr int kClients = 100;
+    std::vector<int> silent;
+    for (int i = 0; i < kClients; ++i) {
+        silent.push_back(connectToRun(settings(QStringLiteral("K100"))));
+        ASSERT_GE(silent.back(), 0);
+    }
+
+    // Answered once the run has taken every one before it.
+    SingleInstance later(settings(QStringLiteral("K100")));
+    EXPECT_EQ(later.claim(), SingleInstance::Claim::HeldElsewhere);
+    EXPECT_TRUE(later.broughtForward()) << "the silent clients held the run up";
+    EXPECT_EQ(first.requests(), 1);
+    EXPECT_LE(openDescriptors() - before - kClients, kClients / 2) << "the run keeps a descriptor for every client";
+
+    // Some seconds later the run has let every one go.
+    QElapsedTimer waited;
+    waited.start();
+    for (const int fd : silent) {
+        bool hungUp = false;
+        EXPECT_EQ(readUntilHungUp(fd, int(std::max<qint64>(0, 30000 - waited.elapsed())), hungUp), QByteArray());
+        EXPECT_TRUE(hungUp) << "a silent client is still connected";
+        ::close(fd);
+    }
+}
+
+TEST_F(SingleInstanceTest, OnlyTheRequestIsAnsweredAndAnAskerThatLeavesAtOnceDoesNotEndTheRun)
+{
+    RunningInstance first(settings(QStringLiteral("K100")));
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::Taken);
+    const QByteArray answer = "front " + QByteArray::number(qint64(::getpid())) + '\n';
+    const struct
+    {
+        const char *what;
+        std::vector<QByteArray> pieces;
+        bool thenEnds;
+        bool answered;
+    } clients[] = {
+        {"the request in two pieces", {"fr", "ont\n"}, false, true},
+        {"another line", {"hello\n"}, false, false},
+        {"the request with a carriage return", {"front\r\n"}, false, false},
+        {"the request without its newline, then the end", {"front"}, true, false},
+        {"more than a line's length without a newline", {QByteArray(100, 'f')}, false, false},
+    };
+    int requests = 0;
+    for (const auto &client : clients) {
+        SCOPED_TRACE(client.what);
+        const int fd = connectToRun(settings(QStringLiteral("K100")));
+        ASSERT_GE(fd, 0);
+        for (const QByteArray &piece : client.pieces) {
+            ASSERT_EQ(::send(fd, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL), piece.size());
+            QThread::msleep(20);
+        }
+        if (client.thenEnds)
+            ::shutdown(fd, SHUT_WR);
+        bool hungUp = false;
+        EXPECT_EQ(readUntilHungUp(fd, 10000, hungUp), client.answered ? answer : QByteArray());
+        EXPECT_TRUE(hungUp);
+        ::close(fd);
+        requests += client.answered;
+        EXPECT_EQ(first.requests(), requests);
+    }
+
+    // One that asks and is gone before the answer: the answer must not end
+    // the run with a broken pipe; the run still comes forward, and answers the next.
+    const int gone = connectToRun(settings(QStringLiteral("K100")));
+    ASSERT_GE(gone, 0);
+    ASSERT_EQ(::send(gone, "front\n", 6, MSG_NOSIGNAL), 6);
+    ::close(gone);
+    SingleInstance later(settings(QStringLiteral("K100")));
+    EXPECT_EQ(later.claim(), SingleInstance::Claim::HeldElsewhere);
+    EXPECT_TRUE(later.broughtForward());
+    QElapsedTimer waited;
+    waited.start();
+    while (first.requests() < requests + 2 && waited.elapsed() < 10000)
+        QThread::msleep(10);
+    EXPECT_EQ(first.requests(), requests + 2);
 }
 
 TEST_F(SingleInstanceTest, WhereNoLockCanBeMadeTheRunGoesOnAndSaysWhy)
