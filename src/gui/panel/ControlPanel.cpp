@@ -33,6 +33,9 @@
 
 namespace {
 
+// The entry panels, as the settings name the one sent to the back.
+constexpr int kKeypadPanel = 1;
+
 // The digits chosen in a row of digit lists; a list with no choice gives none.
 template <typename Lists> QString chosenDigits(const Lists &lists)
 {
@@ -85,11 +88,35 @@ ControlPanel::~ControlPanel() = default;
 // The digit lists are list widgets of their own kind.
 QListWidget *ControlPanel::routeDigitList(int index) const
 {
-    return m_routeDigitLists.at(index);
+    return listPanel().m_routeDigitLists.at(index);
 }
 QListWidget *ControlPanel::sectionDigitList(int index) const
 {
-    return m_sectionDigitLists.at(index);
+    return listPanel().m_sectionDigitLists.at(index);
+}
+
+const ControlPanel &ControlPanel::listPanel() const
+{
+    // Made on demand: the controls exist from then on, as if made with the rest.
+    if (!m_listPanelMade)
+        const_cast<ControlPanel *>(this)->makeListPanel();
+    return *this;
+}
+
+void ControlPanel::makeListPanel()
+{
+    if (m_listPanelMade)
+        return;
+    m_listPanelMade = true;
+    // Eight digit lists, their captions and "リセット": about a third of the
+    // panel's making, and two faces of their own, that nothing at the first
+    // start shows while the keypad panel covers them.
+    makeControls(true);
+    for (DigitList *list : m_routeDigitLists)
+        connect(list, &DigitList::chosen, this, [this] { m_trip.chooseRouteListDigit(); });
+    for (DigitList *list : m_sectionDigitLists)
+        connect(list, &DigitList::chosen, this, [this] { m_trip.chooseSectionListDigit(); });
+    connect(m_listResetButton, &QPushButton::clicked, this, &ControlPanel::setRouteFromLists);
 }
 
 int ControlPanel::hiddenEntryPanel() const
@@ -111,11 +138,6 @@ void ControlPanel::connectCommands()
                 m_trip.pressDigit(i);
         });
     }
-    for (DigitList *list : m_routeDigitLists)
-        connect(list, &DigitList::chosen, this, [this] { m_trip.chooseRouteListDigit(); });
-    for (DigitList *list : m_sectionDigitLists)
-        connect(list, &DigitList::chosen, this, [this] { m_trip.chooseSectionListDigit(); });
-    connect(m_listResetButton, &QPushButton::clicked, this, &ControlPanel::setRouteFromLists);
     connect(m_keypadResetButton, &QPushButton::clicked, this, [this] { m_trip.setRouteFromKeypad(); });
     connect(m_dataBackButton, &QPushButton::clicked, this, [this] { m_trip.back(); });
     connect(m_dataForwardButton, &QPushButton::clicked, this, [this] { m_trip.forward(); });
@@ -291,6 +313,8 @@ void ControlPanel::sendEntryPanelBack(int index)
 {
     if (index < 0 || index > 1)
         return;
+    if (index == kKeypadPanel)
+        makeListPanel(); // the list panel comes to the front
     m_entryPanels[static_cast<size_t>(index)]->lower();
 }
 

@@ -66,14 +66,18 @@ public:
     QPushButton *keypadResetButton() const { return m_keypadResetButton; }
     // The list panel: its captions, a list for each digit of the route (most
     // significant first) and of the section (hundreds first) with the dash
-    // between them, and "リセット".
-    QLabel *listPanelTitle() const { return m_listPanelTitle; }
-    QLabel *routeListCaption() const { return m_routeListCaption; }
-    QLabel *sectionListCaption() const { return m_sectionListCaption; }
+    // between them, and "リセット". They are made the first time the list
+    // panel comes to the front (at the first start it lies behind the keypad
+    // panel, wholly covered) or one of them is asked for here.
+    QLabel *listPanelTitle() const { return listPanel().m_listPanelTitle; }
+    QLabel *routeListCaption() const { return listPanel().m_routeListCaption; }
+    QLabel *sectionListCaption() const { return listPanel().m_sectionListCaption; }
     QListWidget *routeDigitList(int index) const;
     QListWidget *sectionDigitList(int index) const;
-    QWidget *listDash() const { return m_listDash; }
-    QPushButton *listResetButton() const { return m_listResetButton; }
+    QWidget *listDash() const { return listPanel().m_listDash; }
+    QPushButton *listResetButton() const { return listPanel().m_listResetButton; }
+    // Whether the list panel's controls have been made.
+    bool listPanelMade() const { return m_listPanelMade; }
 
     // ---- trip controls
     QPushButton *displayClearButton() const { return m_displayClearButton; } // "表示消去", a toggle
@@ -142,6 +146,11 @@ protected:
 
 private:
     void createControls();
+    void makeControls(bool listPanel);
+    // Makes the list panel's controls and connects them, once.
+    void makeListPanel();
+    // The panel with its list panel made.
+    const ControlPanel &listPanel() const;
     void setUpControls();
     void connectCommands();
     void followState();
@@ -181,6 +190,7 @@ private:
     std::array<DigitList *, 3> m_sectionDigitLists{};
     QWidget *m_listDash = nullptr;
     QPushButton *m_listResetButton = nullptr;
+    bool m_listPanelMade = false;
 
     // ---- trip controls
     QPushButton *m_displayClearButton = nullptr;

@@ -278,6 +278,11 @@ void setUpScrollBar(QScrollBar *bar, int minimum, int maximum, int singleStep, i
 
 void ControlPanel::createControls()
 {
+    makeControls(false);
+}
+
+void ControlPanel::makeControls(bool listPanel)
+{
     using enum Kind;
     using enum In;
     // The rows in the order the controls are made, which is the order they
@@ -376,7 +381,11 @@ void ControlPanel::createControls()
         }
         return this;
     };
+    // The list panel's controls are made apart (see makeListPanel()), in the
+    // same order.
     for (const ControlRow &row : rows) {
+        if ((row.in == ListPanel) != listPanel)
+            continue;
         QWidget *w = makeControl(row.kind, row.caption.toString(), frame(row.in));
         w->setObjectName(QLatin1String(row.name));
         if (qobject_cast<QPushButton *>(w))
@@ -390,7 +399,29 @@ void ControlPanel::createControls()
                 Q_ASSERT(*member);
             },
             row.member);
+        // A control made in a frame already shown stays hidden until shown itself.
+        if (listPanel && frame(row.in)->isVisible())
+            w->show();
     }
+    if (!listPanel)
+        return;
+    // Made later than the rest, the list panel's controls are put back where
+    // the Tab key would meet them had they been made with the rest: right
+    // after the keypad panel's frame (which takes no focus itself, so it
+    // takes tab focus only while the chain is mended).
+    QWidget *previous = m_entryPanels[1];
+    const Qt::FocusPolicy framePolicy = previous->focusPolicy();
+    previous->setFocusPolicy(Qt::TabFocus);
+    for (const ControlRow &row : rows) {
+        if (row.in != ListPanel)
+            continue;
+        QWidget *w = std::visit([](auto member) -> QWidget * { return *member; }, row.member);
+        if (!(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    m_entryPanels[1]->setFocusPolicy(framePolicy);
 }
 
 void ControlPanel::setUpControls()

@@ -67,6 +67,8 @@ protected:
     {
         useDistinctSounds();
         m_clicked.clear();
+        // The list panel's controls are made when first asked for: its "リセット" is watched too.
+        panel().listResetButton();
         for (QAbstractButton *b : panel().findChildren<QAbstractButton *>())
             QObject::connect(b, &QAbstractButton::clicked, b, [this, b] { m_clicked << b->objectName(); });
     }

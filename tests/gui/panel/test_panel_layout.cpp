@@ -148,6 +148,8 @@ TEST_F(ControlPanelLayoutTest, WindowIsTheFixedBlackControlPanel)
 
 TEST_F(ControlPanelLayoutTest, EveryControlAtItsPlace)
 {
+    // The list panel's controls too, made when first asked for.
+    ASSERT_NE(panel().listResetButton(), nullptr);
     for (const Place &p : kPlaces) {
         SCOPED_TRACE(p.name);
         auto *w = panel().findChild<QWidget *>(QString::fromUtf8(p.name));
@@ -174,6 +176,7 @@ TEST_F(ControlPanelLayoutTest, EveryControlAtItsPlace)
 
 TEST_F(ControlPanelLayoutTest, CaptionsAndStartState)
 {
+    ASSERT_NE(panel().listResetButton(), nullptr);
     for (const auto &c : kCaptions) {
         SCOPED_TRACE(c.name);
         auto *w = panel().findChild<QWidget *>(QString::fromUtf8(c.name));
@@ -235,6 +238,52 @@ TEST_F(ControlPanelLayoutTest, KeypadPanelInFrontAtFirstStart)
     QWidget *top = panel().childAt(inside);
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top == panel().entryPanel(1) || panel().entryPanel(1)->isAncestorOf(top));
+}
+
+TEST_F(ControlPanelLayoutTest, TheListPanelIsMadeWhenItFirstComesToTheFront)
+{
+    // At the first start the keypad panel covers it wholly: nothing of it is made.
+    EXPECT_FALSE(panel().listPanelMade());
+    EXPECT_EQ(panel().findChild<QWidget *>(QStringLiteral("List2(0)")), nullptr);
+    EXPECT_EQ(panel().findChild<QWidget *>(QStringLiteral("Command1(0)")), nullptr);
+
+    // Brought to the front (a double click on the keypad panel sends it back).
+    settings().setHiddenEntryPanel(1);
+    ASSERT_TRUE(panel().listPanelMade());
+    const QPoint inside = inPanel(panel().entryPanel(0), QPoint(5, 100));
+    QWidget *top = panel().childAt(inside);
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top == panel().entryPanel(0) || panel().entryPanel(0)->isAncestorOf(top));
+    const char *listControls[] = {"Label5",   "Label6",   "Label7",   "List2(0)", "List2(1)", "List2(2)",   "List2(3)",
+                                  "List2(4)", "Picture1", "List3(0)", "List3(1)", "List3(2)", "Command1(0)"};
+    for (const char *name : listControls) {
+        SCOPED_TRACE(name);
+        QWidget *w = panel().findChild<QWidget *>(QString::fromUtf8(name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible()) << "made in a panel already shown";
+    }
+
+    // The Tab key meets them where it would had they been made with the rest:
+    // first, in the table's order, then the keypad's keys.
+    QStringList stops;
+    QWidget *w = &panel();
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
+            stops << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != &panel());
+    const QStringList tabStops = {
+        QStringLiteral("List2(0)"),          QStringLiteral("List2(1)"),         QStringLiteral("List2(2)"),
+        QStringLiteral("List2(3)"),          QStringLiteral("List2(4)"),         QStringLiteral("List3(0)"),
+        QStringLiteral("List3(1)"),          QStringLiteral("List3(2)"),         QStringLiteral("Command1(0)"),
+        QStringLiteral("CommandButton1(0)"), QStringLiteral("CommandButton1(1)")};
+    EXPECT_EQ(stops.mid(0, tabStops.size()), tabStops) << stops.join(u' ').toStdString();
+
+    // Drawn: the digit lists' white ground and dark digits where the lists lie.
+    const QImage image = panel().grab().toImage();
+    const QRect lists(panel().routeDigitList(0)->mapTo(&panel(), QPoint(0, 0)), QSize(120, 21));
+    EXPECT_GT(countPixels(image, lists, [](const QColor &c) { return c.lightness() > 230; }), 200);
+    EXPECT_GT(countPixels(image, lists, [](const QColor &c) { return c.lightness() < 90; }), 10);
 }
 
 TEST_F(ControlPanelLayoutTest, KeypadButtonsAreShapedByTheirRegion)
