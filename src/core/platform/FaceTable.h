@@ -36,7 +36,9 @@ void waitLoaded();
 Face fromName(const QString &name);
 
 // The installed family that stands for the face: the first of its families
-// that Qt's font database holds (fontconfig decides without a GUI application).
+// that is installed. The start-up's font thread finds it in fontconfig's list
+// of fonts; otherwise Qt's font database answers, or fontconfig without a GUI
+// application.
 QString family(Face face);
 
 // The face's outline font file (for FreeType), or "" when none is installed.

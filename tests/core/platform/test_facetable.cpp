@@ -20,6 +20,8 @@ TEST(FaceTable, EveryFaceIsAnInstalledFamily)
     // Started, let go on and waited for twice, as a careless caller might: harmless.
     faces::startLoadingInBackground();
     faces::startLoadingInBackground();
+    // A family asked for before the thread may fill the database is found all the same.
+    EXPECT_FALSE(faces::family(Face::Mincho).isEmpty());
     faces::fillFontDatabaseInBackground();
     faces::waitLoaded();
     faces::fillFontDatabaseInBackground();
