@@ -7,6 +7,7 @@
 #include "gui/platform/Modal.h"
 #include "gui/platform/QtTranslations.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QTimer>
@@ -32,6 +33,22 @@ int refuseSecondStart(const SingleInstance &instance)
     return 1;
 }
 
+// Qt's accessibility bridge joins the session bus at the first text of a
+// window. Without a bus, libdbus would fork dbus-launch to start one for the
+// display: milliseconds before the windows come up, and a bus that outlives
+// the program, which the remote control keeps from for the same reason. So
+// the bridge is made at once with an address that libdbus refuses without
+// trying, and the environment is put back for everything after it. Screen
+// readers lose nothing: they reach programs through the session bus.
+void startAccessibilityWithoutBus()
+{
+    if (RemoteControl::whyNoSessionBus().isEmpty())
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    QAccessible::isActive();
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -55,6 +72,7 @@ int main(int argc, char *argv[])
     {
         ~FontThreadEnd() { faces::waitLoaded(); }
     } fontThreadEnd;
+    startAccessibilityWithoutBus();
     appinfo::init(argc > 0 ? argv[0] : nullptr);
     // No display name: the window system would append it to the windows' captions.
     QApplication::setApplicationName(QStringLiteral("kestrova"));

@@ -255,11 +255,25 @@ TEST_F(E2eRemote, WithoutASessionBusTheProgramRunsAsAlways)
         ASSERT_TRUE(dir.isValid());
         KestrovaRun run(m_x, secondFolder(dir), m_exe);
         run.ownWindowsOnly();
-        if (unreachable)
+        // With no bus at all, nothing may start one for the display: a
+        // dbus-launch first on the path says when it is run (libdbus looks
+        // there once the installed one is missing).
+        const QString launcherRan = dir.filePath(QStringLiteral("dbus-launch-ran"));
+        if (unreachable) {
             run.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                                QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus")));
-        else
+        } else {
             run.unsetEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+            const QString bin = dir.filePath(QStringLiteral("bin"));
+            ASSERT_TRUE(QDir().mkpath(bin));
+            QFile launcher(bin + QStringLiteral("/dbus-launch"));
+            ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+            launcher.write("#!/bin/sh\ntouch '" + launcherRan.toUtf8() + "'\nexit 1\n");
+            launcher.close();
+            launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            run.setEnvironment(QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH"));
+            run.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), dir.path()); // no bus there
+        }
         ASSERT_TRUE(run.start()) << run.error().toStdString();
         EXPECT_FALSE(messageBoxOpen(run, 1000)) << "no message box";
         // The panel works as ever: the keypad sets route 12.
@@ -276,6 +290,9 @@ TEST_F(E2eRemote, WithoutASessionBusTheProgramRunsAsAlways)
             << said[0].toStdString();
         ASSERT_TRUE(run.closePanel(true));
         EXPECT_EQ(run.waitForExit(), 0);
+        if (!QFile::exists(QStringLiteral("/usr/bin/dbus-launch"))) {
+            EXPECT_FALSE(QFile::exists(launcherRan)) << "dbus-launch was run to start a bus for the display";
+        }
     }
     // The client without a bus says so.
     QProcess p;
