@@ -19,28 +19,59 @@ struct StateAtoms
     xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
 };
 
-// The two atoms, asked together (one round trip to the server) and kept for
-// the connection's life: the server never changes an atom's number.
-StateAtoms stateAtoms(xcb_connection_t *c)
+xcb_connection_t *x11Connection()
 {
-    static xcb_connection_t *askedOf = nullptr;
-    static StateAtoms atoms;
-    if (askedOf == c && atoms.state != XCB_ATOM_NONE && atoms.skipTaskbar != XCB_ATOM_NONE)
-        return atoms;
-    const char *names[] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"};
-    xcb_intern_atom_cookie_t cookies[2];
-    for (int i = 0; i < 2; ++i)
-        cookies[i] = xcb_intern_atom(c, 0, static_cast<quint16>(qstrlen(names[i])), names[i]);
-    xcb_atom_t got[2] = {XCB_ATOM_NONE, XCB_ATOM_NONE};
-    for (int i = 0; i < 2; ++i) {
-        if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookies[i], nullptr)) {
-            got[i] = reply->atom;
-            std::free(reply);
-        }
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The two atoms are asked of the server together when the first window is
+// made, and their answer is taken when it is first shown: by then it has
+// come, so the showing waits for no round trip. They are kept for the
+// connection's life: the server never changes an atom's number.
+class AtomQuestion
+{
+public:
+    void ask(xcb_connection_t *c)
+    {
+        if (m_askedOf == c)
+            return;
+        const char *names[] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"};
+        for (int i = 0; i < 2; ++i)
+            m_cookies[i] = xcb_intern_atom(c, 0, static_cast<quint16>(qstrlen(names[i])), names[i]);
+        xcb_flush(c);
+        m_askedOf = c;
+        m_answered = false;
     }
-    askedOf = c;
-    atoms = {got[0], got[1]};
-    return atoms;
+
+    StateAtoms answer(xcb_connection_t *c)
+    {
+        ask(c);
+        if (!m_answered) {
+            xcb_atom_t got[2] = {XCB_ATOM_NONE, XCB_ATOM_NONE};
+            for (int i = 0; i < 2; ++i) {
+                if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, m_cookies[i], nullptr)) {
+                    got[i] = reply->atom;
+                    std::free(reply);
+                }
+            }
+            m_atoms = {got[0], got[1]};
+            m_answered = true;
+        }
+        return m_atoms;
+    }
+
+private:
+    xcb_connection_t *m_askedOf = nullptr;
+    xcb_intern_atom_cookie_t m_cookies[2] = {};
+    bool m_answered = false;
+    StateAtoms m_atoms;
+};
+
+AtomQuestion &atomQuestion()
+{
+    static AtomQuestion question;
+    return question;
 }
 
 // Adds the hint to the window's _NET_WM_STATE. Qt writes that property when it
@@ -49,11 +80,10 @@ StateAtoms stateAtoms(xcb_connection_t *c)
 // is hidden, so it is set again before every showing.
 void addSkipTaskbar(QWidget *window)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t *c = x11Connection();
+    if (!c)
         return;
-    xcb_connection_t *c = x11->connection();
-    const auto [state, skip] = stateAtoms(c);
+    const auto [state, skip] = atomQuestion().answer(c);
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -95,8 +125,11 @@ protected:
 
 void keepOutOfTaskBar(QWidget *window)
 {
-    if (window)
-        window->installEventFilter(new ShowWatch(window));
+    if (!window)
+        return;
+    window->installEventFilter(new ShowWatch(window));
+    if (xcb_connection_t *c = x11Connection())
+        atomQuestion().ask(c);
 }
 
 } // namespace taskbar
