@@ -20,25 +20,31 @@ std::optional<QByteArray> convert(void *cd, QByteArrayView bytes, qsizetype outF
     return out;
 }
 
+// The converter, opened at its first use: opening one loads the C library's
+// conversion modules, which a program that never reads a dictionary has no
+// need of at its start.
+void *opened(void *&cd, const char *to, const char *from)
+{
+    if (!cd)
+        cd = reinterpret_cast<void *>(iconv_open(to, from));
+    return cd;
+}
+
 } // namespace
 
-EucJp::EucJp()
-    : m_toUtf8(reinterpret_cast<void *>(iconv_open("UTF-8", "EUC-JP"))),
-      m_fromUtf8(reinterpret_cast<void *>(iconv_open("EUC-JP", "UTF-8")))
-{
-}
+EucJp::EucJp() = default;
 
 EucJp::~EucJp()
 {
     for (void *cd : {m_toUtf8, m_fromUtf8})
-        if (cd != reinterpret_cast<void *>(iconv_t(-1)))
+        if (cd && cd != reinterpret_cast<void *>(iconv_t(-1)))
             iconv_close(iconv_t(cd));
 }
 
 std::optional<QString> EucJp::decode(QByteArrayView bytes)
 {
     // A character of two or three bytes is three bytes of UTF-8.
-    const std::optional<QByteArray> utf8 = convert(m_toUtf8, bytes, 2);
+    const std::optional<QByteArray> utf8 = convert(opened(m_toUtf8, "UTF-8", "EUC-JP"), bytes, 2);
     if (!utf8)
         return std::nullopt;
     return QString::fromUtf8(*utf8);
@@ -47,5 +53,5 @@ std::optional<QString> EucJp::decode(QByteArrayView bytes)
 std::optional<QByteArray> EucJp::encode(const QString &text)
 {
     // No character is longer in EUC-JP than in UTF-8.
-    return convert(m_fromUtf8, text.toUtf8(), 1);
+    return convert(opened(m_fromUtf8, "EUC-JP", "UTF-8"), text.toUtf8(), 1);
 }

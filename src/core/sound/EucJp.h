@@ -23,6 +23,6 @@ public:
     std::optional<QByteArray> encode(const QString &text);
 
 private:
-    void *m_toUtf8;   // iconv_t
-    void *m_fromUtf8; // iconv_t
+    void *m_toUtf8 = nullptr;   // iconv_t, once opened
+    void *m_fromUtf8 = nullptr; // iconv_t, once opened
 };
