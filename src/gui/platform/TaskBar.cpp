@@ -77,8 +77,10 @@ AtomQuestion &atomQuestion()
 // Adds the hint to the window's _NET_WM_STATE. Qt writes that property when it
 // maps a window, keeping the states it does not manage itself, and the window
 // manager reads it at the map; a window manager also clears it when the window
-// is hidden, so it is set again before every showing.
-void addSkipTaskbar(QWidget *window)
+// is hidden, so it is set again before every showing. At the first showing the
+// window has only the states this program gave it, none of them the hint: it
+// is added to them without reading them back (a round trip to the server).
+void addSkipTaskbar(QWidget *window, bool firstShowing)
 {
     xcb_connection_t *c = x11Connection();
     if (!c)
@@ -87,6 +89,11 @@ void addSkipTaskbar(QWidget *window)
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
+    if (firstShowing) {
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skip);
+        xcb_flush(c);
+        return;
+    }
     std::vector<xcb_atom_t> atoms;
     const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
     if (xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr)) {
@@ -114,11 +121,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow())
-                addSkipTaskbar(w);
+        if (event->type() == QEvent::Show) {
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow()) {
+                addSkipTaskbar(w, !m_shown);
+                m_shown = true;
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_shown = false;
 };
 
 } // namespace
