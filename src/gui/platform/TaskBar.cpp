@@ -57,6 +57,9 @@ public:
             }
             m_atoms = {got[0], got[1]};
             m_answered = true;
+            // A question the server did not answer is asked again next time.
+            if (got[0] == XCB_ATOM_NONE || got[1] == XCB_ATOM_NONE)
+                m_askedOf = nullptr;
         }
         return m_atoms;
     }
