@@ -6,6 +6,7 @@
 #include "core/platform/FaceTable.h"
 #include "gui/platform/Modal.h"
 #include "gui/platform/QtTranslations.h"
+#include "gui/platform/TitleEncoding.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -66,7 +67,9 @@ int main(int argc, char *argv[])
     displaycheck::beginConnect(); // no display: a plain message and exit code 1
     QApplication app(argc, argv);
     displaycheck::endConnect();
-    faces::fillFontDatabaseInBackground();
+    // The same thread then asks the X server, for the windows' titles, what
+    // the first of them would otherwise wait for.
+    faces::fillFontDatabaseInBackground(titleencoding::askAhead());
     // The font thread ends before the application it fills the database of.
     const struct FontThreadEnd
     {

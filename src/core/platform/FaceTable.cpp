@@ -13,6 +13,7 @@
 #include <mutex>
 #include <sched.h>
 #include <thread>
+#include <utility>
 
 namespace faces {
 namespace {
@@ -163,11 +164,13 @@ public:
         m_thread = std::thread([this, startingCpu] { run(startingCpu); });
     }
 
-    void allowFilling()
+    void allowFilling(std::function<void()> afterwards)
     {
         const std::lock_guard lock(m_mutex);
-        if (m_next == Next::Waiting)
+        if (m_next == Next::Waiting) {
             m_next = Next::Fill;
+            m_afterwards = std::move(afterwards);
+        }
         m_changed.notify_all();
     }
 
@@ -231,9 +234,12 @@ private:
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return m_next != Next::Waiting; });
         const bool fill = m_next == Next::Fill && qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+        const std::function<void()> afterwards = std::exchange(m_afterwards, {});
         lock.unlock();
         if (fill)
             QFontDatabase::families();
+        if (afterwards)
+            afterwards();
     }
 
     std::mutex m_mutex;
@@ -241,6 +247,7 @@ private:
     std::thread m_thread;
     Stage m_stage = Stage::NotStarted;
     Next m_next = Next::Waiting;
+    std::function<void()> m_afterwards;
     QString m_families[kFaceCount];
 };
 
@@ -317,9 +324,9 @@ void startLoadingInBackground()
     backgroundLoad().start();
 }
 
-void fillFontDatabaseInBackground()
+void fillFontDatabaseInBackground(std::function<void()> afterwards)
 {
-    backgroundLoad().allowFilling();
+    backgroundLoad().allowFilling(std::move(afterwards));
 }
 
 void waitLoaded()

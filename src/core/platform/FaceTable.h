@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+
 // The one table that maps the font faces the program names onto faces
 // installed on a Linux desktop. Every window and control asks here.
 namespace faces {
@@ -27,8 +29,10 @@ enum class Face {
 // meanwhile waits for what it needs. waitLoaded() ends the thread (a database
 // not yet filled fills itself when first used); call it before the
 // application is destroyed. Each is harmless when repeated or never started.
+// afterwards, when given, is a short task the thread runs once the database is
+// filled; it is not run when the thread has ended first or is never started.
 void startLoadingInBackground();
-void fillFontDatabaseInBackground();
+void fillFontDatabaseInBackground(std::function<void()> afterwards = {});
 void waitLoaded();
 
 // Maps the names used in the program's designs ("ＭＳ ゴシック", "ＭＳ 明朝",
