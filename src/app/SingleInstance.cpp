@@ -239,8 +239,12 @@ SingleInstance::Claim SingleInstance::claim()
         }
         // The file says who holds it, for the message of a later start. A
         // file left by a run that crashed holds that run's number until now.
+        // The number is written over the old one and the file cut only when
+        // the old one was longer: cutting a file costs the file system a
+        // journal entry, about a tenth of a millisecond at every start.
         const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
-        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) != pid.size()) {
+        if (::pwrite(fd, pid.constData(), size_t(pid.size()), 0) != pid.size() ||
+            (now.st_size > pid.size() && ::ftruncate(fd, pid.size()) != 0)) {
             // The lock holds all the same; only the number is missing.
         }
         m_fd = fd;

@@ -194,9 +194,23 @@ TEST_F(SingleInstanceTest, ALockOfARunThatWasKilledDoesNotStopTheNextStart)
     int status = 0;
     ASSERT_EQ(::waitpid(holder, &status, 0), holder);
     ASSERT_TRUE(QFile::exists(lock));
-    SingleInstance next(settings(QStringLiteral("K100")));
-    EXPECT_EQ(next.claim(), SingleInstance::Claim::Taken);
-    EXPECT_EQ(fileBytes(lock), QByteArray::number(qint64(::getpid())) + '\n');
+    {
+        SingleInstance next(settings(QStringLiteral("K100")));
+        EXPECT_EQ(next.claim(), SingleInstance::Claim::Taken);
+        EXPECT_EQ(fileBytes(lock), QByteArray::number(qint64(::getpid())) + '\n');
+    }
+    // A number left longer than this run's (or anything else) is replaced
+    // whole, not only over its first bytes.
+    for (const QByteArray &left : {QByteArray("123456789012345\n"), QByteArray("4\n"), QByteArray()}) {
+        SCOPED_TRACE(left.toStdString());
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(left);
+        f.close();
+        SingleInstance next(settings(QStringLiteral("K100")));
+        EXPECT_EQ(next.claim(), SingleInstance::Claim::Taken);
+        EXPECT_EQ(fileBytes(lock), QByteArray::number(qint64(::getpid())) + '\n');
+    }
 }
 
 // Whether a child can become the user nobody (65534): not without root, nor
