@@ -111,12 +111,40 @@ void ControlPanel::makeListPanel()
     // Eight digit lists, their captions and "リセット": about a third of the
     // panel's making, and two faces of their own, that nothing at the first
     // start shows while the keypad panel covers them.
-    makeControls(true);
+    makeControls(Part::ListPanel);
     for (DigitList *list : m_routeDigitLists)
         connect(list, &DigitList::chosen, this, [this] { m_trip.chooseRouteListDigit(); });
     for (DigitList *list : m_sectionDigitLists)
         connect(list, &DigitList::chosen, this, [this] { m_trip.chooseSectionListDigit(); });
     connect(m_listResetButton, &QPushButton::clicked, this, &ControlPanel::setRouteFromLists);
+}
+
+const ControlPanel &ControlPanel::previewPane() const
+{
+    if (!m_previewPaneMade)
+        const_cast<ControlPanel *>(this)->makePreviewPane();
+    return *this;
+}
+
+void ControlPanel::makePreviewPane()
+{
+    if (m_previewPaneMade)
+        return;
+    m_previewPaneMade = true;
+    // Its caption, the ticket's picture and the company list lie beyond the
+    // closed panel's width: nothing shows them before ">>" is pressed.
+    makeControls(Part::PreviewPane);
+    setUpPreviewPane();
+    connect(m_ticketPreview, &PictureBox::mouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                if (button == Qt::RightButton)
+                    m_previewMenu->popup(m_ticketPreview->mapToGlobal(QPoint(x, y)));
+            });
+    connect(m_copyPreviewAction, &QAction::triggered, this, &ControlPanel::copyPreview);
+    connect(m_companyList, &QComboBox::currentIndexChanged, this, [this](int i) { m_preview.chooseCompany(i); });
+    m_ticketPreview->resize(m_preview.size());
+    showPreviewPicture();
+    showCompanies();
 }
 
 int ControlPanel::hiddenEntryPanel() const
@@ -165,13 +193,6 @@ void ControlPanel::connectCommands()
         connect(m_entryPanels[i], &PanelFrame::doubleClicked, this, [this, i] { m_settings.setHiddenEntryPanel(i); });
     connect(m_optionsButton, &QPushButton::clicked, this, &ControlPanel::openOptions);
     connect(m_versionButton, &QPushButton::clicked, this, &ControlPanel::showVersion);
-    connect(m_ticketPreview, &PictureBox::mouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
-                if (button == Qt::RightButton)
-                    m_previewMenu->popup(m_ticketPreview->mapToGlobal(QPoint(x, y)));
-            });
-    connect(m_copyPreviewAction, &QAction::triggered, this, &ControlPanel::copyPreview);
-    connect(m_companyList, &QComboBox::currentIndexChanged, this, [this](int i) { m_preview.chooseCompany(i); });
 }
 
 void ControlPanel::setRouteFromLists()
@@ -202,6 +223,8 @@ void ControlPanel::followState()
     connect(&m_settings, &Settings::panelPlaceRestored, this,
             [this](WindowPlace place) { moveToPlace(place.left, place.top); });
     connect(&m_preview, &TicketPreview::sizeChanged, this, [this](QSize size) {
+        if (!m_previewPaneMade)
+            return;
         m_ticketPreview->resize(size);
         showPreviewPicture();
     });
@@ -216,9 +239,6 @@ void ControlPanel::followState()
     m_lateNightBox->setChecked(m_settings.panel().lateNight);
     m_previewToggle->setChecked(m_settings.panel().previewOpen);
     showPreviewPane(m_settings.panel().previewOpen);
-    m_ticketPreview->resize(m_preview.size());
-    showPreviewPicture();
-    showCompanies();
 }
 
 void ControlPanel::showKeypadDisplays()
@@ -276,6 +296,8 @@ void ControlPanel::showScrollValues()
 // where it is. A settings load keeps the place it restored.
 void ControlPanel::showPreviewPane(bool open, bool keepOnScreen)
 {
+    if (open)
+        makePreviewPane();
     const int width = clientWidthForOuterTwips(open ? kOpenWidthTwips : kClosedWidthTwips);
     const int widens = width - this->width();
     int moveLeft = 0;
@@ -298,11 +320,14 @@ void ControlPanel::showPreviewPane(bool open, bool keepOnScreen)
 
 void ControlPanel::showPreviewPicture()
 {
-    m_ticketPreview->setImage(m_preview.image());
+    if (m_previewPaneMade)
+        m_ticketPreview->setImage(m_preview.image());
 }
 
 void ControlPanel::showCompanies()
 {
+    if (!m_previewPaneMade)
+        return;
     const QSignalBlocker block(m_companyList);
     m_companyList->clear();
     m_companyList->addItems(m_preview.companies());

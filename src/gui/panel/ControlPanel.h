@@ -110,12 +110,15 @@ public:
     QPushButton *optionsButton() const { return m_optionsButton; } // "設定..."
     QPushButton *versionButton() const { return m_versionButton; } // "ﾊﾞｰｼﾞｮﾝ"
     QPushButton *previewToggle() const { return m_previewToggle; } // ">>" / "<<", a toggle
-    QLabel *previewCaption() const { return m_previewCaption; }
-    PictureBox *ticketPreview() const { return m_ticketPreview; }
-    QComboBox *companyList() const { return m_companyList; } // the companies of the ticket plugin
+    // The preview pane's controls are made the first time it opens, or when
+    // one of them is asked for.
+    QLabel *previewCaption() const { return previewPane().m_previewCaption; }
+    PictureBox *ticketPreview() const { return previewPane().m_ticketPreview; }
+    QComboBox *companyList() const { return previewPane().m_companyList; } // the companies of the ticket plugin
     // The preview's menu, with its one command "コピー(&C)".
-    QMenu *previewMenu() const { return m_previewMenu; }
-    QAction *copyPreviewAction() const { return m_copyPreviewAction; }
+    QMenu *previewMenu() const { return previewPane().m_previewMenu; }
+    QAction *copyPreviewAction() const { return previewPane().m_copyPreviewAction; }
+    bool previewPaneMade() const { return m_previewPaneMade; }
 
     // The entry panel last sent to the back (0 lists, 1 keypad).
     int hiddenEntryPanel() const;
@@ -146,12 +149,20 @@ protected:
 
 private:
     void createControls();
-    void makeControls(bool listPanel);
+    // The controls made together: the list panel's and the preview pane's
+    // when they are first needed, the rest with the panel.
+    enum class Part { Rest, ListPanel, PreviewPane };
+    void makeControls(Part part);
     // Makes the list panel's controls and connects them, once.
     void makeListPanel();
     // The panel with its list panel made.
     const ControlPanel &listPanel() const;
+    // Makes the preview pane's controls, shows the preview in them and
+    // connects them, once.
+    void makePreviewPane();
+    const ControlPanel &previewPane() const;
     void setUpControls();
+    void setUpPreviewPane();
     void connectCommands();
     void followState();
 
@@ -191,6 +202,7 @@ private:
     QWidget *m_listDash = nullptr;
     QPushButton *m_listResetButton = nullptr;
     bool m_listPanelMade = false;
+    bool m_previewPaneMade = false;
 
     // ---- trip controls
     QPushButton *m_displayClearButton = nullptr;

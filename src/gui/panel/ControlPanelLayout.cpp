@@ -44,7 +44,7 @@ enum class Kind {
 
 // Where a control lies: on the window itself or in one of its frames. The
 // frame's own row comes first.
-enum class In { Window, ListPanel, KeypadPanel, TapeFrame, BacklightFrame, ScrollFrame };
+enum class In { Window, ListPanel, KeypadPanel, TapeFrame, BacklightFrame, ScrollFrame, PreviewPane };
 
 struct Font
 {
@@ -278,10 +278,10 @@ void setUpScrollBar(QScrollBar *bar, int minimum, int maximum, int singleStep, i
 
 void ControlPanel::createControls()
 {
-    makeControls(false);
+    makeControls(Part::Rest);
 }
 
-void ControlPanel::makeControls(bool listPanel)
+void ControlPanel::makeControls(Part part)
 {
     using enum Kind;
     using enum In;
@@ -359,9 +359,9 @@ void ControlPanel::makeControls(bool listPanel)
         {Button, &m_optionsButton, Window, "Command4", u"設定...", {230, 150, 56, 20}, {}},
         {Button, &m_versionButton, Window, "Command8", u"ﾊﾞｰｼﾞｮﾝ", {286, 150, 58, 20}, {}},
         {Toggle, &m_previewToggle, Window, "Check4", u">>", {329, 3, 22, 20}, {}},
-        {FitLabel, &m_previewCaption, Window, "Label4", u"整理券プレビュー", {358, 9, 0, 0}, kWhiteText},
-        {Picture, &m_ticketPreview, Window, "picSeirikenPrev", u"", {361, 26, 220, 93}, {}},
-        {ComboBox, &m_companyList, Window, "Combo1", u"", {362, 144, 200, 20}, {}},
+        {FitLabel, &m_previewCaption, PreviewPane, "Label4", u"整理券プレビュー", {358, 9, 0, 0}, kWhiteText},
+        {Picture, &m_ticketPreview, PreviewPane, "picSeirikenPrev", u"", {361, 26, 220, 93}, {}},
+        {ComboBox, &m_companyList, PreviewPane, "Combo1", u"", {362, 144, 200, 20}, {}},
     };
 
     const auto frame = [this](In in) -> QWidget * {
@@ -377,14 +377,18 @@ void ControlPanel::makeControls(bool listPanel)
         case In::ScrollFrame:
             return m_scrollFrame;
         case In::Window:
+        case In::PreviewPane:
             break;
         }
         return this;
     };
-    // The list panel's controls are made apart (see makeListPanel()), in the
-    // same order.
+    const auto partOf = [](In in) {
+        return in == ListPanel ? Part::ListPanel : in == PreviewPane ? Part::PreviewPane : Part::Rest;
+    };
+    // The list panel's and the preview pane's controls are made apart (see
+    // makeListPanel() and makePreviewPane()), each part in the rows' order.
     for (const ControlRow &row : rows) {
-        if ((row.in == ListPanel) != listPanel)
+        if (partOf(row.in) != part)
             continue;
         QWidget *w = makeControl(row.kind, row.caption.toString(), frame(row.in));
         w->setObjectName(QLatin1String(row.name));
@@ -400,10 +404,12 @@ void ControlPanel::makeControls(bool listPanel)
             },
             row.member);
         // A control made in a frame already shown stays hidden until shown itself.
-        if (listPanel && frame(row.in)->isVisible())
+        if (part != Part::Rest && frame(row.in)->isVisible())
             w->show();
     }
-    if (!listPanel)
+    // Made last, the preview pane's controls are where the Tab key meets them
+    // had they been made with the rest: at the end.
+    if (part != Part::ListPanel)
         return;
     // Made later than the rest, the list panel's controls are put back where
     // the Tab key would meet them had they been made with the rest: right
@@ -441,7 +447,10 @@ void ControlPanel::setUpControls()
     // Rest: 3000 ms at the left end to 0 at the right, by 100 ms and 500 ms.
     setUpScrollBar(m_scrollSpeedBar, PanelState::kMinScrollSpeed, PanelState::kMaxScrollSpeed, 1, 100);
     setUpScrollBar(m_scrollRestBar, PanelState::kMinScrollRest, PanelState::kMaxScrollRest, 100, 500);
+}
 
+void ControlPanel::setUpPreviewPane()
+{
     m_previewCaption->setAttribute(Qt::WA_TranslucentBackground);
     // A right click opens the preview's own menu, on the mouse press.
     m_ticketPreview->setContextMenuPolicy(Qt::PreventContextMenu);

@@ -83,8 +83,17 @@ protected:
     }
 
     // What the control panel shows of the ticket preview, by the controls' names.
-    QWidget *panelPicture() { return panel().findChild<QWidget *>(QStringLiteral("picSeirikenPrev")); }
-    QComboBox *panelCompanies() { return panel().findChild<QComboBox *>(QStringLiteral("Combo1")); }
+    // (The preview pane is made the first time one of its controls is asked for.)
+    QWidget *panelPicture()
+    {
+        panel().ticketPreview();
+        return panel().findChild<QWidget *>(QStringLiteral("picSeirikenPrev"));
+    }
+    QComboBox *panelCompanies()
+    {
+        panel().companyList();
+        return panel().findChild<QComboBox *>(QStringLiteral("Combo1"));
+    }
 
     int m_files = 0;
     QString m_plain, m_bars;

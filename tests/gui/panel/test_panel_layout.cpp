@@ -148,8 +148,9 @@ TEST_F(ControlPanelLayoutTest, WindowIsTheFixedBlackControlPanel)
 
 TEST_F(ControlPanelLayoutTest, EveryControlAtItsPlace)
 {
-    // The list panel's controls too, made when first asked for.
+    // The list panel's and the preview pane's controls too, made when first asked for.
     ASSERT_NE(panel().listResetButton(), nullptr);
+    ASSERT_NE(panel().companyList(), nullptr);
     for (const Place &p : kPlaces) {
         SCOPED_TRACE(p.name);
         auto *w = panel().findChild<QWidget *>(QString::fromUtf8(p.name));
@@ -177,6 +178,7 @@ TEST_F(ControlPanelLayoutTest, EveryControlAtItsPlace)
 TEST_F(ControlPanelLayoutTest, CaptionsAndStartState)
 {
     ASSERT_NE(panel().listResetButton(), nullptr);
+    ASSERT_NE(panel().previewCaption(), nullptr);
     for (const auto &c : kCaptions) {
         SCOPED_TRACE(c.name);
         auto *w = panel().findChild<QWidget *>(QString::fromUtf8(c.name));
@@ -238,6 +240,54 @@ TEST_F(ControlPanelLayoutTest, KeypadPanelInFrontAtFirstStart)
     QWidget *top = panel().childAt(inside);
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top == panel().entryPanel(1) || panel().entryPanel(1)->isAncestorOf(top));
+}
+
+TEST_F(ControlPanelLayoutTest, ThePreviewPaneIsMadeWhenItFirstOpens)
+{
+    const auto tabStops = [this] {
+        QStringList stops;
+        QWidget *w = &panel();
+        do {
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
+                stops << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w && w != &panel());
+        return stops;
+    };
+    // Beyond the closed panel's width: nothing of it is made at the first start.
+    EXPECT_FALSE(panel().previewPaneMade());
+    for (const char *name : {"Label4", "picSeirikenPrev", "Combo1"})
+        EXPECT_EQ(panel().findChild<QWidget *>(QString::fromUtf8(name)), nullptr) << name;
+    EXPECT_EQ(tabStops().last(), QStringLiteral("Check4"));
+
+    // ">>" opens it: made, shown where it always lay, and last for the Tab key.
+    QTest::mouseClick(panel().previewToggle(), Qt::LeftButton);
+    ASSERT_TRUE(panel().previewPaneMade());
+    const struct
+    {
+        const char *name;
+        QRect place;
+    } pane[] = {{"picSeirikenPrev", QRect(361, 26, 220, 93)}, {"Combo1", QRect(362, 144, 200, 20)}};
+    for (const auto &p : pane) {
+        SCOPED_TRACE(p.name);
+        QWidget *w = panel().findChild<QWidget *>(QString::fromUtf8(p.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible()) << "made in a panel already shown";
+        EXPECT_EQ(w->geometry(), p.place);
+        EXPECT_EQ(w->parentWidget(), &panel());
+    }
+    QLabel *caption = panel().findChild<QLabel *>(QStringLiteral("Label4"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->pos(), QPoint(358, 9));
+    EXPECT_EQ(caption->size(), caption->sizeHint()) << "sized to its caption";
+    const QStringList stops = tabStops();
+    EXPECT_EQ(stops.mid(stops.size() - 2), (QStringList{QStringLiteral("Check4"), QStringLiteral("Combo1")}));
+    EXPECT_EQ(panel().previewMenu()->actions(), QList<QAction *>{panel().copyPreviewAction()});
+
+    // Drawn: the caption's light letters on the panel's black.
+    const QImage image = panel().grab().toImage();
+    EXPECT_GT(countPixels(image, caption->geometry(), [](const QColor &c) { return c.lightness() > 160; }), 20);
 }
 
 TEST_F(ControlPanelLayoutTest, TheListPanelIsMadeWhenItFirstComesToTheFront)
