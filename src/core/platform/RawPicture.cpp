@@ -6,9 +6,13 @@
 
 namespace rawpicture {
 
-QImage read(QByteArrayView data)
+namespace {
+
+constexpr qsizetype kHeader = 8;
+
+// The picture's size when the header matches the size of the data.
+QSize sizeOf(QByteArrayView data)
 {
-    constexpr qsizetype kHeader = 8;
     constexpr quint32 kMaxSide = 8192;
     if (data.size() < kHeader)
         return {};
@@ -18,20 +22,44 @@ QImage read(QByteArrayView data)
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
         data.size() != kHeader + qsizetype(width) * height * 4)
         return {};
-    QImage picture(int(width), int(height), QImage::Format_RGB32);
+    return QSize(int(width), int(height));
+}
+
+} // namespace
+
+QImage read(QByteArrayView data)
+{
+    const QSize size = sizeOf(data);
+    if (size.isEmpty())
+        return {};
+    const auto *bytes = reinterpret_cast<const uchar *>(data.data());
+    QImage picture(size, QImage::Format_RGB32);
     if (picture.isNull())
         return {};
-    const qsizetype rowBytes = qsizetype(width) * 4;
-    for (quint32 y = 0; y < height; ++y) {
-        uchar *row = picture.scanLine(int(y));
+    const qsizetype rowBytes = qsizetype(size.width()) * 4;
+    for (int y = 0; y < size.height(); ++y) {
+        uchar *row = picture.scanLine(y);
         std::memcpy(row, bytes + kHeader + y * rowBytes, size_t(rowBytes));
         if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
             auto *px = reinterpret_cast<quint32 *>(row);
-            for (quint32 x = 0; x < width; ++x)
+            for (int x = 0; x < size.width(); ++x)
                 px[x] = qFromLittleEndian(px[x]);
         }
     }
     return picture;
+}
+
+QImage view(QByteArrayView data)
+{
+    const QSize size = sizeOf(data);
+    if (size.isEmpty())
+        return {};
+    const auto *pixels = reinterpret_cast<const uchar *>(data.data()) + kHeader;
+    // The stored values are the image's own on a little-endian processor;
+    // QImage wants its rows 32-bit aligned.
+    if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN || reinterpret_cast<quintptr>(pixels) % alignof(quint32) != 0)
+        return read(data);
+    return QImage(pixels, size.width(), size.height(), qsizetype(size.width()) * 4, QImage::Format_RGB32);
 }
 
 QByteArray write(const QImage &picture)

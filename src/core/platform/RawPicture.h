@@ -12,6 +12,13 @@ namespace rawpicture {
 // a null image when the header does not match the size of the data.
 QImage read(QByteArrayView data);
 
+// The same picture over data itself, not copied, where its pixels can be used
+// as they lie (a little-endian processor, rows 32-bit aligned), otherwise a
+// copy as read() makes. Data that is used must outlive the image and every
+// copy of it, as the program's own resources do; painting into one copies it
+// first.
+QImage view(QByteArrayView data);
+
 // The picture in that form (any format; alpha is dropped); empty for a null picture.
 QByteArray write(const QImage &picture);
 

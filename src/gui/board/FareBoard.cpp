@@ -520,11 +520,13 @@ void FareBoard::showClock()
 
 QImage FareBoard::builtInPanelPicture()
 {
-    // Kept as raw pixels: nothing to decode at start-up.
+    // Kept as raw pixels, uncompressed in the program's resources: nothing to
+    // decode or copy at start-up, the picture is shown from them as they lie.
     static const QImage picture = [] {
         const QResource raw(QStringLiteral(":/kestrova/panel.rgb32"));
-        const QByteArray data = raw.uncompressedData();
-        return rawpicture::read(data);
+        if (raw.compressionAlgorithm() == QResource::NoCompression)
+            return rawpicture::view(QByteArrayView(raw.data(), raw.size()));
+        return rawpicture::read(raw.uncompressedData());
     }();
     return picture;
 }

@@ -36,6 +36,33 @@ TEST(RawPicture, PixelsComeBackRowByRowFromTheTop)
     EXPECT_EQ(picture.pixel(2, 1), 0xff000001u);
 }
 
+TEST(RawPicture, AViewShowsThePixelsWhereTheyLieWithoutChangingThem)
+{
+    const QByteArray data = raw(3, 2, {0xff102030, 0xff405060, 0xff708090, 0xffa0b0c0, 0xffd0e0f0, 0xff000001});
+    const QByteArray before = data;
+    const QImage picture = rawpicture::view(data);
+    ASSERT_EQ(picture.size(), QSize(3, 2));
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(picture, rawpicture::read(data));
+    const auto *pixels = reinterpret_cast<const uchar *>(data.constData()) + 8;
+    if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && reinterpret_cast<quintptr>(pixels) % 4 == 0) {
+        EXPECT_EQ(picture.constBits(), pixels) << "shown from the data, not copied";
+    }
+    // Painted into, a copy takes the change; the view and its data stay.
+    QImage painted = picture;
+    painted.setPixel(0, 0, 0xff000000);
+    EXPECT_EQ(picture.pixel(0, 0), 0xff102030u);
+    EXPECT_EQ(data, before);
+    // At an odd start the pixels are copied, and come out the same.
+    const QByteArray shifted = QByteArray(1, '\0') + data;
+    const QImage moved = rawpicture::view(QByteArrayView(shifted).sliced(1));
+    EXPECT_EQ(moved, picture);
+    EXPECT_NE(moved.constBits(), reinterpret_cast<const uchar *>(shifted.constData()) + 9);
+    // A header that does not match is refused as by read().
+    EXPECT_TRUE(rawpicture::view(data.chopped(4)).isNull());
+    EXPECT_TRUE(rawpicture::view(QByteArray()).isNull());
+}
+
 TEST(RawPicture, WrittenPicturesReadBackWithoutTheirAlpha)
 {
     QImage picture(5, 3, QImage::Format_ARGB32);
