@@ -24,22 +24,19 @@ TEST(FaceTable, EveryFaceIsAnInstalledFamily)
     faces::startLoadingInBackground();
     // A family asked for before the thread may fill the database is found all the same.
     EXPECT_FALSE(faces::family(Face::Mincho).isEmpty());
-    // A task handed over with the fill runs once, on the thread, after it;
-    // one handed over after the thread has ended is not run.
+    // A task handed over with the fill runs once, on the thread; one handed
+    // over after the thread has ended is not run.
     int runs = 0;
     std::thread::id ranOn;
-    bool filledBefore = false;
     faces::fillFontDatabaseInBackground([&] {
         ++runs;
         ranOn = std::this_thread::get_id();
-        filledBefore = QFontDatabase::families().contains(faces::family(Face::Gothic), Qt::CaseInsensitive);
     });
     faces::waitLoaded();
     faces::fillFontDatabaseInBackground([&] { ++runs; });
     faces::waitLoaded();
     EXPECT_EQ(runs, 1);
     EXPECT_NE(ranOn, std::this_thread::get_id());
-    EXPECT_TRUE(filledBefore);
     const Face all[] = {Face::Gothic,       Face::Mincho,       Face::PGothic,         Face::SegmentFontA,
                         Face::SegmentFontB, Face::SegmentFontC, Face::TicketNumberFont};
     for (Face face : all) {

@@ -127,6 +127,19 @@ template <typename Test> int countPixels(const QImage &image, const QRect &area,
     return n;
 }
 
+// The named controls the Tab key stops at, in its order, from the window on.
+QStringList tabStops(QWidget &window)
+{
+    QStringList stops;
+    QWidget *w = &window;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
+            stops << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != &window);
+    return stops;
+}
+
 } // namespace
 
 using ControlPanelLayoutTest = PanelTest;
@@ -244,21 +257,11 @@ TEST_F(ControlPanelLayoutTest, KeypadPanelInFrontAtFirstStart)
 
 TEST_F(ControlPanelLayoutTest, ThePreviewPaneIsMadeWhenItFirstOpens)
 {
-    const auto tabStops = [this] {
-        QStringList stops;
-        QWidget *w = &panel();
-        do {
-            if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
-                stops << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w && w != &panel());
-        return stops;
-    };
     // Beyond the closed panel's width: nothing of it is made at the first start.
     EXPECT_FALSE(panel().previewPaneMade());
     for (const char *name : {"Label4", "picSeirikenPrev", "Combo1"})
         EXPECT_EQ(panel().findChild<QWidget *>(QString::fromUtf8(name)), nullptr) << name;
-    EXPECT_EQ(tabStops().last(), QStringLiteral("Check4"));
+    EXPECT_EQ(tabStops(panel()).last(), QStringLiteral("Check4"));
 
     // ">>" opens it: made, shown where it always lay, and last for the Tab key.
     QTest::mouseClick(panel().previewToggle(), Qt::LeftButton);
@@ -281,7 +284,7 @@ TEST_F(ControlPanelLayoutTest, ThePreviewPaneIsMadeWhenItFirstOpens)
     EXPECT_TRUE(caption->isVisible());
     EXPECT_EQ(caption->pos(), QPoint(358, 9));
     EXPECT_EQ(caption->size(), caption->sizeHint()) << "sized to its caption";
-    const QStringList stops = tabStops();
+    const QStringList stops = tabStops(panel());
     EXPECT_EQ(stops.mid(stops.size() - 2), (QStringList{QStringLiteral("Check4"), QStringLiteral("Combo1")}));
     EXPECT_EQ(panel().previewMenu()->actions(), QList<QAction *>{panel().copyPreviewAction()});
 
@@ -315,19 +318,13 @@ TEST_F(ControlPanelLayoutTest, TheListPanelIsMadeWhenItFirstComesToTheFront)
 
     // The Tab key meets them where it would had they been made with the rest:
     // first, in the table's order, then the keypad's keys.
-    QStringList stops;
-    QWidget *w = &panel();
-    do {
-        if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
-            stops << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w && w != &panel());
-    const QStringList tabStops = {
+    const QStringList stops = tabStops(panel());
+    const QStringList listFirst = {
         QStringLiteral("List2(0)"),          QStringLiteral("List2(1)"),         QStringLiteral("List2(2)"),
         QStringLiteral("List2(3)"),          QStringLiteral("List2(4)"),         QStringLiteral("List3(0)"),
         QStringLiteral("List3(1)"),          QStringLiteral("List3(2)"),         QStringLiteral("Command1(0)"),
         QStringLiteral("CommandButton1(0)"), QStringLiteral("CommandButton1(1)")};
-    EXPECT_EQ(stops.mid(0, tabStops.size()), tabStops) << stops.join(u' ').toStdString();
+    EXPECT_EQ(stops.mid(0, listFirst.size()), listFirst) << stops.join(u' ').toStdString();
 
     // Drawn: the digit lists' white ground and dark digits where the lists lie.
     const QImage image = panel().grab().toImage();
