@@ -6,7 +6,7 @@
 #include "core/platform/FaceTable.h"
 #include "gui/platform/Modal.h"
 #include "gui/platform/QtTranslations.h"
-#include "gui/platform/TitleEncoding.h"
+#include "gui/platform/X11Ahead.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -67,9 +67,9 @@ int main(int argc, char *argv[])
     displaycheck::beginConnect(); // no display: a plain message and exit code 1
     QApplication app(argc, argv);
     displaycheck::endConnect();
-    // The same thread then asks the X server, for the windows' titles, what
-    // the first of them would otherwise wait for.
-    faces::fillFontDatabaseInBackground(titleencoding::askAhead());
+    // The same thread then asks the X server what the first showing would
+    // otherwise wait for: the titles' encoding, the cursor's picture formats.
+    faces::fillFontDatabaseInBackground(x11ahead::askAhead());
     // The font thread ends before the application it fills the database of.
     const struct FontThreadEnd
     {
