@@ -173,6 +173,7 @@ public:
             m_next = Next::Fill;
             m_afterwards = std::move(afterwards);
         }
+        m_configurationRead.hurry();
         m_changed.notify_all();
     }
 
@@ -184,7 +185,7 @@ public:
             const std::lock_guard lock(m_mutex);
             if (m_next == Next::Waiting)
                 m_next = Next::Stop;
-            m_configurationRead.overtake();
+            m_configurationRead.hurry();
             m_changed.notify_all();
         }
         if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
@@ -201,10 +202,6 @@ public:
     void waitForFamilies()
     {
         std::unique_lock lock(m_mutex);
-        if (m_stage != Stage::FamiliesKnown) {
-            m_waitedFor = true;
-            m_configurationRead.overtake();
-        }
         m_changed.wait(lock, [this] { return m_stage == Stage::FamiliesKnown; });
     }
 
@@ -230,21 +227,20 @@ private:
             CPU_CLR(startingCpu, &allowed);
             sched_setaffinity(0, sizeof allowed, &allowed);
         }
-        // The configuration is read at the lowest priority, while the
+        // The configuration is read at the lowest priority while the
         // application connects to the display (about 2 ms sooner to the
-        // windows than at the normal one). Once a family is waited for, or
-        // the program ends first, a reading not yet done (a busy machine
-        // starves it) is overtaken: this thread reads the configuration at
-        // the normal priority, and fontconfig keeps the first one finished.
-        const IdleWork read([] { FcInit(); });
+        // windows than at the normal one), unless every processor is taken.
+        // Once the application is made, or the program ends first, a reading
+        // not yet done (a busy machine starves it) is hurried by a second one
+        // at the normal priority; fontconfig keeps whichever finishes first.
+        const IdleWork read([] { FcInit(); }, IdleWork::processorLeft());
         {
             const std::lock_guard lock(m_mutex);
             m_configurationRead = read;
-            if (m_next == Next::Stop || m_waitedFor)
-                read.overtake();
+            if (m_next != Next::Waiting)
+                read.hurry();
         }
-        read.waitUntilDoneOrOvertaken();
-        FcInit();
+        read.wait();
         QString families[kFaceCount];
         for (const Entry &e : kTable)
             families[int(e.face)] = familyFromFontconfig(e.face);
@@ -270,15 +266,14 @@ private:
     Next m_next = Next::Waiting;
     std::function<void()> m_afterwards;
     IdleWork m_configurationRead;
-    bool m_waitedFor = false;
     QString m_families[kFaceCount];
 };
 
 BackgroundLoad &backgroundLoad()
 {
     // Ended with the program: a program that ends early never leaves the
-    // thread running into the exit (only an overtaken reading of fontconfig's
-    // configuration may run on, and it touches nothing else).
+    // thread running into the exit (only a reading of fontconfig's configuration
+    // that another overtook may run on, and it touches nothing else).
     static BackgroundLoad load;
     return load;
 }

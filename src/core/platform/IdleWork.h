@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 // A piece of work run on a thread of its own at the lowest scheduling
 // priority (SCHED_IDLE): a processor running only such threads counts as free
@@ -12,22 +13,34 @@
 // busy processor would make them wait their turn or wake another one.
 //
 // A busy machine may starve such a thread, and a thread cannot take its
-// priority back without privilege, so whoever waits for the work may
-// overtake it: waitUntilDoneOrOvertaken() returns once the work is done or
-// overtake() has been called, and the waiter then does what is left itself.
-// The thread is detached; it holds nothing of its owner but the work and a
-// share of the state, so it may run on after the owner has gone.
+// priority back without privilege. So on a machine whose processors are all
+// taken the owner has the work run at the normal priority from the start
+// (processorLeft()), and it can be hurried: hurry() runs a second copy of it at the normal priority, and
+// wait() returns as soon as either copy is done. The work must bear two copies running at once. Its
+// threads are detached and hold nothing of the owner but the work, so a copy
+// left behind may run on after the owner has gone.
 class IdleWork
 {
 public:
     IdleWork() = default; // no work: done at once
-    explicit IdleWork(std::function<void()> work);
+    // At the lowest priority, or at the normal one when lowest is false.
+    explicit IdleWork(std::function<void()> work, bool lowest = true);
 
-    // True when the work has run to its end, false when overtaken first.
-    bool waitUntilDoneOrOvertaken() const;
-    void overtake() const;
+    void hurry() const;
+    // Until a copy of the work has run to its end. Should no thread be had,
+    // the waiter does the work itself.
+    void wait() const;
+
+    // Whether a processor the caller may run on is left for a new thread
+    // besides the threads running now, the caller among them: by the
+    // kernel's count of runnable threads in /proc/loadavg, the first number
+    // of its fourth field ("0.31 0.50 1.60 3/345 31493"). An unreadable count
+    // leaves one.
+    static bool processorLeft();
+    static bool processorLeft(std::string_view loadAverage, int processors);
 
 private:
     struct State;
+    static void runCopy(const std::shared_ptr<State> &state, bool idle);
     std::shared_ptr<State> m_state;
 };
