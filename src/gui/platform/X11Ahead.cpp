@@ -40,6 +40,15 @@ std::function<void()> askAhead()
         if (const auto getDefaultSize =
                 reinterpret_cast<GetDefaultSize>(loadedFunction("libXcursor.so.1", "XcursorGetDefaultSize")))
             getDefaultSize(display);
+        // It names each cursor it makes through the XFIXES extension, whose
+        // library asks the server for it and its version at first use.
+        using QueryExtension = int (*)(Display *, int *, int *);
+        if (const auto queryExtension =
+                reinterpret_cast<QueryExtension>(loadedFunction("libXfixes.so.3", "XFixesQueryExtension"))) {
+            int eventBase = 0;
+            int errorBase = 0;
+            queryExtension(display, &eventBase, &errorBase);
+        }
     };
 }
 

@@ -11,7 +11,8 @@ namespace x11ahead {
 //   through Xlib, whose first such title asks for the atom;
 // - the cursor library's account of the display (the render extension's
 //   version and picture formats, three round trips and the parsing of a long
-//   reply): the first window shown gets the arrow cursor through it.
+//   reply), and the XFIXES extension it names its cursors through (two
+//   more): the first window shown gets the arrow cursor through them.
 // Xlib and the cursor library keep the answers. Empty off X11. Call it on the
 // main thread, after the application is made.
 std::function<void()> askAhead();
