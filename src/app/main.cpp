@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     displaycheck::endConnect();
     // The same thread then asks the X server what the first showing would
-    // otherwise wait for: the titles' encoding, the cursor's picture formats.
+    // otherwise wait for: the titles' encoding, what the arrow cursor needs.
     faces::fillFontDatabaseInBackground(x11ahead::askAhead());
     // The font thread ends before the application it fills the database of.
     const struct FontThreadEnd

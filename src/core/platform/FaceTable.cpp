@@ -272,8 +272,9 @@ private:
 BackgroundLoad &backgroundLoad()
 {
     // Ended with the program: a program that ends early never leaves the
-    // thread running into the exit (only a reading of fontconfig's configuration
-    // that another overtook may run on, and it touches nothing else).
+    // thread running into the exit (only a reading of fontconfig's
+    // configuration that a second one overtook may run on, touching nothing
+    // else).
     static BackgroundLoad load;
     return load;
 }

@@ -15,10 +15,11 @@
 // A busy machine may starve such a thread, and a thread cannot take its
 // priority back without privilege. So on a machine whose processors are all
 // taken the owner has the work run at the normal priority from the start
-// (processorLeft()), and it can be hurried: hurry() runs a second copy of it at the normal priority, and
-// wait() returns as soon as either copy is done. The work must bear two copies running at once. Its
-// threads are detached and hold nothing of the owner but the work, so a copy
-// left behind may run on after the owner has gone.
+// (processorLeft()), and the work can be hurried: hurry() runs a second copy
+// of it at the normal priority, and wait() returns as soon as either copy is
+// done. The work must bear two copies running at once. Its threads are
+// detached and hold nothing of the owner but the work, so a copy left behind
+// may run on after the owner has gone.
 class IdleWork
 {
 public:

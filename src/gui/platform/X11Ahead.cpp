@@ -9,9 +9,10 @@ namespace x11ahead {
 
 namespace {
 
-// Xlib and the cursor library are loaded already, by Qt's platform plugin:
-// they are looked up, not linked, so that the program itself loads neither.
-// The plugin keeps each loaded after the handle taken here is given back.
+// Xlib, the cursor library and the XFIXES one are loaded already, by Qt's
+// platform plugin: they are looked up, not linked, so that the program itself
+// loads none of them. The plugin keeps each loaded after the handle taken here
+// is given back.
 void *loadedFunction(const char *library, const char *symbol)
 {
     void *handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);

@@ -92,6 +92,7 @@ TEST(IdleWork, HurriedItIsDoneByASecondCopyWhileTheFirstIsHeldUp)
     }
     release.set_value();
     EXPECT_EQ(firstFinishedLater.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(copies, 2);
 }
 
 } // namespace
