@@ -339,11 +339,13 @@ TEST_F(HostileSounds, ALongAnnouncementStartsWhileItIsStillBeingSynthesised)
     };
     ASSERT_TRUE(runUntil(sounding, 30000));
     const qint64 firstSoundMs = t.elapsed();
-    const size_t madeAtFirstSound = engine->lastPcm().size();
-    ASSERT_TRUE(runUntil([&] { return engine->lastPcm().size() >= size_t(60 * SpeechEngine::pcmRate()); }, 30000));
+    const size_t madeAtFirstSound = engine->lastPcmSamples();
+    // Counted, not copied: a copy of the minutes made so far at every look
+    // would be a stall of the test's own making.
+    ASSERT_TRUE(runUntil([&] { return engine->lastPcmSamples() >= size_t(60 * SpeechEngine::pcmRate()); }, 30000));
     const qint64 gap = probe.longestGapMs(), wallGap = probe.longestWallGapMs();
     engine->waitUntilSynthesised();
-    const size_t made = engine->lastPcm().size();
+    const size_t made = engine->lastPcmSamples();
     mixer::setCapture(false);
     std::cout << "[ figures  ] Speak of 2000 characters " << speakMs << " ms, first sound after " << firstSoundMs
               << " ms, " << madeAtFirstSound * 1000 / size_t(SpeechEngine::pcmRate()) << " ms of "

@@ -305,6 +305,12 @@ std::vector<int16_t> SpeechEngine::lastPcm() const
     return m_current ? m_current->pcm : std::vector<int16_t>();
 }
 
+size_t SpeechEngine::lastPcmSamples() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_current ? m_current->pcm.size() : 0;
+}
+
 void SpeechEngine::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);

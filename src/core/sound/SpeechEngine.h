@@ -84,6 +84,8 @@ public:
     // What the last Speak passed to the synthesiser and what has come back.
     QString lastKana() const;
     std::vector<int16_t> lastPcm() const;
+    // How many samples have come back, without copying them.
+    size_t lastPcmSamples() const;
     // Milliseconds the opening of MeCab and espeak-ng took (0 before the first speech).
     qint64 openMs() const { return m_openMs; }
 

@@ -47,6 +47,7 @@ TEST_F(Speech, SpeaksAKanjiSentenceFromItsKatakanaPronunciation)
 
     const std::vector<int16_t> pcm = engine->lastPcm();
     EXPECT_GT(pcm.size(), size_t(SpeechEngine::pcmRate())) << "more than a second of speech";
+    EXPECT_EQ(engine->lastPcmSamples(), pcm.size());
     EXPECT_GT(soundtest::rms(pcm), 500.0) << "the speech is not silent";
     EXPECT_EQ(engine->Status(), 1) << "speaking returns at once while the speech goes on";
     EXPECT_GT(engine->openMs(), 0);
@@ -63,11 +64,11 @@ TEST_F(Speech, ANewSpeechCutsTheOldOne)
     ASSERT_TRUE(engine);
     engine->Speak(u16(u"次は終点、駅前です。"));
     engine->waitUntilSynthesised();
-    const size_t first = engine->lastPcm().size();
+    const size_t first = engine->lastPcmSamples();
     engine->Speak(u16(u"発車します。"));
     engine->waitUntilSynthesised();
     EXPECT_EQ(engine->lastKana(), u16(u"ハッシャシマス。"));
-    EXPECT_NE(engine->lastPcm().size(), first);
+    EXPECT_NE(engine->lastPcmSamples(), first);
     EXPECT_EQ(engine->Status(), 1);
     engine.reset(); // releasing the engine silences it
     EXPECT_FALSE(mixer::playing(mixer::speechChannel()));
