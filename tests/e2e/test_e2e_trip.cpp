@@ -57,7 +57,10 @@ TEST_F(E2eTrip, FirstStartATripOnRouteTwelveAndTheQuit)
     EXPECT_EQ(litCells(stop2), cellsUpTo(2));
     EXPECT_GT(difference(stop1, stop2, screen::kStopNameRect), 0.02) << "another stop name";
     run.clickPanel(screen::kDataBack);
-    const QImage back = boardWhen(run, [](const QImage &b) { return !litCells(b).contains(2); });
+    // The cells and the stop name are repainted by widgets of their own: a
+    // shot may fall between them, so the board is waited for as a whole.
+    const QImage back = boardWhen(run, [&stop1](const QImage &b) { return b == stop1; });
+    EXPECT_EQ(litCells(back), QList<int>{1});
     EXPECT_EQ(back, stop1) << "back on stop 1, the board looks as it did";
 
     // ---- stop 5, センター通り: six characters, the most that stand still.
