@@ -92,7 +92,8 @@ bool KestrovaRun::start()
     m_panel = m_x.waitForWindow(QStringLiteral("^集中操作盤$"), 20000, owner);
     m_board = m_x.waitForWindow(QStringLiteral("^Kestrova - 型番:"), 20000, owner);
     if (m_panel.isEmpty() || m_board.isEmpty()) {
-        m_error = QStringLiteral("the windows did not appear; the program said: ") + output();
+        m_error = QStringLiteral("the windows did not appear; the program said: ") + output() + QStringLiteral("\n(") +
+                  m_x.state() + u')';
         return false;
     }
     // Let the start-up finish its drawing.

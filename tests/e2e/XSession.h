@@ -20,6 +20,9 @@ public:
 
     bool ok() const { return !m_display.isEmpty(); }
     QString display() const { return m_display; }
+    // Whether the server is running and takes a connection now, and if not,
+    // what is left of it (for the message of a test that failed to connect).
+    QString state() const;
     QProcessEnvironment environment() const;
 
     // Runs a helper program on the session's display; returns its standard output.
