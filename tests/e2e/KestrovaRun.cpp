@@ -1,11 +1,13 @@
 #include "KestrovaRun.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
 #include <cstdlib>
+#include <iostream>
 
 namespace screen {
 
@@ -86,19 +88,48 @@ KestrovaRun::~KestrovaRun()
 
 bool KestrovaRun::start()
 {
-    if (!launch())
-        return false;
-    const qint64 owner = m_ownWindowsOnly ? pid() : 0;
-    m_panel = m_x.waitForWindow(QStringLiteral("^集中操作盤$"), 20000, owner);
-    m_board = m_x.waitForWindow(QStringLiteral("^Kestrova - 型番:"), 20000, owner);
-    if (m_panel.isEmpty() || m_board.isEmpty()) {
+    // An X server on a loaded machine now and then turns a new connection
+    // away (Xvfb does, a few times in a hundred, with every processor busy):
+    // the program then says there is no display while the server runs on and
+    // takes the next connection. Such a start is made once more.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        if (!launch())
+            return false;
+        if (waitForWindows()) {
+            // Let the start-up finish its drawing.
+            QThread::msleep(300);
+            return true;
+        }
         m_error = QStringLiteral("the windows did not appear; the program said: ") + output() + QStringLiteral("\n(") +
                   m_x.state() + u')';
-        return false;
+        const bool turnedAway = !running() && output().contains(QStringLiteral("needs an X11 or Wayland display")) &&
+                                m_x.takesConnections();
+        if (!turnedAway)
+            return false;
+        std::cout << "[ NOTE ] the X server turned the program's connection away; it is started again\n";
     }
-    // Let the start-up finish its drawing.
-    QThread::msleep(300);
-    return true;
+    return false;
+}
+
+bool KestrovaRun::waitForWindows()
+{
+    m_panel.clear();
+    m_board.clear();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000) {
+        const bool ended = !running(); // looked at before the windows: a last look after its end
+        const qint64 owner = m_ownWindowsOnly ? pid() : 0;
+        if (m_panel.isEmpty())
+            m_panel = m_x.waitForWindow(QStringLiteral("^集中操作盤$"), 1, owner);
+        if (!m_panel.isEmpty() && m_board.isEmpty())
+            m_board = m_x.waitForWindow(QStringLiteral("^Kestrova - 型番:"), 1, owner);
+        if (!m_panel.isEmpty() && !m_board.isEmpty())
+            return true;
+        if (ended)
+            return false;
+    }
+    return false;
 }
 
 bool KestrovaRun::launch()

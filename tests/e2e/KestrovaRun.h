@@ -80,6 +80,8 @@ public:
     // Starts the program and waits for nothing (a start that may show no
     // more than a message box). False when the process did not start.
     bool launch();
+    // Until both windows are there (true), the program has ended or 20 s have passed.
+    bool waitForWindows();
     qint64 pid() const { return m_process ? m_process->processId() : 0; }
     QString error() const { return m_error; }
 

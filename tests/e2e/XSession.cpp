@@ -65,18 +65,23 @@ bool XSession::ownsDisplay(const QString &display) const
     return false;
 }
 
+bool XSession::takesConnections() const
+{
+    if (!m_server || m_server->state() == QProcess::NotRunning || m_server->waitForFinished(0))
+        return false;
+    xcb_connection_t *c = xcb_connect(m_display.toLocal8Bit().constData(), nullptr);
+    const bool taken = !xcb_connection_has_error(c);
+    xcb_disconnect(c);
+    return taken;
+}
+
 QString XSession::state() const
 {
     if (!m_server || m_server->state() == QProcess::NotRunning || m_server->waitForFinished(0))
         return QStringLiteral("the test's X server %1 has ended").arg(m_display);
-    xcb_connection_t *c = xcb_connect(m_display.toLocal8Bit().constData(), nullptr);
-    const int error = xcb_connection_has_error(c);
-    xcb_disconnect(c);
     const bool socket = QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + m_display.mid(1));
-    return QStringLiteral("the test's X server %1 runs, %2, its socket %3")
-        .arg(m_display,
-             error ? QStringLiteral("refuses a connection now (xcb error %1)").arg(error)
-                   : QStringLiteral("takes a connection now"),
+    return QStringLiteral("the test's X server %1 runs, %2 a connection now, its socket %3")
+        .arg(m_display, takesConnections() ? QStringLiteral("takes") : QStringLiteral("refuses"),
              socket ? QStringLiteral("is there") : QStringLiteral("is gone"));
 }
 

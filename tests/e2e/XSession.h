@@ -20,8 +20,9 @@ public:
 
     bool ok() const { return !m_display.isEmpty(); }
     QString display() const { return m_display; }
-    // Whether the server is running and takes a connection now, and if not,
-    // what is left of it (for the message of a test that failed to connect).
+    // Whether the server runs and takes a connection now; and in words, with
+    // what is left of it if not (for the message of a test that failed).
+    bool takesConnections() const;
     QString state() const;
     QProcessEnvironment environment() const;
 
