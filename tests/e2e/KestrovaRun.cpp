@@ -213,7 +213,9 @@ int KestrovaRun::waitForExit(int timeoutMs)
 
 bool KestrovaRun::running() const
 {
-    return m_process && m_process->state() != QProcess::NotRunning;
+    // waitForFinished(0) takes in an end that has happened; state() alone
+    // would only learn of it from an event loop, which the tests do not run.
+    return m_process && m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(0);
 }
 
 QString KestrovaRun::settingsPath() const
