@@ -65,9 +65,14 @@ bool XSession::ownsDisplay(const QString &display) const
     return false;
 }
 
+bool XSession::serverRuns() const
+{
+    return m_server && m_server->state() != QProcess::NotRunning && !m_server->waitForFinished(0);
+}
+
 bool XSession::takesConnections() const
 {
-    if (!m_server || m_server->state() == QProcess::NotRunning || m_server->waitForFinished(0))
+    if (!serverRuns())
         return false;
     xcb_connection_t *c = xcb_connect(m_display.toLocal8Bit().constData(), nullptr);
     const bool taken = !xcb_connection_has_error(c);
@@ -77,7 +82,7 @@ bool XSession::takesConnections() const
 
 QString XSession::state() const
 {
-    if (!m_server || m_server->state() == QProcess::NotRunning || m_server->waitForFinished(0))
+    if (!serverRuns())
         return QStringLiteral("the test's X server %1 has ended").arg(m_display);
     const bool socket = QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + m_display.mid(1));
     return QStringLiteral("the test's X server %1 runs, %2 a connection now, its socket %3")

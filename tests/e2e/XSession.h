@@ -64,6 +64,9 @@ private:
     void stopServer();
     // Whether the display's lock names our server and the server answers there.
     bool ownsDisplay(const QString &display) const;
+    // waitForFinished(0) takes in an end that has happened; state() alone
+    // would only learn of it from an event loop.
+    bool serverRuns() const;
 
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;
